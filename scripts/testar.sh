@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and runs the whole test suite headless.
+# Usage: testar.sh            (Release build in build/)
+#        testar.sh sanitize   (AddressSanitizer + UBSan build in build-sanitize/)
+set -euo pipefail
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$raiz/build"
+opcoes=()
+if [[ "${1:-}" == "sanitize" ]]; then
+    build="$raiz/build-sanitize"
+    opcoes=(-DMOTOR_SANITIZE=ON)
+    # Any report fails the run.
+    export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp"
+fi
+bash "$raiz/scripts/preparar.sh" "$build" "${opcoes[@]}"
+export ALSOFT_DRIVERS=null
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" --output-on-failure -j 2

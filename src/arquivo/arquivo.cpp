@@ -1,0 +1,26 @@
+#include "arquivo/arquivo.h"
+
+static const char* ARQUIVO_FORMATO = "ARQUIVO - %s";
+
+static struct {
+    char log;
+} arquivo;
+
+static void ARQUIVO_logar(const char* mensagem, int valor) {
+    engine_logar(arquivo.log, ARQUIVO_FORMATO, mensagem, valor);
+}
+
+void arquivo_iniciar(char log) {
+    arquivo.log = log;
+    ARQUIVO_logar("Iniciando m\xf3" "dulo de arquivo", -1);
+    if (char* erro = engine_registrarModulo(ARQUIVO_MODULO)) {
+        ARQUIVO_logar("Falha ao iniciar m\xf3" "dulo de arquivo", -1);
+        ARQUIVO_logar(erro, -1);
+        return;
+    }
+    ARQUIVO_logar("M\xf3" "dulo de arquivo iniciado com sucesso", -1);
+}
+
+void arquivo_atualizar() {}
+
+void arquivo_finalizar() { ARQUIVO_logar("Finalizando m\xf3" "dulo de arquivo", -1); }

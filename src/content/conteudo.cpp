@@ -1,0 +1,3 @@
+#include "content/conteudo.h"
+
+char* conteudo_registrar_entidades() { return nullptr; }

@@ -1,0 +1,67 @@
+// Zembrasca: starts the engine and its modules, runs the frame loop, stops in order.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <SFML/Graphics.hpp>
+
+#include "arquivo/arquivo.h"
+#include "arquivo/plataforma.h"
+#include "audio/audio.h"
+#include "core/dados.h"
+#include "core/engine.h"
+#include "core/entidades.h"
+#include "core/tempo.h"
+#include "input/entrada.h"
+#include "physics/fisica.h"
+#include "video/video.h"
+
+int main(int argc, char** argv) {
+    char log = 'N', telaCheia = 'N', vsync = 'S';
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "-log") == 0) log = 'S';
+        else if (strcmp(argv[i], "-telacheia") == 0) telaCheia = 'S';
+        else if (strcmp(argv[i], "-vsyncOff") == 0) vsync = 'N';
+    }
+    sf::RenderWindow janela;
+
+    srand((unsigned)time(nullptr));
+    rand();
+
+    engine_iniciar(true);
+    tempo_iniciar(log, 1000);
+    fisica_iniciar(log, 1000);
+    video_iniciar(log, telaCheia, vsync, &janela);
+    audio_iniciar(log);
+    dados_iniciar(log);
+    entrada_iniciar(log, &janela);
+    arquivo_iniciar(log);
+
+    // A missing or unreadable archive is a failed start: exit status 1, not 0.
+    int status = 0;
+    if (char* erro = plataforma_iniciar(log)) {
+        fprintf(stderr, "%s\n", erro);
+        status = 1;
+    } else {
+        entidades_iniciar(log);
+        video_criarJanela();
+        while (janela.isOpen()) {
+            int d = tempo_aguardar();
+            plataforma_atualizar();
+            entrada_atualizar();
+            dados_atualizar(d);
+            fisica_atualizar(d);
+            video_atualizar(d);
+            audio_atualizar(d);
+        }
+        entidades_finalizar();
+    }
+
+    arquivo_finalizar();
+    dados_finalizar();
+    audio_finalizar();
+    video_finalizar();
+    fisica_finalizar();
+    return status;
+}
