@@ -29,3 +29,13 @@ char* plataforma_iniciar(char log) {
 void plataforma_atualizar() {}
 
 void plataforma_finalizar() {}
+
+// Until the archive chain lands every member is missing.
+Recurso::Recurso(const char*) : arquivo(nullptr) {}
+Recurso::~Recurso() {}
+sf::Int64 Recurso::read(void*, sf::Int64) { return 0; }
+sf::Int64 Recurso::seek(sf::Int64 posicao) { return posicao; }
+sf::Int64 Recurso::tell() { return 0; }
+sf::Int64 Recurso::getSize() { return 0; }
+
+Recurso* plataforma_pegarRecurso(const char* nome) { return new Recurso(nome); }
