@@ -5,6 +5,8 @@
 // stale id reaches whatever object took its slot next. 0 always means none.
 // Functions that can fail return a message text (null on success) that the caller
 // never releases, except the registration messages, which are newly allocated.
+// Where the engine releases an item it calls free(): records kept in engine vectors are
+// malloc/calloc-allocated plain data.
 #pragma once
 
 #include <cstdint>
