@@ -32,8 +32,7 @@ VIDEO_estado video;
 // Kinds that are not built yet stay empty: such drawables cannot be created, so nothing
 // ever dispatches to them.
 const _video_tipo VIDEO_tipos[VIDEO_TIPOS] = {
-    {VIDEO_animacao_desenhar, VIDEO_animacao_copiar, VIDEO_animacao_liberar, nullptr, nullptr,
-     nullptr},
+    {VIDEO_animacao_desenhar, VIDEO_animacao_copiar, nullptr, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -419,7 +418,7 @@ char* video_destruirTextura(unsigned id) {
         t->aberturas--;
         return nullptr;
     }
-    // Animations of this texture must not keep showing its upload if the id is reused.
+    // Animations of this texture drop its upload, which goes with it.
     unsigned n = engine_vetorPersistente_pegarTamanho(VIDEO_MODULO, video.impressoes);
     for (unsigned i = 1; i <= n; i++) {
         _video_impressao* impressao = VIDEO_pegarImpressao(i);
@@ -428,6 +427,7 @@ char* video_destruirTextura(unsigned id) {
         if (animacao->textura == id) animacao->atualizada = 'N';
     }
     delete t->imagem;
+    delete t->grafica;
     free(t->caminho);
     return engine_vetorPersistente_removerPosicao(VIDEO_MODULO, video.texturas, id);
 }

@@ -166,10 +166,13 @@ char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* anima
     if (p.quantidade < 3) return nullptr;
     sf::RenderStates estados(VIDEO_transformar(impressao, &p, X, Y, R));
 
+    // One upload per texture serves every animation and copy of it.
     if (animacao->atualizada != 'S') {
-        delete animacao->texturaGrafica;
-        animacao->texturaGrafica = new sf::Texture;
-        animacao->texturaGrafica->loadFromImage(*textura->imagem);
+        if (!textura->grafica) {
+            textura->grafica = new sf::Texture;
+            textura->grafica->loadFromImage(*textura->imagem);
+        }
+        animacao->texturaGrafica = textura->grafica;
         animacao->atualizada = 'S';
     }
     estados.texture = animacao->texturaGrafica;
@@ -217,10 +220,4 @@ void* VIDEO_animacao_copiar(const _video_impressao* origem, _video_impressao*) {
     animacao->texturaGrafica = nullptr;
     animacao->atualizada = 'N';
     return animacao;
-}
-
-void VIDEO_animacao_liberar(_video_impressao* impressao) {
-    auto* animacao = (_video_animacao*)impressao->dados;
-    delete animacao->texturaGrafica;
-    animacao->texturaGrafica = nullptr;
 }

@@ -11,7 +11,8 @@
 
 struct _video_textura {
     sf::Image* imagem;
-    char* caminho; // own copy of the path the texture was opened with
+    sf::Texture* grafica; // uploaded at its first draw, shared by all its animations
+    char* caminho;        // own copy of the path the texture was opened with
     unsigned quadrosX, quadrosY;
     longo aberturas; // opens beyond the first
 };
@@ -48,8 +49,8 @@ struct _video_camada {
 struct _video_animacao {
     unsigned textura;
     longo quadroX, quadroY;
-    sf::Texture* texturaGrafica;
-    char atualizada;
+    sf::Texture* texturaGrafica; // the texture's upload, not owned
+    char atualizada;             // 'S' while texturaGrafica is the upload of textura
 };
 
 struct _video_camera {
@@ -198,7 +199,6 @@ void VIDEO_registrarAnimacao();
 char* VIDEO_animacao_desenhar(_video_impressao* impressao, longo X, longo Y, longo R,
                               unsigned comprimento, longo corte, unsigned tempo);
 void* VIDEO_animacao_copiar(const _video_impressao* origem, _video_impressao* copia);
-void VIDEO_animacao_liberar(_video_impressao* impressao);
 
 // --- Cameras ---
 int VIDEO_configurarCameras();

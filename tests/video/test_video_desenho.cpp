@@ -331,6 +331,11 @@ TEST_F(VideoTeste, CopiaNaoEDesenhadaSozinha) {
     janela.clear();
     EXPECT_EQ(nullptr, VIDEO_desenharImpressao(copia, 0, 0, 0, 0, 0, 16));
     EXPECT_TRUE(pixel(quadro(), 10, 10, sf::Color::Red));
+    // Both show the texture's one upload.
+    sf::Texture* upload = VIDEO_pegarTextura(1)->grafica;
+    ASSERT_NE(nullptr, upload);
+    EXPECT_EQ(upload, ((_video_animacao*)impressao(a)->dados)->texturaGrafica);
+    EXPECT_EQ(upload, ((_video_animacao*)impressao(copia)->dados)->texturaGrafica);
 }
 
 TEST_F(VideoTeste, TempoNuloNaoDesenhaNada) {
