@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/engine.h"
 #include "core/engine_interno.h"
@@ -25,6 +26,8 @@ struct Objetos {
     int pegarAleatorio;
 };
 inline Objetos objetos;
+// Every value each setter received, in order.
+inline std::vector<longo> historico[4];
 
 template <int P> longo pegar(unsigned n) {
     objetos.pegar[P]++;
@@ -34,6 +37,7 @@ template <int P> longo pegar(unsigned n) {
 template <int P> char* mudar(unsigned n, longo v) {
     objetos.mudar[P]++;
     objetos.ultimoMudado[P] = v;
+    historico[P].push_back(v);
     if (n <= OBJETOS) objetos.valor[P][n] = v;
     return nullptr;
 }
@@ -57,6 +61,7 @@ class Engine : public ::testing::Test {
   protected:
     void SetUp() override {
         memset(&objetos, 0, sizeof objetos);
+        for (auto& h : historico) h.clear();
         objetos.proximoAleatorio = 1000;
         engine_iniciar(true);
         ASSERT_EQ(engine_registrarModulo(MODULO), nullptr);
