@@ -28,6 +28,8 @@ struct Objetos {
 inline Objetos objetos;
 // Every value each setter received, in order.
 inline std::vector<longo> historico[4];
+// Every setter call across properties, as property * 100 + object, in order.
+inline std::vector<int> ordem;
 
 template <int P> longo pegar(unsigned n) {
     objetos.pegar[P]++;
@@ -38,6 +40,7 @@ template <int P> char* mudar(unsigned n, longo v) {
     objetos.mudar[P]++;
     objetos.ultimoMudado[P] = v;
     historico[P].push_back(v);
+    ordem.push_back(P * 100 + (int)n);
     if (n <= OBJETOS) objetos.valor[P][n] = v;
     return nullptr;
 }
@@ -62,6 +65,7 @@ class Engine : public ::testing::Test {
     void SetUp() override {
         memset(&objetos, 0, sizeof objetos);
         for (auto& h : historico) h.clear();
+        ordem.clear();
         objetos.proximoAleatorio = 1000;
         engine_iniciar(true);
         ASSERT_EQ(engine_registrarModulo(MODULO), nullptr);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -222,6 +223,194 @@ TEST_F(Engine, CriarOperacaoEDestruirRecurso) {
     EXPECT_STREQ(engine_destruirRecurso(c), "Recurso invalido");
     EXPECT_STREQ(engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 1, c),
                  "Recurso invalido");
+}
+
+// Dependents are invalidated last one first: the eager object bound to the most recent
+// reference is pushed first.
+TEST_F(Engine, OrdemDeInvalidacaoDosDependentes) {
+    unsigned r1 = engine_criarReferencia(MODULO, MODELO, OUTRA, 1);
+    unsigned r2 = engine_criarReferencia(MODULO, MODELO, OUTRA, 1);
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 1, r1);
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 2, r2);
+    ordem.clear();
+    escrever(OUTRA, 1, 9);
+    EXPECT_EQ(ordem, std::vector<int>({ANSIOSA * 100 + 2, ANSIOSA * 100 + 1}));
+}
+
+// A resource's bound positions are refreshed from the last binding to the first, then its
+// dependent operations, last one first.
+TEST_F(Engine, OrdemDeInvalidacaoDosVinculos) {
+    unsigned r = engine_criarReferencia(MODULO, MODELO, OUTRA, 1);
+    unsigned dobro = engine_criarOperacao(r, ENGINE_MULTIPLICACAO, constante(2));
+    unsigned triplo = engine_criarOperacao(r, ENGINE_MULTIPLICACAO, constante(3));
+    for (unsigned n : {1u, 2u, 3u}) engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, n, r);
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 4, dobro);
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 5, triplo);
+    ordem.clear();
+    escrever(OUTRA, 1, 5);
+    EXPECT_EQ(ordem, std::vector<int>({103, 102, 101, 105, 104}));
+    EXPECT_EQ(objetos.valor[ANSIOSA][4], 10);
+    EXPECT_EQ(objetos.valor[ANSIOSA][5], 15);
+}
+
+// invalidar re-reads the object through the getter and passes the change on.
+TEST_F(Engine, InvalidarRelendoOObjeto) {
+    unsigned r = engine_criarReferencia(MODULO, MODELO, OUTRA, 1);
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 1, r);
+    objetos.valor[OUTRA][1] = 33;
+    EXPECT_EQ(objetos.valor[ANSIOSA][1], 0);
+    EXPECT_EQ(engine_propriedade_invalidar(MODULO, MODELO, OUTRA, 1), nullptr);
+    EXPECT_EQ(objetos.valor[ANSIOSA][1], 33);
+    EXPECT_STREQ(engine_propriedade_invalidar(MODULO, MODELO, OUTRA, 2), "Posicao invalida");
+}
+
+// A lazy position written directly is pushed only when read.
+TEST_F(Engine, PreguicosaSoEmpurraAoLer) {
+    engine_criarReferencia(MODULO, MODELO, PREGUICOSA, 1);
+    escrever(PREGUICOSA, 1, 8);
+    EXPECT_EQ(objetos.mudar[PREGUICOSA], 0);
+    EXPECT_EQ(ler(PREGUICOSA, 1), 8);
+    EXPECT_EQ(historico[PREGUICOSA], std::vector<longo>({8}));
+    // Without a position record a write goes straight to the setter, every time.
+    escrever(PREGUICOSA, 2, 8);
+    escrever(PREGUICOSA, 2, 8);
+    EXPECT_EQ(historico[PREGUICOSA], std::vector<longo>({8, 8, 8}));
+    EXPECT_EQ(ler(PREGUICOSA, 2), 8);
+}
+
+// Rebinding forgets the old resource: its changes no longer reach the position.
+TEST_F(Engine, TrocarDeRecursoEsqueceOAntigo) {
+    unsigned r1 = engine_criarReferencia(MODULO, MODELO, OUTRA, 1);
+    unsigned r2 = engine_criarReferencia(MODULO, MODELO, OUTRA, 2);
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 1, r1);
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 1, r2);
+    escrever(OUTRA, 2, 20);
+    EXPECT_EQ(objetos.valor[ANSIOSA][1], 20);
+    zerarContagens();
+    escrever(OUTRA, 1, 10);
+    EXPECT_EQ(objetos.pegar[ANSIOSA], 0);
+    EXPECT_EQ(objetos.mudar[ANSIOSA], 0);
+    EXPECT_EQ(ENGINE_pegarRecurso(r1)->vinculoPosicoes.quantidade, 0u);
+    EXPECT_EQ(ENGINE_pegarRecurso(r2)->vinculoPosicoes.quantidade, 1u);
+}
+
+// removerPosicao destroys the references that read the position; what was bound to them
+// keeps its value and is never evaluated through the freed ids, even once reused.
+TEST_F(Engine, RemoverPosicaoDestroiAsReferencias) {
+    unsigned r = engine_criarReferencia(MODULO, MODELO, OUTRA, 1);
+    unsigned soma = engine_criarOperacao(r, ENGINE_SOMA, constante(1));
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 1, r);
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 2, soma);
+    escrever(OUTRA, 1, 40);
+    EXPECT_EQ(objetos.valor[ANSIOSA][1], 40);
+    EXPECT_EQ(objetos.valor[ANSIOSA][2], 41);
+
+    EXPECT_EQ(engine_propriedade_removerPosicao(MODULO, MODELO, OUTRA, 1), nullptr);
+    EXPECT_EQ(ENGINE_pegarRecurso(r), nullptr);
+    EXPECT_STREQ(engine_propriedade_removerPosicao(MODULO, MODELO, OUTRA, 1), "Posicao invalida");
+    EXPECT_STREQ(engine_destruirRecurso(r), "Recurso invalido");
+    EXPECT_EQ(ler(ANSIOSA, 1), 40);
+
+    // The freed id goes to a new constant; nothing bound before may see it.
+    unsigned novo = constante(999);
+    EXPECT_EQ(novo, r);
+    escrever(ANSIOSA, 1, 3);
+    EXPECT_EQ(objetos.valor[ANSIOSA][1], 3);
+    // An operation that lost an operand keeps its last value; recomputed, the missing
+    // operand reads as 0, never as the constant that took its id.
+    EXPECT_EQ(engine_propriedade_invalidar(MODULO, MODELO, ANSIOSA, 2), nullptr);
+    EXPECT_EQ(ler(ANSIOSA, 2), 41);
+    ENGINE_invalidarRecurso(soma);
+    EXPECT_EQ(ENGINE_pegarValor(soma, nullptr), 1);
+    EXPECT_EQ(objetos.valor[ANSIOSA][2], 1);
+}
+
+// Destroying a reference by hand unlinks it too: removing its position later must not
+// destroy whatever took the id.
+TEST_F(Engine, DestruirReferenciaDesligaDaPosicao) {
+    unsigned r = engine_criarReferencia(MODULO, MODELO, OUTRA, 1);
+    EXPECT_EQ(engine_destruirRecurso(r), nullptr);
+    unsigned outro = constante(5);
+    EXPECT_EQ(outro, r);
+    EXPECT_EQ(engine_propriedade_removerPosicao(MODULO, MODELO, OUTRA, 1), nullptr);
+    EXPECT_EQ(ENGINE_pegarValor(outro, nullptr), 5);
+}
+
+// engine_iniciar starts from an empty registry with only the engine module.
+TEST_F(Engine, IniciarEsvaziaORegistro) {
+    unsigned r = constante(4);
+    EXPECT_NE(r, 0u);
+    engine_iniciar(true);
+    EXPECT_STREQ(escrever(ANSIOSA, 1, 1), "Modulo invalido");
+    EXPECT_STREQ(engine_destruirRecurso(r), "Recurso invalido");
+    EXPECT_NE(engine_criarVetorPonteiro(ENGINE_MODULO), 0u);
+    EXPECT_EQ(constante(4), 1u);
+}
+
+// Every property function reports the first level that fails and changes nothing.
+TEST_F(Engine, IdsInvalidosNoRegistro) {
+    unsigned r = constante(5);
+    engine_criarReferencia(MODULO, MODELO, OUTRA, 1);
+    unsigned morto = constante(6);
+    engine_destruirRecurso(morto);
+    // A position removed before: its record is gone.
+    engine_criarReferencia(MODULO, MODELO, OUTRA, 2);
+    engine_propriedade_removerPosicao(MODULO, MODELO, OUTRA, 2);
+    zerarContagens();
+
+    struct {
+        unsigned m, o, p;
+        const char* mensagem;
+    } niveis[] = {
+        {0, MODELO, 1, "Modulo invalido"},
+        {5, MODELO, 1, "Modulo invalido"},
+        {12, MODELO, 1, "Modulo invalido"},
+        {0xFFFFFFFFu, 1, 1, "Modulo invalido"},
+        {MODULO, 0, 1, "Modelo invalido"},
+        {MODULO, 2, 1, "Modelo invalido"},
+        {MODULO, 0xFFFFFFFFu, 1, "Modelo invalido"},
+        {MODULO, MODELO, 0, "Propriedade invalida"},
+        {MODULO, MODELO, 4, "Propriedade invalida"},
+        {MODULO, MODELO, 0xFFFFFFFFu, "Propriedade invalida"},
+    };
+    for (auto& n : niveis) {
+        SCOPED_TRACE(n.mensagem);
+        EXPECT_EQ(engine_propriedade_pegarValor(n.m, n.o, n.p, 1, nullptr), 0);
+        EXPECT_STREQ(engine_propriedade_mudarValor(n.m, n.o, n.p, 1, 3), n.mensagem);
+        EXPECT_STREQ(engine_propriedade_invalidar(n.m, n.o, n.p, 1), n.mensagem);
+        EXPECT_STREQ(engine_propriedade_mudarRecurso(n.m, n.o, n.p, 1, r), n.mensagem);
+        EXPECT_STREQ(engine_propriedade_mudarRecurso(n.m, n.o, n.p, 1, 0), n.mensagem);
+        EXPECT_STREQ(engine_propriedade_removerPosicao(n.m, n.o, n.p, 1), n.mensagem);
+        EXPECT_EQ(engine_criarReferencia(n.m, n.o, n.p, 1), 0u);
+    }
+    // The resource is checked before the levels.
+    for (unsigned id : {morto, 1000u, 0xFFFFFFFFu}) {
+        EXPECT_STREQ(engine_propriedade_mudarRecurso(0, 0, 0, 1, id), "Recurso invalido");
+        EXPECT_STREQ(engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 1, id),
+                     "Recurso invalido");
+        EXPECT_STREQ(engine_destruirRecurso(id), "Recurso invalido");
+        EXPECT_EQ(engine_criarOperacao(id, ENGINE_SOMA, r), 0u);
+        EXPECT_EQ(engine_criarOperacao(r, ENGINE_MINIMO, id), 0u);
+        EXPECT_EQ(ENGINE_pegarValor(id, nullptr), 0);
+    }
+    // Positions: 0, beyond, removed.
+    for (unsigned n : {0u, 2u, 100u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(n);
+        EXPECT_STREQ(engine_propriedade_invalidar(MODULO, MODELO, OUTRA, n), "Posicao invalida");
+        EXPECT_STREQ(engine_propriedade_removerPosicao(MODULO, MODELO, OUTRA, n),
+                     "Posicao invalida");
+    }
+    EXPECT_EQ(engine_criarReferencia(MODULO, MODELO, OUTRA, 0), 0u);
+    EXPECT_EQ(engine_criarReferencia(MODULO, MODELO, OUTRA, 0xFFFFFFFFu), 0u);
+    EXPECT_STREQ(engine_propriedade_mudarRecurso(MODULO, MODELO, OUTRA, 0, r),
+                 "Erro ao inserir posicao");
+    EXPECT_STREQ(engine_propriedade_mudarRecurso(MODULO, MODELO, OUTRA, 0xFFFFFFFFu, r),
+                 "Erro ao inserir posicao");
+    // Without a record, reads and writes go to the getter and setter as they are.
+    EXPECT_EQ(engine_propriedade_pegarValor(MODULO, MODELO, OUTRA, 0, nullptr), 0);
+    EXPECT_EQ(engine_propriedade_mudarValor(MODULO, MODELO, OUTRA, 0, 3), nullptr);
+    EXPECT_EQ(historico[OUTRA], std::vector<longo>({3}));
+    EXPECT_EQ(historico[ANSIOSA], std::vector<longo>());
 }
 
 } // namespace
