@@ -16,6 +16,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include "core/engine.h"
@@ -136,6 +138,18 @@ inline ::testing::AssertionResult pixel(const sf::Image& imagem, unsigned x, uns
 
 const sf::Color PRETO(0, 0, 0);
 
+// Keeps every library loaded so far in memory until the process ends. The graphics driver is
+// unloaded at exit, and what it leaves behind could not be told apart from our own leaks.
+inline void fixarBibliotecas() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 } // namespace teste_video
 
 class VideoTeste : public ::testing::Test {
@@ -159,6 +173,7 @@ class VideoTeste : public ::testing::Test {
         video.altura = altura;
         video_criarJanela();
         ASSERT_TRUE(janela.isOpen());
+        teste_video::fixarBibliotecas();
     }
 
     sf::Image quadro() {
