@@ -451,3 +451,78 @@ TEST_F(VideoTeste, LinhasDoLogDeUmQuadro) {
                                                       "o de; Valor: 2\n"
                                                       "VIDEO - ... camadas.\n");
 }
+
+TEST_F(VideoTeste, FonteCompartilhadaContadaELidaSobDemanda) {
+    std::string ttf = lerArquivo("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (ttf.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    arquivos()["fonte.ttf"] = ttf;
+    unsigned f = video_abrirFonte("fonte.ttf");
+    ASSERT_NE(0u, f);
+    EXPECT_EQ(f, video_abrirFonte("fonte.ttf"));
+    // Glyphs are read from the stream after the open, so it must still be there.
+    EXPECT_GT(VIDEO_pegarFonte(f)->fonte->getGlyph('A', 30, false).bounds.width, 0);
+    EXPECT_EQ(nullptr, video_fecharFonte(f));
+    EXPECT_NE(nullptr, VIDEO_pegarFonte(f));
+    EXPECT_EQ(nullptr, video_fecharFonte(f));
+    EXPECT_EQ(nullptr, VIDEO_pegarFonte(f));
+    EXPECT_STREQ("Fonte invalida", video_fecharFonte(f));
+    video.log = 'S';
+    arquivos()["estragada.ttf"] = "nada";
+    for (const char* nome : {"ausente.ttf", "estragada.ttf"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(0u, video_abrirFonte(nome));
+        EXPECT_NE(std::string::npos,
+                  testing::internal::GetCapturedStderr().find("VIDEO - Caminho para fonte inv\xe1"
+                                                              "lido.\n"))
+            << nome;
+    }
+}
+
+TEST_F(VideoTeste, IdentificadoresInvalidosSaoRecusados) {
+    unsigned a = animacao("a.png", lisa(10, 10, sf::Color::White));
+    unsigned morta = video_criarAnimacao(1);
+    ASSERT_EQ(nullptr, video_destruirImpressao(morta));
+    unsigned camera = video_criarCamera(), cameraMorta = video_criarCamera();
+    unsigned referencia = video_criarReferencia(2), referenciaMorta = video_criarReferencia(2);
+    ASSERT_EQ(nullptr, video_destruirCamera(cameraMorta));
+    ASSERT_EQ(nullptr, video_destruirReferencia(referenciaMorta));
+    const char* impressao = "Impressao invalida";
+    for (unsigned id : {0u, morta, 999u}) {
+        SCOPED_TRACE(id);
+        EXPECT_STREQ(impressao, video_destruirImpressao(id));
+        EXPECT_EQ(0u, video_copiarImpressao(id));
+        EXPECT_STREQ(impressao, VIDEO_impressao_mudarCamada(id, 5));
+        EXPECT_STREQ(impressao, VIDEO_impressao_mudarCor(id, "FFFFFF"));
+        EXPECT_EQ(nullptr, VIDEO_impressao_pegarCor(id));
+        EXPECT_STREQ(impressao, VIDEO_desenharImpressao(id, 0, 0, 0, 0, 0, 16));
+        EXPECT_EQ(0u, video_aplicarConfiguracaoImpressao(video_configurarImpressao(), id));
+        EXPECT_STREQ("Fonte invalida", video_fecharFonte(id));
+    }
+    servir("b.png", lisa(10, 10, sf::Color::White));
+    unsigned texturaMorta = video_abrirImagem("b.png", 1, 1);
+    ASSERT_EQ(nullptr, video_destruirTextura(texturaMorta));
+    for (unsigned id : {0u, texturaMorta, 999u}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(0u, video_criarAnimacao(id));
+        EXPECT_STREQ("Textura invalida", video_destruirTextura(id));
+        EXPECT_STREQ("Textura invalida", engine_propriedade_mudarValor(VIDEO_MODULO, 1, 1, a, id));
+    }
+    for (unsigned id : {0u, cameraMorta, 999u}) {
+        SCOPED_TRACE(id);
+        EXPECT_STREQ("Camera invalida", video_camera_mudarX(id, 1));
+        EXPECT_STREQ("Camera invalida", video_camera_mudarZoom(id, 1));
+        EXPECT_EQ(0u, video_camera_adicionarReferencia(id, referencia));
+        EXPECT_NE(nullptr, video_destruirCamera(id));
+    }
+    for (unsigned id : {0u, referenciaMorta, 999u}) {
+        SCOPED_TRACE(id);
+        EXPECT_STREQ("Referencia invalida", video_referencia_mudarMargemEsq(id, 1));
+        EXPECT_STREQ("Referencia invalida", video_referencia_mudarMargemBai(id, 1));
+        EXPECT_EQ(0u, video_camera_adicionarReferencia(camera, id));
+        EXPECT_NE(nullptr, video_destruirReferencia(id));
+    }
+    // The living ones are untouched.
+    EXPECT_NE(nullptr, VIDEO_pegarImpressao(a));
+    EXPECT_NE(nullptr, VIDEO_pegarCamera(camera));
+    EXPECT_NE(nullptr, VIDEO_pegarReferencia(referencia));
+}
