@@ -151,6 +151,7 @@ sf::View VIDEO_vistaTela() {
 void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
                              const sf::RenderStates& estados) {
     sf::RenderWindow* janela = video.janela;
+    if (!janela) return;
     unsigned vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
     if (impressao->entidade <= 1 || vistas == 0) {
         janela->draw(desenho, estados);
