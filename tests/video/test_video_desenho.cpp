@@ -398,3 +398,18 @@ TEST_F(VideoTeste, DuasCamerasDividemAJanela) {
         return PRETO;
     }));
 }
+
+TEST_F(VideoTeste, NovaTexturaEsticadaAoTamanhoAntigo) {
+    abrirJanela();
+    unsigned a = animacao("v.png", lisa(20, 20, sf::Color::Red));
+    video_atualizar(16);
+    servir("g.png", lisa(40, 10, sf::Color::Green));
+    unsigned verde = video_abrirImagem("g.png", 1, 1);
+    ASSERT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 1, a, verde));
+    video_atualizar(16);
+    EXPECT_TRUE(regiao(quadro(), 0, 0, 45, 25,
+                       [](int x, int y) { return x < 20 && y < 20 ? sf::Color::Green : PRETO; }));
+    // A column beyond the sheet is the graphics library's business, not an error.
+    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 2, a, 40);
+    EXPECT_EQ(nullptr, VIDEO_desenharImpressao(a, 0, 0, 0, 0, 0, 16));
+}
