@@ -179,6 +179,12 @@ unsigned tempo_aguardar() {
     }
     tempo.tempoAtual += n;
 
+    // Chronometers run outside the registry: referenced ones must be re-read.
+    unsigned cronometros = engine_vetorPersistente_pegarTamanho(TEMPO_MODULO, tempo.cronometros);
+    for (unsigned id = 1; id <= cronometros; id++)
+        if (engine_vetorPersistente_pegarPonteiro(TEMPO_MODULO, tempo.cronometros, id))
+            engine_propriedade_invalidar(TEMPO_MODULO, 1, 1, id);
+
     TEMPO_dispararEventos();
     return n;
 }
