@@ -339,9 +339,10 @@ TEST_F(Dados, AleatoriosFicamNosLimites) {
             negativo |= v < 0;
             positivo |= v > 0;
         }
-        if ((int64_t)c.maximo - c.minimo < 100)
+        if ((int64_t)c.maximo - c.minimo < 100) {
             EXPECT_EQ((int64_t)vistos.size(), (int64_t)c.maximo - c.minimo + 1)
                 << c.minimo << " " << c.maximo;
+        }
         if (c.minimo < 0 && c.maximo > 0) {
             EXPECT_TRUE(negativo) << c.minimo << " " << c.maximo;
             EXPECT_TRUE(positivo) << c.minimo << " " << c.maximo;
