@@ -338,7 +338,8 @@ TEST_F(Tempo, RelogioRealNuncaAdiantaOsTicks) {
     }
     TEMPO_sleep(2000);
     int64_t passou = duration_cast<microseconds>(steady_clock::now() - inicio).count();
-    EXPECT_GE(passou, (int64_t)total * 1000 + 2000);
+    // Whole-microsecond readings may each lose under 1 us.
+    EXPECT_GE(passou + 2, (int64_t)total * 1000 + 2000);
 }
 
 } // namespace
