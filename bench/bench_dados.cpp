@@ -1,11 +1,15 @@
 // Costs the content pays every frame: variables by name and path, calls by name, event firing.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
+
 #include "core/dados.h"
 #include "core/entidades.h"
 #include "core/entidades_interno.h"
 #include "core/tempo.h"
 #include "core/tempo_interno.h"
+#include "physics/fisica.h"
 
 namespace {
 
@@ -25,6 +29,7 @@ void dormirBench(int64_t) {}
 void iniciar() {
     engine_iniciar(true);
     tempo_iniciar('N', 1000);
+    fisica_iniciar('N', 1000);
     dados_iniciar('N');
     ENTIDADES_mudarRegistro(registroVazio);
     entidades_iniciar('N');
