@@ -64,9 +64,9 @@ int FISICA_logar(const char* mensagem, int valor) {
     return 1;
 }
 
-ulongo FISICA_relogio() {
-    return fisica.relogio;
-}
+ulongo FISICA_relogio() { return fisica.relogio; }
+
+btDiscreteDynamicsWorld* FISICA_mundo() { return fisica.mundo; }
 
 _fisica_corpo* FISICA_corpo(unsigned id) {
     if (!fisica.mundo) return nullptr;
@@ -263,6 +263,7 @@ int fisica_iniciar(char log, int) {
         FISICA_logar(erro, -1);
         return 0;
     }
+    fisica.relogio = 0;
     FISICA_colisoes_reiniciar();
     gContactAddedCallback = FISICA_contatoAdicionado;
     FISICA_construirMundo();

@@ -69,6 +69,8 @@ inline longo FISICA_truncar(double valor) {
 
 int FISICA_logar(const char* mensagem, int valor);
 ulongo FISICA_relogio();
+// The library world, null while the module is stopped.
+btDiscreteDynamicsWorld* FISICA_mundo();
 // The body with this id, or null.
 _fisica_corpo* FISICA_corpo(unsigned id);
 // Removes a child from a compound and deletes it; held back while the world steps.
