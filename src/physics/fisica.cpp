@@ -64,9 +64,13 @@ int FISICA_logar(const char* mensagem, int valor) {
     return 1;
 }
 
-ulongo FISICA_relogio() { return fisica.relogio; }
+ulongo FISICA_relogio() {
+    return fisica.relogio;
+}
 
-btDiscreteDynamicsWorld* FISICA_mundo() { return fisica.mundo; }
+btDiscreteDynamicsWorld* FISICA_mundo() {
+    return fisica.mundo;
+}
 
 _fisica_corpo* FISICA_corpo(unsigned id) {
     if (!fisica.mundo) return nullptr;

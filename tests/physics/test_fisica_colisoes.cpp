@@ -283,7 +283,8 @@ class Gancho : public Colisoes {
                                     -1, 0);
         // The library's normal lies on object 1 and points towards object 0.
         btVector3 normal = body3First ? -u : u;
-        btManifoldPoint p(btVector3(1.5f, 2.25f, 0), btVector3(-3.0f, 4.125f, 0), normal, distancia);
+        btManifoldPoint p(btVector3(1.5f, 2.25f, 0), btVector3(-3.0f, 4.125f, 0), normal,
+                          distancia);
         bool r = body3First ? FISICA_contatoAdicionado(p, &w3, -1, 0, &w7, -1, 0)
                             : FISICA_contatoAdicionado(p, &w7, -1, 0, &w3, -1, 0);
         if (saida) *saida = p;
@@ -295,8 +296,8 @@ TEST_F(Gancho, DirectionChangesBeyond300TenthsFireEvents) {
     struct {
         longo angulo;
         bool evento;
-    } passos[] = {{100, true}, {350, false}, {401, true}, {700, false}, {702, true},
-                  {402, false}, {401, true}};
+    } passos[] = {{100, true}, {350, false}, {401, true}, {700, false},
+                  {702, true}, {402, false}, {401, true}};
     size_t esperado = 0;
     for (auto passo : passos) {
         SCOPED_TRACE(passo.angulo);
@@ -380,8 +381,10 @@ TEST_F(Gancho, ContactsOnUnknownChildrenAreDiscarded) {
     EXPECT_EQ(fisica_removerFiguraAnexada(7, f7), nullptr);
     ASSERT_EQ(fisica_anexarFigura(7, f7, 0, 0), nullptr);
     // Child 0 of body 7 is the new attachment; a stale index leads nowhere.
-    btCollisionObjectWrapper w3(nullptr, composto(3), rigido(3), rigido(3)->getWorldTransform(), -1, 0);
-    btCollisionObjectWrapper w7(nullptr, composto(7), rigido(7), rigido(7)->getWorldTransform(), -1, 5);
+    btCollisionObjectWrapper w3(nullptr, composto(3), rigido(3), rigido(3)->getWorldTransform(), -1,
+                                0);
+    btCollisionObjectWrapper w7(nullptr, composto(7), rigido(7), rigido(7)->getWorldTransform(), -1,
+                                5);
     btManifoldPoint p(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), -0.1f);
     EXPECT_FALSE(FISICA_contatoAdicionado(p, &w3, -1, 0, &w7, -1, 5));
     EXPECT_TRUE(chamadas.empty());
@@ -403,17 +406,17 @@ TEST_F(Gancho, QueriesAnswerForEitherSide) {
     struct {
         unsigned corpo, figura;
         char esperado;
-    } comFigura[] = {{3, f3, 'S'}, {7, f7, 'S'}, {3, f7, 'N'}, {7, f3, 'N'}, {3, 0, 'S'},
-                     {7, 0, 'S'},  {0, f3, 'S'}, {0, f7, 'S'}, {0, 0, 'N'},  {5, 0, 'N'},
-                     {0, 99, 'N'}};
+    } comFigura[] = {{3, f3, 'S'}, {7, f7, 'S'}, {3, f7, 'N'}, {7, f3, 'N'},
+                     {3, 0, 'S'},  {7, 0, 'S'},  {0, f3, 'S'}, {0, f7, 'S'},
+                     {0, 0, 'N'},  {5, 0, 'N'},  {0, 99, 'N'}};
     for (auto caso : comFigura)
         EXPECT_EQ(fisica_colisao_comFigura(c, caso.corpo, caso.figura), caso.esperado)
             << caso.corpo << " " << caso.figura;
     struct {
         unsigned a, b;
         char esperado;
-    } entre[] = {{3, 7, 'S'}, {7, 3, 'S'}, {3, 0, 'S'}, {0, 7, 'S'}, {0, 0, 'S'},
-                 {3, 3, 'N'}, {3, 5, 'N'}, {5, 0, 'N'}};
+    } entre[] = {{3, 7, 'S'}, {7, 3, 'S'}, {3, 0, 'S'}, {0, 7, 'S'},
+                 {0, 0, 'S'}, {3, 3, 'N'}, {3, 5, 'N'}, {5, 0, 'N'}};
     for (auto caso : entre)
         EXPECT_EQ(fisica_colisao_entreCorpos(c, caso.a, caso.b), caso.esperado)
             << caso.a << " " << caso.b;

@@ -7,7 +7,9 @@ namespace {
 
 using Figuras = FisicaTeste;
 
-btVector3 origemDoFilho(btCompoundShape* c, int i) { return c->getChildTransform(i).getOrigin(); }
+btVector3 origemDoFilho(btCompoundShape* c, int i) {
+    return c->getChildTransform(i).getOrigin();
+}
 
 // --- Creation ---
 
@@ -27,8 +29,8 @@ TEST_F(Figuras, RectanglesNeedPositiveSides) {
     struct {
         int largura, altura;
         bool aceito;
-    } casos[] = {{0, 10, false}, {10, 0, false}, {-1, 10, false}, {10, -5, false},
-                 {1, 1, true},   {100, 1500, true}};
+    } casos[] = {{0, 10, false},  {10, 0, false}, {-1, 10, false},
+                 {10, -5, false}, {1, 1, true},   {100, 1500, true}};
     for (auto caso : casos) {
         unsigned id = fisica_criarRetangulo(caso.largura, caso.altura);
         EXPECT_EQ(id != 0, caso.aceito) << caso.largura << "x" << caso.altura;
