@@ -299,6 +299,12 @@ TEST_F(Figuras, EveryFigureFunctionRefusesMissingFigures) {
     }
     EXPECT_EQ(composto(2)->getNumChildShapes(), 0);
     EXPECT_EQ(pegar(2, 15), 0);
+    for (unsigned id : {0u, config + 1}) {
+        EXPECT_STREQ(fisica_configFigura_passarTempo(id, 10), "Configuracao invalida");
+        EXPECT_EQ(fisica_configFigura_criarPonto(id, 0, -1), 0u);
+        EXPECT_EQ(fisica_aplicarConfigFigura(id, existente), 0u);
+        EXPECT_STREQ(fisica_cancelarConfigFigura(id), "Configuracao aplicada invalida");
+    }
 }
 
 TEST_F(Figuras, ZeroRadiusCircleCannotBeAttached) {
