@@ -26,7 +26,7 @@ static const double FISICA_PI = 3.14159265358979323846;
 
 // --- Records ---
 
-// Library work that waits for the end of the world step (see FISICA_emPasso).
+// Library work that waits for the end of the world step (see emPasso below).
 enum { FISICA_ADICIONAR, FISICA_REINSERIR, FISICA_DESTRUIR, FISICA_REMOVER_FILHO };
 
 struct _fisica_pendencia {
@@ -218,6 +218,7 @@ static void FISICA_liberar(bool reiniciar) {
     FISICA_figuras_liberar(reiniciar);
     FISICA_colisoes_liberar(reiniciar);
 
+    if (gContactAddedCallback == FISICA_contatoAdicionado) gContactAddedCallback = nullptr;
     delete fisica.mundo;
     delete fisica.solucionador;
     delete fisica.despachante;

@@ -44,7 +44,9 @@ static struct {
 // cached point it matches). On false the point is dropped, and the cached point it would
 // have replaced is removed too, so a cancelled pair keeps no stale point either. Compound
 // shapes pass this result object down to their children's algorithms, so every point of
-// every child pair goes through it.
+// every child pair goes through it. Handlers therefore run in the middle of the library's
+// pair iteration; that is why the world holds back body and compound changes until the
+// step is over (fisica.cpp), and why a child detached meanwhile answers false here.
 
 namespace {
 
