@@ -2,6 +2,7 @@
 // colours, layer order, cuts and drawables bound to entities under a camera.
 #include <cmath>
 
+#include "physics/fisica.h"
 #include "video/video_teste.h"
 
 using namespace teste_video;
@@ -412,4 +413,31 @@ TEST_F(VideoTeste, NovaTexturaEsticadaAoTamanhoAntigo) {
     // A column beyond the sheet is the graphics library's business, not an error.
     engine_propriedade_mudarValor(VIDEO_MODULO, 1, 2, a, 40);
     EXPECT_EQ(nullptr, VIDEO_desenharImpressao(a, 0, 0, 0, 0, 0, 16));
+}
+
+// With the real physics module: a body's place and turn reach the drawable through the registry.
+TEST(VideoFisica, ImpressaoSegueOCorpoDaFisica) {
+    sf::RenderWindow janela;
+    engine_iniciar(true);
+    ASSERT_EQ(1, fisica_iniciar('N', 1000));
+    ASSERT_EQ(nullptr, video_iniciar('N', 'N', 'N', &janela));
+    video.carregar = carregar;
+    video.largura = 1280;
+    video.altura = 720;
+    video_criarJanela();
+    fixarBibliotecas();
+    servir("a.png", lisa(40, 20, sf::Color::Red));
+    unsigned a = video_criarAnimacao(video_abrirImagem("a.png", 1, 1));
+    ASSERT_EQ(2u, fisica_criarCorpo(2, 5000, 2000));
+    ASSERT_EQ(nullptr, engine_propriedade_mudarValor(FISICA_MODULO, 1, 3, 2, 900));
+    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 26, a, 2);
+    video_atualizar(16);
+    sf::Image q;
+    ASSERT_TRUE(VIDEO_capturar(&q));
+    // Anchored at (500, 200) and swung a quarter turn about it.
+    EXPECT_TRUE(regiao(q, 475, 195, 505, 245, [](int x, int y) {
+        return x >= 480 && x < 500 && y >= 200 && y < 240 ? sf::Color::Red : PRETO;
+    }));
+    video.carregar = nullptr;
+    fisica_finalizar();
 }
