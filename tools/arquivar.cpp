@@ -414,6 +414,7 @@ int verificar(const std::string& caminho) {
     if (danificado) return falhar(caminho + " is damaged: a compressed chunk does not decode");
     std::vector<bool> vence = vencedores(a.entradas);
     size_t membros = 0;
+    uint64_t bytes = 0;
     for (size_t k = 0; k < a.entradas.size(); k++) {
         if (!vence[k]) continue;
         bool erroEscrita = false;
@@ -422,9 +423,10 @@ int verificar(const std::string& caminho) {
             return falhar(std::string("member ") + a.entradas[k].nome +
                           " does not read to its end");
         membros++;
+        bytes += (uint64_t)n;
     }
     printf("%s: %zu members, %llu bytes, all readable\n", caminho.c_str(), membros,
-           (unsigned long long)total);
+           (unsigned long long)bytes);
     return 0;
 }
 

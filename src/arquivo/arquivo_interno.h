@@ -2,6 +2,7 @@
 // the tests and the archive tool read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,5 +32,7 @@ uint32_t ARQUIVO_xz_tentativas(_arquivo* xz);
 uint32_t ARQUIVO_xz_pedacos(_arquivo* xz);
 // 'S' when a reader met a chunk that did not decode to its full size (its bytes read as zeros).
 char ARQUIVO_xz_danificado(_arquivo* xz);
+// Bytes of buffers a stream of the compressed layer holds.
+size_t ARQUIVO_xz_memoria(_arquivo* xz);
 // Caps the trials of the chunk search before it falls back to stored data (default 16).
 void ARQUIVO_xz_mudarLimiteTentativas(int limite);

@@ -47,6 +47,7 @@ struct _arquivo_xz {
     size_t limiar;           // writing: pending bytes worth the next search
     uint32_t tentativas;     // writing: compression trials so far
     Busca busca;             // writing
+    lzma_stream codificador; // writing: reused, so that its large tables are allocated once
     size_t brutoEntrada;     // writing: bruto holds the LZMA2 of this many pending bytes (0: none)
     size_t brutoComprimidos; // writing: and its length
     bool cabe;               // writing: the pending bytes, unchanged since, fit one last chunk
@@ -172,14 +173,20 @@ static size_t XZ_comprimir(_arquivo_xz* e, size_t n) {
     if (!XZ_reservarBruto(e, limite)) return 0;
     lzma_options_lzma opcoes = XZ_opcoesPreset();
     lzma_filter filtros[2] = {{LZMA_FILTER_LZMA2, &opcoes}, {LZMA_VLI_UNKNOWN, nullptr}};
-    size_t pos = 0;
     e->tentativas++;
-    if (lzma_raw_buffer_encode(filtros, nullptr, e->dados + e->inicioPendente, n, e->bruto, &pos,
-                               limite) != LZMA_OK)
-        return 0;
+    lzma_stream* c = &e->codificador;
+    if (lzma_raw_encoder(c, filtros) != LZMA_OK) return 0;
+    c->next_in = e->dados + e->inicioPendente;
+    c->avail_in = n;
+    c->next_out = e->bruto;
+    c->avail_out = limite;
+    lzma_ret r;
+    do r = lzma_code(c, LZMA_FINISH);
+    while (r == LZMA_OK && c->avail_out > 0);
+    if (r != LZMA_STREAM_END) return 0;
     e->brutoEntrada = n;
-    e->brutoComprimidos = pos;
-    return pos;
+    e->brutoComprimidos = limite - c->avail_out;
+    return e->brutoComprimidos;
 }
 
 // LZMA2 data storing n bytes uncompressed (chunks of at most 65536 bytes); its length.
@@ -242,7 +249,7 @@ static bool XZ_guardarPedaco(_arquivo_xz* e, size_t comprimidos, size_t n, uint3
         e->inicioPendente += n;
         e->tamanhoDados -= n;
         e->total += (uint32_t)n;
-        e->limiar = 0;
+        e->limiar = n; // the next chunk probably holds about as much
         e->brutoEntrada = 0;
         e->busca = XZ_buscaNova();
         ok = XZ_acrescentarTabela(e, e->total);
@@ -269,6 +276,9 @@ static size_t XZ_estimar(const Busca& b, size_t resta) {
                                        (b.tamBaixo - b.tamBaixoAnterior);
         else
             estimativa = (uint64_t)b.baixo * alvo / (b.tamBaixo ? b.tamBaixo : 1);
+        // Past everything, or close to it: try everything, which also tells whether it all
+        // fits, unless that is far longer than what is known.
+        if (estimativa + resta / 16 >= resta && resta / 16 <= b.baixo) return resta;
         if (estimativa > (uint64_t)b.baixo * 8) estimativa = (uint64_t)b.baixo * 8;
         if (estimativa <= b.baixo) estimativa = b.baixo + 1;
         return estimativa > resta ? resta : (size_t)estimativa;
@@ -287,7 +297,9 @@ static void XZ_anotar(Busca* b, size_t i, uint64_t tamanho) {
     b->mesmoLado = ladoBaixo == b->ultimoBaixo ? b->mesmoLado + 1 : 1;
     b->ultimoBaixo = ladoBaixo;
     if (ladoBaixo && i > b->baixo) {
-        b->baixoAnterior = b->baixo, b->tamBaixoAnterior = b->tamBaixo;
+        // The secant's two points stay well apart: one close to the last only replaces it.
+        if (tamanho > b->tamBaixo && (i - b->baixo) * 8 >= i)
+            b->baixoAnterior = b->baixo, b->tamBaixoAnterior = b->tamBaixo;
         b->baixo = i, b->tamBaixo = tamanho;
     } else if (!ladoBaixo && i < b->alto) {
         b->alto = i, b->tamAlto = tamanho;
@@ -449,6 +461,7 @@ static void XZ_decodificar(_arquivo_xz* e, uint32_t k) {
 
 static void XZ_liberar(_arquivo* a) {
     _arquivo_xz* e = XZ_estado(a);
+    lzma_end(&e->codificador);
     free(e->tabela);
     free(e->dados);
     free(e->bruto);
@@ -677,6 +690,11 @@ uint32_t ARQUIVO_xz_tentativas(_arquivo* a) {
 
 uint32_t ARQUIVO_xz_pedacos(_arquivo* a) {
     return XZ_estado(a)->pedacos;
+}
+
+size_t ARQUIVO_xz_memoria(_arquivo* a) {
+    _arquivo_xz* e = XZ_estado(a);
+    return e->capacidadeDados + e->capacidadeBruto + (size_t)e->capacidadeTabela * 4;
 }
 
 char ARQUIVO_xz_danificado(_arquivo* a) {

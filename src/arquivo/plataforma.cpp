@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
 #include <vector>
 
 #include "arquivo/arquivo.h"
@@ -127,16 +128,51 @@ _arquivo* plataforma_criarArquivo(const char* caminho) {
 
 // --- Clipboard: 8-bit text, each byte taken as the Latin-1 character of that code ---
 
+// The media library converts clipboard text through the global C++ locale when it exchanges
+// it as X's STRING type, which is Latin-1; in the "C" locale every byte above 127 would turn
+// into 0. While the clipboard is used, the global locale maps bytes and characters 0-255 one
+// to one.
+struct Latin1 : std::ctype<wchar_t> {
+    char do_narrow(wchar_t c, char outro) const override {
+        return (uint32_t)c <= 0xff ? (char)c : outro;
+    }
+    const wchar_t* do_narrow(const wchar_t* de, const wchar_t* ate, char outro,
+                             char* saida) const override {
+        for (; de < ate; ++de, ++saida) *saida = do_narrow(*de, outro);
+        return ate;
+    }
+    wchar_t do_widen(char c) const override { return (unsigned char)c; }
+    const char* do_widen(const char* de, const char* ate, wchar_t* saida) const override {
+        for (; de < ate; ++de, ++saida) *saida = (unsigned char)*de;
+        return ate;
+    }
+};
+
+class LocalidadeLatin1 {
+  public:
+    LocalidadeLatin1()
+        : anterior(std::locale::global(std::locale(std::locale::classic(), new Latin1))) {}
+    ~LocalidadeLatin1() { std::locale::global(anterior); }
+
+  private:
+    std::locale anterior;
+};
+
 int plataforma_copiarTexto(const char* texto) {
     std::vector<sf::Uint32> codigos;
     for (const unsigned char* c = (const unsigned char*)(texto ? texto : ""); *c; c++)
         codigos.push_back(*c);
+    LocalidadeLatin1 latin1;
     sf::Clipboard::setString(sf::String::fromUtf32(codigos.begin(), codigos.end()));
     return 0;
 }
 
 char* plataforma_pegarTextoCopiado() {
-    sf::String texto = sf::Clipboard::getString();
+    sf::String texto;
+    {
+        LocalidadeLatin1 latin1;
+        texto = sf::Clipboard::getString();
+    }
     char* copia = (char*)malloc(texto.getSize() + 1);
     if (!copia) return nullptr;
     size_t n = 0;
