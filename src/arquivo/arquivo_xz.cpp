@@ -24,6 +24,11 @@ struct Busca {
     uint64_t tamBaixo, tamBaixoAnterior, tamAlto;
     int mesmoLado; // trials in a row that moved the same end of the bracket
     bool ultimoBaixo;
+    // The last trial, and the input and output sizes of its last LZMA2 chunk when it had more
+    // than one: the compression rate right where the chunk has to end.
+    size_t ultimo;
+    uint64_t tamUltimo;
+    uint32_t localEntrada, localSaida;
 };
 
 struct _arquivo_xz {
@@ -70,8 +75,9 @@ static _arquivo_xz* XZ_estado(_arquivo* a) {
 // padding, any multiple of four. So a chunk is built from its parts (header, LZMA2 data, Index,
 // Footer) and any compressed length in the window [65536 - 1012, 65536] is padded to exactly
 // 65536. Compressed lengths are multiples of four, so the padding always fits. The search only
-// has to land in a window 1012 bytes wide, which interpolation between the tried lengths does
-// in one to three trials.
+// has to land in a window 1012 bytes wide; it aims at its upper quarter, by the secant through
+// the lengths tried below it and interpolation once it is bracketed, and what it learns about
+// the pending bytes is kept while more arrive, so most chunks cost one or two trials.
 //
 // Termination for any data: the search keeps a bracket of input lengths (below the window,
 // above it) and gives up after a few trials or when the bracket closes (one more input byte
@@ -81,7 +87,8 @@ static _arquivo_xz* XZ_estado(_arquivo* a) {
 // uncompressed, which means more than 65496 of them. Every store consumes at least one byte
 // and every search is bounded, so writing and closing always end, and every chunk but the last
 // is exactly 65536 stored bytes. Without padding a chunk is byte for byte what liblzma's easy
-// encoder makes of it (preset 9 extreme, no check), minus the stream header.
+// encoder makes of it (preset 9 extreme, no check), minus the stream header; with padding it
+// is still a valid xz stream that any xz decoder reads.
 
 static lzma_options_lzma XZ_opcoesPreset() {
     lzma_options_lzma opcoes;
@@ -235,7 +242,7 @@ static bool XZ_acrescentarTabela(_arquivo_xz* e, uint32_t fim) {
 }
 
 static Busca XZ_buscaNova() {
-    return {0, 0, SIZE_MAX, 0, 0, 0, 0, false};
+    return {0, 0, SIZE_MAX, 0, 0, 0, 0, false, 0, 0, 0, 0};
 }
 
 // Writes a chunk built from e->bruto (comprimidos bytes of LZMA2 for n input bytes).
@@ -258,17 +265,57 @@ static bool XZ_guardarPedaco(_arquivo_xz* e, size_t comprimidos, size_t n, uint3
     return ok;
 }
 
-// The length the search aims at: inside the window, near its top, so that little padding is
-// wasted, yet far enough from 65536 that small estimation errors stay inside.
-static uint64_t XZ_alvo() {
-    return PEDACO - XZ_folgaMaxima() / 4;
+// A trial that fell short of the window by at most this much is completed, from the second
+// trial on, with the next input bytes stored uncompressed: an LZMA2 chunk without compression
+// after the compressed ones, sized so that the chunk lands exactly. It spends up to a few
+// kilobytes of the chunk on uncompressed bytes, but saves the third and later trials.
+static const uint32_t PREENCHIMENTO_MAXIMO = 4096;
+
+// Stores the first i pending bytes (comprimidos bytes of LZMA2 in e->bruto) followed by as many
+// next bytes stored uncompressed as make the chunk exactly 65536 bytes; *usados gets the input
+// the chunk holds. False when there are not enough pending bytes.
+static bool XZ_guardarComCru(_arquivo_xz* e, size_t comprimidos, size_t i, size_t resta,
+                             size_t* usados) {
+    if (comprimidos == 0 || e->bruto[comprimidos - 1] != 0x00) return false;
+    size_t base = comprimidos - 1; // without the end marker
+    uint64_t falta = PEDACO - XZ_tamanhoMontado(comprimidos, i, 0);
+    for (size_t k = (size_t)falta; k > 0; k--) {
+        uint64_t tamanho = XZ_tamanhoMontado(base + 3 + k + 1, i + k, 0);
+        if (tamanho > PEDACO) continue;
+        if (tamanho + XZ_folgaMaxima() < PEDACO || i + k > resta || k > 65536) return false;
+        if (!XZ_reservarBruto(e, base + 3 + k + 1)) return false;
+        e->brutoEntrada = 0;
+        e->bruto[base] = 0x02; // uncompressed, same dictionary
+        e->bruto[base + 1] = (unsigned char)((k - 1) >> 8);
+        e->bruto[base + 2] = (unsigned char)(k - 1);
+        memcpy(e->bruto + base + 3, e->dados + e->inicioPendente + i, k);
+        e->bruto[base + 3 + k] = 0x00;
+        *usados = i + k;
+        return XZ_guardarPedaco(e, base + 3 + k + 1, i + k, (uint32_t)(PEDACO - tamanho));
+    }
+    return false;
 }
 
-// Next input length to try. Below the window only: the secant through the two longest lengths
-// below (the ratio from zero with one), at most 8 times longer. With a bracket: interpolation,
-// or bisection when it stalls on one side.
+// The length the search aims at: the middle of the window, so that estimation errors either
+// way stay inside.
+static uint64_t XZ_alvo() {
+    return PEDACO - XZ_folgaMaxima() / 2;
+}
+
+// Next input length to try. First choice: from the last trial at the rate of its last LZMA2
+// chunk. The encoder closes an LZMA2 chunk at about 61 KB of output, so a trial near the
+// target ends with a short chunk that measures the rate of the last few kilobytes, which is
+// what the correction runs through. Otherwise, below the window only: the secant through the
+// two longest lengths below (the ratio from zero with one), at most 8 times longer. With a
+// bracket: interpolation, or bisection when it stalls on one side.
 static size_t XZ_estimar(const Busca& b, size_t resta) {
     uint64_t alvo = XZ_alvo();
+    if (b.localSaida > 0 && b.localEntrada >= 256 && b.ultimo > 0) {
+        int64_t passo = ((int64_t)alvo - (int64_t)b.tamUltimo) * b.localEntrada / b.localSaida;
+        int64_t estimativa = (int64_t)b.ultimo + passo;
+        uint64_t teto = b.alto < resta ? b.alto : (uint64_t)resta + 1;
+        if (estimativa > (int64_t)b.baixo && (uint64_t)estimativa < teto) return (size_t)estimativa;
+    }
     if (b.alto > resta) {
         uint64_t estimativa;
         if (b.baixoAnterior < b.baixo && b.tamBaixoAnterior < b.tamBaixo)
@@ -292,7 +339,37 @@ static size_t XZ_estimar(const Busca& b, size_t resta) {
     return (size_t)estimativa;
 }
 
-static void XZ_anotar(Busca* b, size_t i, uint64_t tamanho) {
+// The input and output sizes of the last chunk of LZMA2 data; false with fewer than two.
+static bool XZ_ultimoTrechoLZMA2(const unsigned char* dados, size_t n, uint32_t* entrada,
+                                 uint32_t* saida) {
+    size_t pos = 0;
+    int trechos = 0;
+    while (pos < n && dados[pos] != 0x00) {
+        unsigned controle = dados[pos];
+        if (controle == 0x01 || controle == 0x02) {
+            if (pos + 3 > n) return false;
+            *entrada = *saida = ((uint32_t)dados[pos + 1] << 8 | dados[pos + 2]) + 1;
+            pos += 3 + *saida;
+        } else if (controle >= 0x80) {
+            if (pos + 5 > n) return false;
+            *entrada = ((uint32_t)(controle & 0x1f) << 16 | (uint32_t)dados[pos + 1] << 8 |
+                        dados[pos + 2]) +
+                       1;
+            *saida = ((uint32_t)dados[pos + 3] << 8 | dados[pos + 4]) + 1;
+            pos += (controle >= 0xc0 ? 6 : 5) + *saida;
+        } else {
+            return false;
+        }
+        trechos++;
+    }
+    return trechos >= 2;
+}
+
+static void XZ_anotar(Busca* b, size_t i, uint64_t tamanho, const unsigned char* bruto,
+                      size_t comprimidos) {
+    b->ultimo = i, b->tamUltimo = tamanho;
+    if (!comprimidos || !XZ_ultimoTrechoLZMA2(bruto, comprimidos, &b->localEntrada, &b->localSaida))
+        b->localEntrada = b->localSaida = 0;
     bool ladoBaixo = tamanho < PEDACO;
     b->mesmoLado = ladoBaixo == b->ultimoBaixo ? b->mesmoLado + 1 : 1;
     b->ultimoBaixo = ladoBaixo;
@@ -345,18 +422,21 @@ static void XZ_processar(_arquivo_xz* e, bool forcar) {
             uint64_t tamanho = comprimidos ? XZ_tamanhoMontado(comprimidos, i, 0) : UINT64_MAX;
             if (i == resta && (tamanho <= PEDACO || resta <= maximoCru)) {
                 // Everything left fits one last chunk: wait for more data.
-                XZ_anotar(&b, i, tamanho);
+                XZ_anotar(&b, i, tamanho, e->bruto, comprimidos);
                 e->cabe = true;
                 e->limiar = tamanho <= PEDACO ? XZ_limiar(b, resta, tamanho) : maximoCru + 1;
                 return;
             }
-            if (XZ_naJanela(tamanho)) {
+            size_t usados = i;
+            if (XZ_naJanela(tamanho))
                 guardou = XZ_guardarPedaco(e, comprimidos, i, (uint32_t)(PEDACO - tamanho));
-                if (!guardou) return;
-                e->tentativa = (uint32_t)i;
+            else if (tentativa >= 2 && tamanho < PEDACO && PEDACO - tamanho <= PREENCHIMENTO_MAXIMO)
+                guardou = XZ_guardarComCru(e, comprimidos, i, resta, &usados);
+            if (guardou) {
+                e->tentativa = (uint32_t)usados;
                 break;
             }
-            XZ_anotar(&b, i, tamanho);
+            XZ_anotar(&b, i, tamanho, e->bruto, comprimidos);
             if (b.alto - b.baixo <= 1 || tentativa >= xz.limiteTentativas) break;
             i = XZ_estimar(b, resta);
         }

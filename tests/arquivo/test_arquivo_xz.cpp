@@ -109,6 +109,10 @@ struct Caso {
     size_t minimoPedacos; // so that the search really runs
 };
 
+void PrintTo(const Caso& c, std::ostream* saida) {
+    *saida << c.nome;
+}
+
 Bytes aleatorios300k() {
     return aleatorios(300000, 21);
 }
