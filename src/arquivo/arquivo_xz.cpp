@@ -75,9 +75,12 @@ static _arquivo_xz* XZ_estado(_arquivo* a) {
 // padding, any multiple of four. So a chunk is built from its parts (header, LZMA2 data, Index,
 // Footer) and any compressed length in the window [65536 - 1012, 65536] is padded to exactly
 // 65536. Compressed lengths are multiples of four, so the padding always fits. The search only
-// has to land in a window 1012 bytes wide; it aims at its upper quarter, by the secant through
-// the lengths tried below it and interpolation once it is bracketed, and what it learns about
-// the pending bytes is kept while more arrive, so most chunks cost one or two trials.
+// has to land in a window 1012 bytes wide. It aims at the middle, estimating from the last
+// trial at the rate of that trial's final LZMA2 chunk (the rate of the data right where the
+// chunk ends), else by secant or interpolation between the lengths tried; what it learns is
+// kept while more data arrives. From the second trial on, a trial that falls short of the
+// window by up to 4 KB is completed with the next bytes stored uncompressed (an LZMA2 chunk
+// without compression), sized to land exactly. Chunks cost two or three trials on average.
 //
 // Termination for any data: the search keeps a bracket of input lengths (below the window,
 // above it) and gives up after a few trials or when the bracket closes (one more input byte

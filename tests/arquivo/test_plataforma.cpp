@@ -153,9 +153,9 @@ TEST_F(Pasta, ArquivoIlegivelAindaIniciaSemRecursos) {
 
 TEST(Plataforma, AChaveNuncaVaiParaOLog) {
     engine_iniciar(true);
+    testing::internal::CaptureStderr();
     arquivo_iniciar('S');
     Memoria m;
-    testing::internal::CaptureStderr();
     escreverArquivo(&m, {{"a", Bytes(10, 1)}});
     ASSERT_NE(lerArquivo(&m), 0u);
     std::string log = testing::internal::GetCapturedStderr();
