@@ -29,15 +29,16 @@ static const char* VIDEO_ERRO_FONTE = "Erro ao inserir fonte no vetor de fontes.
 
 VIDEO_estado video;
 
-// Kinds that are not built yet stay empty: such drawables cannot be created, so nothing
-// ever dispatches to them.
 const _video_tipo VIDEO_tipos[VIDEO_TIPOS] = {
     {VIDEO_animacao_desenhar, VIDEO_animacao_copiar, nullptr, nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {VIDEO_escritura_desenhar, VIDEO_escritura_copiar, VIDEO_escritura_liberar, nullptr, nullptr,
+     nullptr},
+    {VIDEO_particulas_desenhar, VIDEO_particulas_copiar, VIDEO_particulas_liberar,
+     VIDEO_particulas_adiar, VIDEO_particulas_esgotado, VIDEO_particulas_entidadeMudou},
 };
 
-const _video_donos VIDEO_donos = {nullptr, nullptr, nullptr};
+const _video_donos VIDEO_donos = {VIDEO_desenharLigacao, VIDEO_ligacao_soltarPeca,
+                                  VIDEO_particulas_soltar};
 
 // --- Helpers ---
 
@@ -68,8 +69,7 @@ static const _video_tipo* VIDEO_tipoDe(const _video_impressao* impressao) {
     return &VIDEO_tipos[impressao->tipo];
 }
 
-// The layer in slot n + 1 without creating it.
-static _video_camada* VIDEO_camadaExistente(longo n) {
+_video_camada* VIDEO_camadaExistente(longo n) {
     if (n < 0 || n > VIDEO_CAMADA_MAXIMA) return nullptr;
     return (_video_camada*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, video.camadas,
                                                               (unsigned)n + 1);
@@ -96,8 +96,7 @@ _video_camada* VIDEO_pegarCamada(longo n) {
     return camada;
 }
 
-// Drops a layer that has neither drawables nor links left.
-static void VIDEO_largarSeVazia(_video_camada* camada) {
+void VIDEO_largarSeVazia(_video_camada* camada) {
     if (engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, camada->impressoes) ||
         engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, camada->ligacoes))
         return;
@@ -110,8 +109,7 @@ static void VIDEO_largarSeVazia(_video_camada* camada) {
     engine_vetorPonteiro_limparPonteiro(VIDEO_MODULO, video.camadas, (unsigned)n + 1);
 }
 
-// Removes the last occurrence of valor from an integer vector.
-static bool VIDEO_retirarUltimo(unsigned lista, longo valor) {
+bool VIDEO_retirarUltimo(unsigned lista, longo valor) {
     for (unsigned i = engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, lista); i >= 1; i--) {
         if (engine_vetorInteiro_pegarNumero(VIDEO_MODULO, lista, i) == valor) {
             engine_vetorInteiro_removerNumero(VIDEO_MODULO, lista, i);
@@ -121,11 +119,20 @@ static bool VIDEO_retirarUltimo(unsigned lista, longo valor) {
     return false;
 }
 
-// Takes a drawable out of its layer's list, dropping the layer if that empties it.
-static void VIDEO_retirarDaCamada(_video_impressao* impressao) {
+void VIDEO_retirarDaCamada(_video_impressao* impressao) {
     _video_camada* camada = VIDEO_camadaExistente(impressao->camada);
     if (camada && VIDEO_retirarUltimo(camada->impressoes, impressao->id))
         VIDEO_largarSeVazia(camada);
+}
+
+void VIDEO_porNaCamada(_video_impressao* impressao) {
+    if (_video_camada* camada = VIDEO_pegarCamada(impressao->camada))
+        engine_vetorInteiro_adicionarNumero(VIDEO_MODULO, camada->impressoes, (longo)impressao->id);
+}
+
+void VIDEO_usarBase(_video_impressao* base) {
+    if (base->usos == 0) VIDEO_retirarDaCamada(base);
+    base->usos++;
 }
 
 void VIDEO_ancora(unsigned entidade, longo* X, longo* Y, longo* R) {
@@ -241,6 +248,8 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
     engine_registrarModelo(VIDEO_MODULO, 2);
     engine_registrarModelo(VIDEO_MODULO, 3);
     VIDEO_registrarAnimacao();
+    VIDEO_registrarEscritura();
+    VIDEO_registrarParticulas();
     VIDEO_registrarImpressao();
     VIDEO_registrarCameras();
     video.relogio = 0;

@@ -1,4 +1,5 @@
-// Video (module 3): the window, textures, drawables, layers, animations and cameras.
+// Video (module 3): the window, textures, drawables, layers, animations, texts, particle
+// systems, links between entities and cameras.
 //
 // Ids of textures, fonts, drawables, cameras and references are 1-based positions that are
 // reused after release: a stale id reaches whatever object took its slot next. 0 = none.
@@ -63,6 +64,16 @@ char* video_fecharFonte(unsigned fonte);
 
 // A new animation of a texture in layer 10000, one frame in size; its id, 0 on failure.
 unsigned video_criarAnimacao(unsigned textura);
+// A new text in a font (size in pixels) in layer 10000, as large as its bounds; its id, 0 on
+// failure. The drawable takes over texto (malloc'd) and frees it with itself.
+unsigned video_criarEscritura(unsigned fonte, char* texto, unsigned tamanho);
+// Gives the text a new malloc'd buffer and frees the one it had; null or a message.
+char* video_escritura_mudarTexto(unsigned escritura, char* texto);
+// The text's buffer (still owned by the drawable), null for an unknown drawable.
+const char* video_escritura_pegarTexto(unsigned escritura);
+// A particle system emitting copies of a drawable, which stops being drawn on its own; its
+// id, 0 on failure.
+unsigned video_criarParticulas(unsigned impressao);
 // A copy that is drawn only through its owner (in no layer); its id, 0 on failure.
 unsigned video_copiarImpressao(unsigned origem);
 // Destroys a drawable; refused while links or particle systems use it.
@@ -113,6 +124,20 @@ char* video_configuracao_impressao_mudarAzul(unsigned config, longo valor);
 char* video_configuracao_impressao_mudarTransparencia(unsigned config, longo valor);
 // Destroys the drawable when the point is reached.
 char* video_configuracao_impressao_destruirImpressao(unsigned config);
+
+// --- Links between two entities with bodies, drawn as copies of a base drawable ---
+
+// A link in layer 10000 filled with one piece; its id, 0 on failure.
+unsigned video_criarLigacao(unsigned entidadeA, unsigned entidadeB, unsigned impressao);
+// Destroys the link and its pieces and gives the base back; null also for an unknown link.
+char* video_destruirLigacao(unsigned ligacao);
+// A new base; the pieces are copied from it again at the next draw.
+char* video_ligacao_mudarImpressao(unsigned ligacao, unsigned impressao);
+// Form 0: a piece every valor pixels, the last one cut; form 1: valor pieces stretched to fit.
+char* video_ligacao_mudarPreenchimento(unsigned ligacao, int forma, unsigned valor);
+longo video_ligacao_pegarFormaPreenchimento(unsigned ligacao);
+unsigned video_ligacao_pegarValorPreenchimento(unsigned ligacao);
+unsigned video_ligacao_pegarImpressao(unsigned ligacao);
 
 // --- Cameras and references ---
 

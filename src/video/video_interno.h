@@ -53,6 +53,49 @@ struct _video_animacao {
     char atualizada;             // 'S' while texturaGrafica is the upload of textura
 };
 
+struct _video_escritura {
+    sf::Text* texto;
+    unsigned fonte;
+    unsigned tamanho;
+    char negrito, italico, sublinhado;
+    char* conteudo; // owned, from the C allocator
+};
+
+struct _video_particulas {
+    unsigned impressao;     // base drawable
+    unsigned configuracoes; // integer vector of configurations applied to each new particle
+    longo tipo;             // 0 ellipse, otherwise rectangle
+    longo centralidade;
+    longo anteriorX, anteriorY, anteriorR;
+    longo velocidadeX, velocidadeY;
+    longo margemVelocidadeX, margemVelocidadeY;
+    longo estagnacao;
+    longo aceleracaoX, aceleracaoY;
+    longo frequencia; // thousandths of a particle per second
+    longo constancia;
+    longo acumulador;    // 31 fractional bits
+    unsigned particulas; // pointer vector of _video_particula
+    longo ultimo;
+    char morrendo;
+};
+
+struct _video_particula {
+    unsigned impressao;
+    float rotacao; // degrees
+    float x, y;    // pixels
+    longo vx, vy;  // hundredths of a pixel per second
+};
+
+struct _video_ligacao {
+    unsigned entidadeA, entidadeB;
+    longo forma;
+    unsigned valor;
+    unsigned impressao;
+    unsigned pecas; // integer vector of piece drawables, from A
+    unsigned camada;
+    unsigned id;
+};
+
 struct _video_camera {
     longo zoom;
     longo x, y;
@@ -147,6 +190,18 @@ _video_camera* VIDEO_pegarCamera(unsigned id);
 _video_referencia* VIDEO_pegarReferencia(unsigned id);
 // The layer numbered n, created when missing; null when n is out of range or it cannot be stored.
 _video_camada* VIDEO_pegarCamada(longo n);
+// The layer numbered n without creating it.
+_video_camada* VIDEO_camadaExistente(longo n);
+// Drops a layer that has neither drawables nor links left.
+void VIDEO_largarSeVazia(_video_camada* camada);
+// Removes the last occurrence of valor from an integer vector.
+bool VIDEO_retirarUltimo(unsigned lista, longo valor);
+// Takes a drawable out of its layer's list, dropping the layer if that empties it.
+void VIDEO_retirarDaCamada(_video_impressao* impressao);
+// Appends a drawable to the list of the layer its camada names.
+void VIDEO_porNaCamada(_video_impressao* impressao);
+// A link or particle system starts using a drawable as its base: it leaves its layer.
+void VIDEO_usarBase(_video_impressao* base);
 
 // --- Drawables ---
 char* VIDEO_construirImpressao(_video_impressao* impressao, longo tipo, unsigned id);
@@ -199,6 +254,33 @@ void VIDEO_registrarAnimacao();
 char* VIDEO_animacao_desenhar(_video_impressao* impressao, longo X, longo Y, longo R,
                               unsigned comprimento, longo corte, unsigned tempo);
 void* VIDEO_animacao_copiar(const _video_impressao* origem, _video_impressao* copia);
+
+// --- Texts ---
+void VIDEO_registrarEscritura();
+char* VIDEO_desenharEscritura(_video_impressao* impressao, _video_escritura* escritura, longo X,
+                              longo Y, longo R, unsigned comprimento, unsigned corte);
+char* VIDEO_escritura_desenhar(_video_impressao* impressao, longo X, longo Y, longo R,
+                               unsigned comprimento, longo corte, unsigned tempo);
+void* VIDEO_escritura_copiar(const _video_impressao* origem, _video_impressao* copia);
+void VIDEO_escritura_liberar(_video_impressao* impressao);
+
+// --- Particle systems ---
+void VIDEO_registrarParticulas();
+char* VIDEO_desenharParticulas(_video_impressao* impressao, _video_particulas* particulas, longo X,
+                               longo Y, longo R, unsigned comprimento, longo corte, unsigned tempo);
+char* VIDEO_particulas_desenhar(_video_impressao* impressao, longo X, longo Y, longo R,
+                                unsigned comprimento, longo corte, unsigned tempo);
+void* VIDEO_particulas_copiar(const _video_impressao* origem, _video_impressao* copia);
+void VIDEO_particulas_liberar(_video_impressao* impressao);
+bool VIDEO_particulas_adiar(_video_impressao* impressao);
+bool VIDEO_particulas_esgotado(_video_impressao* impressao);
+void VIDEO_particulas_entidadeMudou(_video_impressao* impressao);
+longo VIDEO_particulas_soltar(unsigned sistema, unsigned impressao);
+
+// --- Links ---
+_video_ligacao* VIDEO_pegarLigacao(unsigned id);
+char* VIDEO_desenharLigacao(unsigned ligacao, unsigned tempo);
+longo VIDEO_ligacao_soltarPeca(unsigned ligacao, unsigned impressao);
 
 // --- Cameras ---
 int VIDEO_configurarCameras();

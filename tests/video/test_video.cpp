@@ -207,7 +207,7 @@ TEST_F(VideoTeste, PropriedadesDaAnimacao) {
     EXPECT_STREQ("Textura invalida", engine_propriedade_mudarValor(VIDEO_MODULO, 1, 1, 99, 55));
     EXPECT_STREQ("Animacao invalida", engine_propriedade_mudarValor(VIDEO_MODULO, 1, 1, 99, b));
     // A drawable of another kind is refused and nothing is written.
-    unsigned outra = VIDEO_criarImpressao(VIDEO_ESCRITURA, calloc(1, 16));
+    unsigned outra = VIDEO_criarImpressao(VIDEO_ESCRITURA, calloc(1, sizeof(_video_escritura)));
     ASSERT_NE(0u, outra);
     for (unsigned p = 1; p <= 3; p++) {
         EXPECT_STREQ("Animacao invalida",

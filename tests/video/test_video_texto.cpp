@@ -1,0 +1,314 @@
+// Texts in DejaVu fonts: size from the bounds, styles, squeezing, the 8-bit characters, cuts,
+// setters' refusals, ownership of the text buffer and fonts read from a real archive.
+#include <climits>
+#include <sys/stat.h>
+
+#include "arquivo/arquivo.h"
+#include "arquivo/plataforma.h"
+#include "video/video_teste.h"
+
+using namespace teste_video;
+
+namespace {
+
+const char* DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* DEJAVU_MONO = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+// Bounds of an independent text object built straight from the font file.
+sf::FloatRect limites(const sf::String& texto, unsigned tamanho, sf::Uint32 estilo = 0,
+                      const char* arquivo = DEJAVU) {
+    static std::map<std::string, sf::Font> fontes;
+    sf::Font& fonte = fontes[arquivo];
+    if (fonte.getInfo().family.empty()) {
+        EXPECT_TRUE(fonte.loadFromFile(arquivo));
+    }
+    sf::Text t(texto, fonte, tamanho);
+    t.setStyle(estilo);
+    return t.getLocalBounds();
+}
+
+// Smallest rectangle holding every pixel brighter than black.
+sf::IntRect caixa(const sf::Image& q) {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    sf::Vector2u t = q.getSize();
+    for (unsigned y = 0; y < t.y; y++)
+        for (unsigned x = 0; x < t.x; x++) {
+            sf::Color p = q.getPixel(x, y);
+            if (p.r + p.g + p.b < 60) continue;
+            x0 = std::min(x0, (int)x), y0 = std::min(y0, (int)y);
+            x1 = std::max(x1, (int)x), y1 = std::max(y1, (int)y);
+        }
+    return sf::IntRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+bool escuro(const sf::Image& q) {
+    return caixa(q).width <= 0;
+}
+
+// Saves a frame for a person to look at when ZEMBRASCA_CAPTURAS names a folder.
+void guardar(const sf::Image& imagem, const char* nome) {
+    if (const char* pasta = getenv("ZEMBRASCA_CAPTURAS"))
+        imagem.saveToFile(std::string(pasta) + "/" + nome + ".png");
+}
+
+char* copiar(const char* texto) {
+    return strdup(texto);
+}
+
+} // namespace
+
+class EscrituraTeste : public VideoTeste {
+  protected:
+    unsigned fonte = 0;
+    void SetUp() override {
+        VideoTeste::SetUp();
+        arquivos()["DejaVuSans.ttf"] = lerArquivo(DEJAVU);
+        arquivos()["DejaVuSansMono.ttf"] = lerArquivo(DEJAVU_MONO);
+        fonte = video_abrirFonte("DejaVuSans.ttf");
+        ASSERT_NE(0u, fonte);
+    }
+    longo valor(unsigned id, unsigned propriedade) {
+        return engine_propriedade_pegarValor(VIDEO_MODULO, 1, propriedade, id, nullptr);
+    }
+    char* mudar(unsigned id, unsigned propriedade, longo v) {
+        return engine_propriedade_mudarValor(VIDEO_MODULO, 1, propriedade, id, v);
+    }
+};
+
+TEST_F(EscrituraTeste, TamanhoVemDosLimitesEAcompanhaEstilos) {
+    unsigned t = video_criarEscritura(fonte, copiar("Zembrasca"), 40);
+    ASSERT_NE(0u, t);
+    sf::FloatRect l = limites("Zembrasca", 40);
+    EXPECT_EQ((longo)(l.width * 10), impressao(t)->largura);
+    EXPECT_EQ((longo)(l.height * 10), impressao(t)->altura);
+    EXPECT_EQ(1, impressao(t)->tipo);
+    EXPECT_EQ((longo)fonte, valor(t, 4));
+    EXPECT_EQ(40, valor(t, 5));
+    EXPECT_EQ('N', valor(t, 6));
+    EXPECT_STREQ("Zembrasca", video_escritura_pegarTexto(t));
+
+    longo largura = impressao(t)->largura, altura = impressao(t)->altura;
+    ASSERT_EQ(nullptr, mudar(t, 5, 80));
+    EXPECT_NEAR(2.0, (double)impressao(t)->largura / largura, 0.1);
+    EXPECT_NEAR(2.0, (double)impressao(t)->altura / altura, 0.15);
+
+    ASSERT_EQ(nullptr, mudar(t, 5, 40));
+    ASSERT_EQ(nullptr, mudar(t, 6, 'S'));
+    EXPECT_EQ('S', valor(t, 6));
+    EXPECT_EQ((longo)(limites("Zembrasca", 40, sf::Text::Bold).width * 10), impressao(t)->largura);
+    EXPECT_GT(impressao(t)->largura, largura);
+    // Only the low byte of a flag is kept.
+    ASSERT_EQ(nullptr, mudar(t, 7, 0x100 + 'S'));
+    EXPECT_EQ('S', valor(t, 7));
+    ASSERT_EQ(nullptr, mudar(t, 8, 'S'));
+    EXPECT_EQ(
+        (longo)(limites("Zembrasca", 40, sf::Text::Bold | sf::Text::Italic | sf::Text::Underlined)
+                    .height *
+                10),
+        impressao(t)->altura);
+
+    unsigned mono = video_abrirFonte("DejaVuSansMono.ttf");
+    ASSERT_EQ(nullptr, mudar(t, 4, (longo)mono));
+    EXPECT_EQ((longo)(limites("Zembrasca", 40,
+                              sf::Text::Bold | sf::Text::Italic | sf::Text::Underlined, DEJAVU_MONO)
+                          .width *
+                      10),
+              impressao(t)->largura);
+}
+
+TEST_F(EscrituraTeste, BytesAltosSaoOsCaracteresDoLatin1) {
+    unsigned t = video_criarEscritura(fonte, copiar("\xc9t\xe9"), 30);
+    sf::FloatRect l = limites(sf::String(L"\u00c9t\u00e9"), 30);
+    EXPECT_EQ((longo)(l.width * 10), impressao(t)->largura);
+    EXPECT_EQ((longo)(l.height * 10), impressao(t)->altura);
+    // The accents make it taller than the same text without them.
+    EXPECT_GT(impressao(t)->altura, (longo)(limites("Ete", 30).height * 10));
+}
+
+TEST_F(EscrituraTeste, DesenhaNoLugarEEspremeALargura) {
+    abrirJanela();
+    unsigned t = video_criarEscritura(fonte, copiar("MMMMMMMM"), 50);
+    impressao(t)->x = 1000;
+    impressao(t)->y = 2000;
+    sf::FloatRect l = limites("MMMMMMMM", 50);
+    video_atualizar(16);
+    sf::IntRect c = caixa(quadro());
+    EXPECT_NEAR(100 + l.left, c.left, 1.5);
+    EXPECT_NEAR(200 + l.top, c.top, 1.5);
+    EXPECT_NEAR(l.width, c.width, 2);
+    EXPECT_NEAR(l.height, c.height, 2);
+
+    // Half the width: squeezed about its origin; the offset is not scaled.
+    impressao(t)->largura /= 2;
+    video_atualizar(16);
+    sf::Image q = quadro();
+    guardar(q, "texto-espremido");
+    c = caixa(q);
+    EXPECT_NEAR(100 + l.left / 2, c.left, 1.5);
+    EXPECT_NEAR(l.width / 2, c.width, 2);
+    EXPECT_NEAR(l.height, c.height, 2);
+
+    // Any rebuild restores the natural width.
+    ASSERT_EQ(nullptr, mudar(t, 8, 'N'));
+    video_atualizar(16);
+    c = caixa(quadro());
+    EXPECT_NEAR(l.width, c.width, 2);
+
+    // Colour and transparency as for every drawable.
+    ASSERT_EQ(nullptr, VIDEO_impressao_mudarCor(t, "FF0000"));
+    video_atualizar(16);
+    q = quadro();
+    sf::Color dentro = q.getPixel((unsigned)(100 + l.left + 4), (unsigned)(200 + l.top + 4));
+    EXPECT_EQ(0, dentro.g);
+    EXPECT_GT(dentro.r, 200);
+    mudar(t, 37, 1000);
+    video_atualizar(16);
+    EXPECT_TRUE(escuro(quadro()));
+}
+
+TEST_F(EscrituraTeste, CorteGuardaSoOComecoDaLargura) {
+    abrirJanela();
+    unsigned t = video_criarEscritura(fonte, copiar("MMMMMMMM"), 50);
+    sf::FloatRect l = limites("MMMMMMMM", 50);
+    auto desenhar = [&](longo corte) {
+        janela.clear(sf::Color::Black);
+        EXPECT_EQ(nullptr, VIDEO_desenharImpressao(t, 2000, 3000, 0, 0, corte, 16));
+        janela.display();
+        return caixa(quadro());
+    };
+    sf::IntRect inteiro = desenhar(0);
+    EXPECT_NEAR(200 + l.left, inteiro.left, 1.5);
+    EXPECT_NEAR(l.width, inteiro.width, 2);
+    // 60 pixels from the origin are kept; the height is untouched.
+    sf::IntRect cortado = desenhar(600);
+    guardar(quadro(), "texto-cortado");
+    EXPECT_EQ(inteiro.left, cortado.left);
+    EXPECT_NEAR(200 + 60, cortado.left + cortado.width, 1.5);
+    EXPECT_NEAR(inteiro.top, cortado.top, 1);
+    EXPECT_NEAR(inteiro.height, cortado.height, 1);
+}
+
+TEST_F(EscrituraTeste, SettersRecusamOQueNaoEscritura) {
+    unsigned t = video_criarEscritura(fonte, copiar("a"), 20);
+    unsigned a = animacao("a.png", lisa(4, 4, sf::Color::Red));
+    EXPECT_EQ(0u, video_criarEscritura(fonte + 7, (char*)"x", 20));
+    for (unsigned id : {0u, a, 999u, t + 50}) {
+        SCOPED_TRACE(id);
+        for (unsigned p = 5; p <= 8; p++) EXPECT_STREQ("Escritura invalida", mudar(id, p, 1));
+        EXPECT_STREQ("Escritura invalida", mudar(id, 4, (longo)fonte));
+        EXPECT_STREQ("Escritura invalida", video_escritura_mudarTexto(id, nullptr));
+        for (unsigned p = 4; p <= 9; p++) EXPECT_EQ(0, valor(id, p));
+        EXPECT_EQ(nullptr, video_escritura_pegarTexto(id));
+    }
+    // The new font is checked first.
+    EXPECT_STREQ("Fonte invalida", mudar(a, 4, 77));
+    EXPECT_STREQ("Fonte invalida", mudar(t, 4, 77));
+    EXPECT_EQ((longo)fonte, valor(t, 4));
+    // A pointer does not fit the registry's 32-bit values.
+    EXPECT_STREQ("Texto invalido", mudar(t, 9, 1234));
+}
+
+TEST_F(EscrituraTeste, FonteFechadaNaoEUsada) {
+    abrirJanela();
+    unsigned t = video_criarEscritura(fonte, copiar("Zembrasca"), 30);
+    longo largura = impressao(t)->largura;
+    ASSERT_EQ(nullptr, video_fecharFonte(fonte));
+    EXPECT_STREQ("Fonte invalida", mudar(t, 5, 60));
+    EXPECT_STREQ("Fonte invalida", video_escritura_mudarTexto(t, nullptr));
+    EXPECT_EQ(largura, impressao(t)->largura);
+    EXPECT_EQ(0u, video_copiarImpressao(t));
+    // Drawn with a released font, it would read freed memory: nothing is drawn.
+    video_atualizar(16);
+    EXPECT_TRUE(escuro(quadro()));
+    // A new font in the same slot is not the one the text was built with.
+    ASSERT_EQ(fonte, video_abrirFonte("DejaVuSansMono.ttf"));
+    video_atualizar(16);
+    EXPECT_EQ(nullptr, video_destruirImpressao(t));
+}
+
+// The drawable owns its text: replacing it frees the old buffer (the sanitizer build checks
+// that nothing leaks and nothing is freed twice), and handing the same buffer back keeps it.
+TEST_F(EscrituraTeste, TextoTrocadoLiberaOAnterior) {
+    abrirJanela();
+    unsigned t = video_criarEscritura(fonte, copiar("um"), 30);
+    char* novo = copiar("dois tres");
+    ASSERT_EQ(nullptr, video_escritura_mudarTexto(t, novo));
+    EXPECT_EQ(novo, video_escritura_pegarTexto(t));
+    EXPECT_EQ((longo)(limites("dois tres", 30).width * 10), impressao(t)->largura);
+    ASSERT_EQ(nullptr, video_escritura_mudarTexto(t, novo));
+    EXPECT_STREQ("dois tres", video_escritura_pegarTexto(t));
+    video_atualizar(16);
+
+    // A copy has its own buffer and survives the original.
+    impressao(t)->largura /= 2;
+    unsigned c = video_copiarImpressao(t);
+    ASSERT_NE(0u, c);
+    EXPECT_NE(video_escritura_pegarTexto(t), video_escritura_pegarTexto(c));
+    EXPECT_STREQ("dois tres", video_escritura_pegarTexto(c));
+    EXPECT_EQ(impressao(t)->largura, impressao(c)->largura);
+    EXPECT_EQ(30, valor(c, 5));
+    EXPECT_EQ(nullptr, video_destruirImpressao(t));
+    EXPECT_EQ(nullptr, VIDEO_desenharImpressao(c, 0, 0, 0, 0, 0, 16));
+    EXPECT_EQ(nullptr, video_destruirImpressao(c));
+    // An empty text has no size and draws nothing.
+    unsigned vazio = video_criarEscritura(fonte, copiar(""), 30);
+    EXPECT_EQ(0, impressao(vazio)->largura);
+    video_atualizar(16);
+    EXPECT_EQ(nullptr, video_destruirImpressao(vazio));
+}
+
+// The font comes from a real archive and its stream stays open: glyphs are read at draw time.
+class EscrituraRecursosTeste : public EscrituraTeste {
+  protected:
+    std::string pasta;
+    char anterior[PATH_MAX] = "";
+    void SetUp() override {
+        VideoTeste::SetUp();
+        video.carregar = nullptr;
+        arquivo_iniciar('N');
+        char modelo[] = "/tmp/zembrasca-fonte-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(modelo));
+        pasta = modelo;
+        _arquivo* destino = plataforma_criarArquivo((pasta + "/recursos.dad").c_str());
+        unsigned membros = arquivo_criarArquivos(
+            arquivo_criarXZ(arquivo_criarAES(destino, plataforma_chaveRecursos())));
+        ASSERT_NE(0u, membros);
+        std::string bytes = lerArquivo(DEJAVU);
+        _arquivo* m = arquivo_criarArquivo(membros, "fontes/DejaVuSans.ttf");
+        ASSERT_NE(nullptr, m);
+        m->escrever(m, bytes.data(), (uint32_t)bytes.size());
+        m->fechar(m);
+        ASSERT_EQ(nullptr, arquivo_finalizarArquivos(membros));
+        ASSERT_NE(nullptr, getcwd(anterior, sizeof anterior));
+        ASSERT_EQ(0, chdir(pasta.c_str()));
+        ASSERT_EQ(nullptr, plataforma_iniciar('N'));
+    }
+    void TearDown() override {
+        if (anterior[0]) {
+            EXPECT_EQ(0, chdir(anterior));
+        }
+        unlink((pasta + "/recursos.dad").c_str());
+        rmdir(pasta.c_str());
+        VideoTeste::TearDown();
+    }
+};
+
+TEST_F(EscrituraRecursosTeste, FonteDoArquivoDesenhaDepoisDeAberta) {
+    abrirJanela();
+    unsigned f = video_abrirFonte("fontes/DejaVuSans.ttf");
+    ASSERT_NE(0u, f);
+    EXPECT_EQ(f, video_abrirFonte("fontes/DejaVuSans.ttf"));
+    unsigned t = video_criarEscritura(f, copiar("Zembrasca"), 40);
+    EXPECT_EQ((longo)(limites("Zembrasca", 40).width * 10), impressao(t)->largura);
+    // Glyphs of another size are rasterised now, reading the archive member again.
+    ASSERT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 5, t, 90));
+    impressao(t)->y = 1000;
+    video_atualizar(16);
+    sf::Image q = quadro();
+    guardar(q, "texto-do-arquivo");
+    sf::FloatRect l = limites("Zembrasca", 90);
+    sf::IntRect c = caixa(q);
+    EXPECT_NEAR(l.width, c.width, 2);
+    EXPECT_NEAR(100 + l.top, c.top, 1.5);
+    EXPECT_EQ(0u, video_abrirFonte("fontes/nao-esta.ttf"));
+}
