@@ -611,7 +611,11 @@ char* VIDEO_desenharCamada(_video_camada* camada, unsigned tempo) {
         if (!impressao) continue;
         const _video_tipo* tipo = VIDEO_tipoDe(impressao);
         if (tipo && tipo->esgotado && tipo->esgotado(impressao)) {
-            video_destruirImpressao(id);
+            // Its slot goes with it: the next drawable moves into this position.
+            if (!video_destruirImpressao(id) && !VIDEO_pegarImpressao(id)) {
+                if (!VIDEO_camadaExistente(numero)) break;
+                i--, n--;
+            }
             continue;
         }
         longo X = 0, Y = 0, R = 0;
