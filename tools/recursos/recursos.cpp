@@ -1,0 +1,145 @@
+#include "recursos.h"
+
+#include "materiais.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+const std::vector<RecursoGerado> LISTA = {
+    {"template.png", recursos_personagem, nullptr},
+    {"bloco.png", recursos_bloco, nullptr},
+    {"porta.png", recursos_porta, nullptr},
+    {"bau.png", recursos_bau, nullptr},
+    {"botao.png", recursos_botao, nullptr},
+    {"alavanca-base.png", recursos_alavancaBase, nullptr},
+    {"alavanca-alavanca.png", recursos_alavancaHaste, nullptr},
+    {"chaves.png", recursos_chaves, nullptr},
+    {"fundo.png", recursos_fundo, nullptr},
+    {"logo.png", recursos_logo, nullptr},
+    {"visao.png", recursos_visao, nullptr},
+    {"morreu.png", recursos_morreu, nullptr},
+    {"vermelho.png", recursos_vermelho, nullptr},
+    {"preto.png", recursos_preto, nullptr},
+    {"creditos1.png", recursos_creditos1, nullptr},
+    {"creditos2.png", recursos_creditos2, nullptr},
+    {"fundo.ogg", nullptr, recursos_musica},
+    {"bloco.ogg", nullptr, recursos_rumor},
+    {"quebrou.ogg", nullptr, recursos_queda},
+};
+
+bool criarPasta(const std::string& pasta) {
+    return mkdir(pasta.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+// Draws a picture into a cell of a sheet, reduced, over a checkerboard that shows transparency,
+// with its name below.
+void celula(Imagem& folha, const Imagem& img, int reducao, int x, int y, const char* nome) {
+    Imagem reduzida = reducao > 1 ? imagem_reduzir(img, reducao) : img;
+    Imagem xadrez = imagem_criar(reduzida.largura, reduzida.altura);
+    imagem_pintarTudo(xadrez, [](float px, float py) {
+        bool claro = (((int)px / 8) + ((int)py / 8)) % 2 == 0;
+        return cor_hex(claro ? 0x3a5557 : 0x2f4749);
+    });
+    imagem_compor(xadrez, reduzida, 0, 0);
+    imagem_compor(folha, xadrez, x, y);
+    std::u32string texto(nome, nome + std::char_traits<char>::length(nome));
+    Mascara m = texto_mascara(recursos_fonteTexto(), 15, texto, (float)x,
+                              (float)(y + reduzida.altura + 18), folha.largura, folha.altura);
+    imagem_pintarMascara(folha, m, pintura_solida(cor_hex(paleta::TEXTO)));
+}
+
+} // namespace
+
+const std::vector<RecursoGerado>& recursos_lista() {
+    return LISTA;
+}
+
+Fonte* recursos_fonteTitulo() {
+    return fonte_abrir(std::string(RECURSOS_DIR_FONTES) + "/DejaVuSerif-Bold.ttf");
+}
+
+Fonte* recursos_fonteTexto() {
+    return fonte_abrir(std::string(RECURSOS_DIR_FONTES) + "/DejaVuSans.ttf");
+}
+
+int recursos_gerar(const std::string& pasta, const std::vector<std::string>& nomes, bool mostrar) {
+    if (!criarPasta(pasta)) {
+        fprintf(stderr, "N\xe3o foi poss\xedvel criar a pasta %s\n", pasta.c_str());
+        return 1;
+    }
+    int falhas = 0;
+    for (const std::string& nome : nomes) {
+        bool conhecido = false;
+        for (const RecursoGerado& r : LISTA) conhecido = conhecido || nome == r.nome;
+        if (!conhecido) {
+            fprintf(stderr, "Recurso desconhecido: %s\n", nome.c_str());
+            falhas++;
+        }
+    }
+    int total = 0, feitos = 0;
+    for (const RecursoGerado& r : LISTA) {
+        bool pedido = nomes.empty();
+        for (const std::string& nome : nomes) pedido = pedido || nome == r.nome;
+        total += pedido;
+    }
+    for (const RecursoGerado& r : LISTA) {
+        bool pedido = nomes.empty();
+        for (const std::string& nome : nomes) pedido = pedido || nome == r.nome;
+        if (!pedido) continue;
+        std::string caminho = pasta + "/" + r.nome;
+        bool ok =
+            r.imagem ? imagem_salvarPng(r.imagem(), caminho) : som_salvarOgg(r.som(), caminho);
+        feitos++;
+        if (!ok) {
+            fprintf(stderr, "Erro ao gravar %s\n", caminho.c_str());
+            falhas++;
+        } else if (mostrar) {
+            printf("[%2d/%d] %s\n", feitos, total, r.nome);
+            fflush(stdout);
+        }
+    }
+    return falhas;
+}
+
+bool recursos_gerarDocs(const std::string& pasta) {
+    if (!criarPasta(pasta)) return false;
+    // Contact sheet: screens at a quarter size, objects at their size or double.
+    Imagem folha = imagem_criar(1400, 1010, cor_hex(0x13292c));
+    const struct {
+        const char* nome;
+        Imagem (*gerar)();
+    } telas[] = {{"fundo.png", recursos_fundo},         {"logo.png", recursos_logo},
+                 {"visao.png", recursos_visao},         {"morreu.png", recursos_morreu},
+                 {"creditos1.png", recursos_creditos1}, {"creditos2.png", recursos_creditos2},
+                 {"vermelho.png", recursos_vermelho},   {"preto.png", recursos_preto}};
+    for (int i = 0; i < 8; i++)
+        celula(folha, telas[i].gerar(), 4, 20 + (i % 4) * 345, 20 + (i / 4) * 215, telas[i].nome);
+    int y = 460;
+    celula(folha, recursos_bloco(), 2, 20, y, "bloco.png");
+    celula(folha, recursos_porta(), 0, 110, y, "porta.png");
+    Imagem bau = recursos_bau();
+    Imagem bau2 = imagem_criar(bau.largura * 2, bau.altura * 2);
+    for (int j = 0; j < bau2.altura; j++)
+        for (int i = 0; i < bau2.largura; i++)
+            for (int c = 0; c < 4; c++)
+                bau2.px[((size_t)j * bau2.largura + i) * 4 + c] =
+                    bau.px[((size_t)(j / 2) * bau.largura + i / 2) * 4 + c];
+    celula(folha, bau2, 0, 190, y, "bau.png");
+    celula(folha, recursos_botao(), 0, 190, y + 190, "botao.png");
+    celula(folha, recursos_alavancaBase(), 0, 300, y + 190, "alavanca-base.png");
+    celula(folha, recursos_alavancaHaste(), 0, 470, y + 190, "alavanca-alavanca.png");
+    celula(folha, recursos_chaves(), 0, 780, y, "chaves.png");
+    Imagem personagem = recursos_personagem();
+    celula(folha, imagem_recortar(personagem, 0, 128, 128 * 10, 128), 2, 20, y + 280,
+           "template.png (linha 1)");
+    celula(folha, imagem_recortar(personagem, 0, 384, 128 * 6, 128), 2, 700, y + 280,
+           "template.png (linha 3)");
+    bool ok = imagem_salvarPng(folha, pasta + "/recursos.png");
+    // The character sheet at half size.
+    Imagem tira = imagem_criar(personagem.largura / 2, personagem.altura / 2, cor_hex(0x2f4749));
+    imagem_compor(tira, imagem_reduzir(personagem, 2), 0, 0);
+    return ok && imagem_salvarPng(tira, pasta + "/personagem.png");
+}
