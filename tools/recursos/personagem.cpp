@@ -15,7 +15,7 @@ const float CENTRO_X = 64, CHAO = 123, QUADRIL_NO_AR = 79;
 const float PI = 3.14159265f;
 
 // Body measures in pixels.
-const float TORSO = 26, PESCOCO_CABECA = 14, COXA = 19, CANELA = 18, BRACO = 14, ANTEBRACO = 13;
+const float TORSO = 26, PESCOCO_CABECA = 12.5f, COXA = 19, CANELA = 18, BRACO = 14, ANTEBRACO = 13;
 
 struct Pose {
     float giro = 0;                   // about the vertical axis: 0 faces right, PI left
@@ -166,8 +166,8 @@ Esqueleto montar(const Pose& p) {
         dedos[i] = pe(8, 3.4f);
     }
     V3 rosto = naCabeca(1.5f, 0.5f, 0);
-    V3 capuz = naCabeca(-2.5f, -1.5f, 0);
-    V3 capuzTopo = naCabeca(-4.5f, -7.5f, 0);
+    V3 capuz = naCabeca(-2.5f, -0.5f, 0);
+    V3 capuzTopo = naCabeca(-4.5f, -5, 0);
     V3 ponta0 = naCabeca(-9, -5, 0), ponta1 = naCabeca(-20, 6, 0);
     V3 nariz = naCabeca(11.5f, 3, 0);
     V3 olho[2], bochecha[2];
@@ -319,7 +319,7 @@ void desenharTorso(Imagem& img, const Esqueleto& e) {
 void desenharCabeca(Imagem& img, const Esqueleto& e) {
     Tons capuz = ROUPA;
     capsula(img, e.ponta0, e.ponta1, 5.2f, 1.8f, longe(capuz));
-    esfera(img, e.capuz, 13.5f, capuz);
+    esfera(img, e.capuz, 13, capuz);
     esfera(img, e.rosto, 11, PELE);
     for (int i = 0; i < 2; i++) {
         if (e.bochechaFrente[i] < 0.25f) continue;
@@ -328,7 +328,7 @@ void desenharCabeca(Imagem& img, const Esqueleto& e) {
         pintarCor(img, b, cor_hex(0xe88a78, 0.45f));
     }
     // The hood's brim over the forehead.
-    esfera(img, e.capuzTopo, 10.5f, capuz);
+    esfera(img, e.capuzTopo, 9.5f, capuz);
     if (e.narizFrente > -0.2f) esfera(img, e.nariz, 1.9f, PELE);
     for (int i = 0; i < 2; i++) {
         float frente = e.olhoFrente[i];

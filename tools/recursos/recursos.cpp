@@ -51,6 +51,17 @@ void celula(Imagem& folha, const Imagem& img, int reducao, int x, int y, const c
     imagem_pintarMascara(folha, m, pintura_solida(cor_hex(paleta::TEXTO)));
 }
 
+// Each pixel repeated fator times each way, for small pictures on the sheet.
+Imagem ampliar(const Imagem& img, int fator) {
+    Imagem saida = imagem_criar(img.largura * fator, img.altura * fator);
+    for (int j = 0; j < saida.altura; j++)
+        for (int i = 0; i < saida.largura; i++)
+            for (int c = 0; c < 4; c++)
+                saida.px[((size_t)j * saida.largura + i) * 4 + c] =
+                    img.px[((size_t)(j / fator) * img.largura + i / fator) * 4 + c];
+    return saida;
+}
+
 } // namespace
 
 const std::vector<RecursoGerado>& recursos_lista() {
@@ -107,7 +118,7 @@ int recursos_gerar(const std::string& pasta, const std::vector<std::string>& nom
 bool recursos_gerarDocs(const std::string& pasta) {
     if (!criarPasta(pasta)) return false;
     // Contact sheet: screens at a quarter size, objects at their size or double.
-    Imagem folha = imagem_criar(1400, 1010, cor_hex(0x13292c));
+    Imagem folha = imagem_criar(1400, 900, cor_hex(0x13292c));
     const struct {
         const char* nome;
         Imagem (*gerar)();
@@ -118,24 +129,17 @@ bool recursos_gerarDocs(const std::string& pasta) {
     for (int i = 0; i < 8; i++)
         celula(folha, telas[i].gerar(), 4, 20 + (i % 4) * 345, 20 + (i / 4) * 215, telas[i].nome);
     int y = 460;
-    celula(folha, recursos_bloco(), 2, 20, y, "bloco.png");
-    celula(folha, recursos_porta(), 0, 110, y, "porta.png");
-    Imagem bau = recursos_bau();
-    Imagem bau2 = imagem_criar(bau.largura * 2, bau.altura * 2);
-    for (int j = 0; j < bau2.altura; j++)
-        for (int i = 0; i < bau2.largura; i++)
-            for (int c = 0; c < 4; c++)
-                bau2.px[((size_t)j * bau2.largura + i) * 4 + c] =
-                    bau.px[((size_t)(j / 2) * bau.largura + i / 2) * 4 + c];
-    celula(folha, bau2, 0, 190, y, "bau.png");
-    celula(folha, recursos_botao(), 0, 190, y + 190, "botao.png");
-    celula(folha, recursos_alavancaBase(), 0, 300, y + 190, "alavanca-base.png");
-    celula(folha, recursos_alavancaHaste(), 0, 470, y + 190, "alavanca-alavanca.png");
-    celula(folha, recursos_chaves(), 0, 780, y, "chaves.png");
+    celula(folha, recursos_porta(), 0, 20, y, "porta.png");
+    celula(folha, ampliar(recursos_bau(), 2), 0, 100, y, "bau.png");
+    celula(folha, recursos_chaves(), 0, 700, y, "chaves.png");
+    celula(folha, recursos_bloco(), 2, 1300, y, "bloco.png");
+    celula(folha, ampliar(recursos_botao(), 2), 0, 880, y, "botao.png");
+    celula(folha, ampliar(recursos_alavancaBase(), 2), 0, 880, y + 110, "alavanca-base.png");
+    celula(folha, ampliar(recursos_alavancaHaste(), 2), 0, 1060, y, "alavanca-alavanca.png");
     Imagem personagem = recursos_personagem();
-    celula(folha, imagem_recortar(personagem, 0, 128, 128 * 10, 128), 2, 20, y + 280,
+    celula(folha, imagem_recortar(personagem, 0, 128, 128 * 10, 128), 2, 20, y + 300,
            "template.png (linha 1)");
-    celula(folha, imagem_recortar(personagem, 0, 384, 128 * 6, 128), 2, 700, y + 280,
+    celula(folha, imagem_recortar(personagem, 0, 384, 128 * 6, 128), 2, 700, y + 300,
            "template.png (linha 3)");
     bool ok = imagem_salvarPng(folha, pasta + "/recursos.png");
     // The character sheet at half size.
