@@ -13,13 +13,21 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+struct Fonte {
+    FT_Face face;
+};
+
 namespace {
 
 const float PI = 3.14159265358979f;
 
+// Fonts stay open until the process ends; closing the library closes their faces too.
 struct Estado {
     FT_Library biblioteca = nullptr;
-    std::map<std::string, Fonte*> fontes;
+    std::map<std::string, Fonte> fontes;
+    ~Estado() {
+        if (biblioteca) FT_Done_FreeType(biblioteca);
+    }
 };
 Estado estado;
 
@@ -680,22 +688,16 @@ float sorteio_faixa(Sorteio& s, float lo, float hi) {
 
 // --- text ---
 
-struct Fonte {
-    FT_Face face;
-};
-
 Fonte* fonte_abrir(const std::string& caminho) {
     auto achada = estado.fontes.find(caminho);
-    if (achada != estado.fontes.end()) return achada->second;
+    if (achada != estado.fontes.end()) return &achada->second;
     if (!estado.biblioteca && FT_Init_FreeType(&estado.biblioteca) != 0) return nullptr;
     FT_Face face;
     if (FT_New_Face(estado.biblioteca, caminho.c_str(), 0, &face) != 0) {
         fprintf(stderr, "fonte ausente: %s\n", caminho.c_str());
         return nullptr;
     }
-    Fonte* f = new Fonte{face};
-    estado.fontes[caminho] = f;
-    return f;
+    return &(estado.fontes[caminho] = Fonte{face});
 }
 
 // Walks the glyphs of a line: pen positions with kerning, unhinted so positions are fractional.
