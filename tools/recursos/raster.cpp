@@ -220,30 +220,14 @@ Ponto mat_escalar(Ponto p, float s) {
 Ponto mat_interpolar(Ponto p, Ponto q, float t) {
     return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
 }
-Ponto mat_girar(Ponto p, float radianos) {
-    float c = std::cos(radianos), s = std::sin(radianos);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
-
 // --- transforms ---
 
 Transformacao transf_translacao(float x, float y) {
     return {1, 0, x, 0, 1, y};
 }
 
-Transformacao transf_rotacao(float radianos, Ponto centro) {
-    float c = std::cos(radianos), s = std::sin(radianos);
-    return {c, -s, centro.x - c * centro.x + s * centro.y,
-            s, c,  centro.y - s * centro.x - c * centro.y};
-}
-
 Transformacao transf_escala(float sx, float sy, Ponto centro) {
     return {sx, 0, centro.x - sx * centro.x, 0, sy, centro.y - sy * centro.y};
-}
-
-Transformacao transf_compor(const Transformacao& m, const Transformacao& n) {
-    return {m.a * n.a + m.b * n.d, m.a * n.b + m.b * n.e, m.a * n.c + m.b * n.f + m.c,
-            m.d * n.a + m.e * n.d, m.d * n.b + m.e * n.e, m.d * n.c + m.e * n.f + m.f};
 }
 
 Ponto transf_aplicar(const Transformacao& t, Ponto p) {

@@ -54,13 +54,10 @@ float mat_suave(float borda0, float borda1, float v);
 Ponto mat_somar(Ponto p, Ponto q);
 Ponto mat_escalar(Ponto p, float s);
 Ponto mat_interpolar(Ponto p, Ponto q, float t);
-Ponto mat_girar(Ponto p, float radianos);
 
 // Transforms.
 Transformacao transf_translacao(float x, float y);
-Transformacao transf_rotacao(float radianos, Ponto centro);
 Transformacao transf_escala(float sx, float sy, Ponto centro);
-Transformacao transf_compor(const Transformacao& depois, const Transformacao& antes);
 Ponto transf_aplicar(const Transformacao& t, Ponto p);
 
 // Path builders; each appends one contour in the filled orientation unless said otherwise.

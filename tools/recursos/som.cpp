@@ -67,12 +67,6 @@ float som_pico(const Som& s) {
     return p;
 }
 
-float som_rms(const Som& s) {
-    double soma = 0;
-    for (float v : s.amostras) soma += (double)v * v;
-    return s.amostras.empty() ? 0 : (float)std::sqrt(soma / s.amostras.size());
-}
-
 void som_normalizar(Som& s, float pico) {
     float p = som_pico(s);
     if (p <= 0) return;

@@ -16,7 +16,6 @@ struct Som {
 Som som_criar(int canais, size_t quadros);
 size_t som_quadros(const Som& s);
 float som_pico(const Som& s);
-float som_rms(const Som& s);
 // Scales so the loudest sample has the given magnitude.
 void som_normalizar(Som& s, float pico);
 // Signed 16-bit samples, rounded and clamped.
