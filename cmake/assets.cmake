@@ -30,12 +30,10 @@ add_custom_command(OUTPUT ${RECURSOS_MARCA}
     USES_TERMINAL VERBATIM)
 
 if(TARGET arquivar)
-    # Packed under a temporary name so an interrupted run leaves no half archive behind.
     file(GLOB RECURSOS_ARQUIVADOR CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/arquivar.cpp
         ${CMAKE_SOURCE_DIR}/src/arquivo/*.cpp ${CMAKE_SOURCE_DIR}/src/arquivo/*.h)
     add_custom_command(OUTPUT ${RECURSOS_ARQUIVO}
-        COMMAND arquivar criar ${RECURSOS_ARQUIVO}.tmp ${RECURSOS_PASTA}
-        COMMAND ${CMAKE_COMMAND} -E rename ${RECURSOS_ARQUIVO}.tmp ${RECURSOS_ARQUIVO}
+        COMMAND arquivar criar ${RECURSOS_ARQUIVO} ${RECURSOS_PASTA}
         DEPENDS ${RECURSOS_MARCA} ${RECURSOS_ARQUIVADOR}
         COMMENT "Empacotando recursos/ em recursos.dad (xz, pode demorar)"
         USES_TERMINAL VERBATIM)
