@@ -312,3 +312,53 @@ TEST_F(EscrituraRecursosTeste, FonteDoArquivoDesenhaDepoisDeAberta) {
     EXPECT_NEAR(100 + l.top, c.top, 1.5);
     EXPECT_EQ(0u, video_abrirFonte("fontes/nao-esta.ttf"));
 }
+
+// Bound to entity 2 the text is drawn through the camera's view; bound to entity 1 it stays
+// on the screen.
+TEST_F(EscrituraTeste, LigadaAEntidadeSegueACamera) {
+    abrirJanela();
+    moverCorpo(1, 1000, 1000);
+    moverCorpo(2, 20000, 10000);
+    unsigned camera = video_criarCamera();
+    video_camera_adicionarReferencia(camera, video_criarReferencia(3));
+    unsigned mundo = video_criarEscritura(fonte, copiar("M"), 40);
+    unsigned tela = video_criarEscritura(fonte, copiar("M"), 40);
+    VIDEO_impressao_mudarCor(mundo, "FF0000");
+    VIDEO_impressao_mudarCor(tela, "00FF00");
+    ASSERT_EQ(nullptr, mudar(mundo, 26, 2));
+    ASSERT_EQ(nullptr, mudar(tela, 26, 1));
+    sf::FloatRect l = limites("M", 40);
+    auto esquerda = [](const sf::Image& q, bool vermelho) {
+        for (unsigned x = 0; x < q.getSize().x; x++)
+            for (unsigned y = 0; y < q.getSize().y; y++) {
+                sf::Color p = q.getPixel(x, y);
+                if (vermelho ? p.r > 100 && p.g < 50 : p.g > 100 && p.r < 50) return (int)x;
+            }
+        return -1;
+    };
+    for (longo cameraX : {20000, 21000}) {
+        moverCorpo(3, cameraX, 10000);
+        video_atualizar(16);
+        sf::Image q = quadro();
+        EXPECT_NEAR(640 - (cameraX - 20000) / 10 + l.left, esquerda(q, true), 1.5) << cameraX;
+        EXPECT_NEAR(100 + l.left, esquerda(q, false), 1.5) << cameraX;
+    }
+}
+
+TEST_F(EscrituraTeste, TamanhoMudaPorConfiguracao) {
+    unsigned t = video_criarEscritura(fonte, copiar("Zembrasca"), 20);
+    unsigned c = video_configurarImpressao();
+    video_configuracao_impressao_passarTempo(c, 100);
+    ASSERT_EQ(nullptr, video_configuracao_escritura_mudarTamanho(c, 40));
+    video_configuracao_impressao_passarTempo(c, 10);
+    ASSERT_EQ(nullptr, video_configuracao_escritura_mudarNegrito(c, 'S'));
+    ASSERT_NE(0u, video_aplicarConfiguracaoImpressao(c, t));
+    video_atualizar(50);
+    EXPECT_NEAR(30, valor(t, 5), 1);
+    EXPECT_EQ((longo)(limites("Zembrasca", (unsigned)valor(t, 5)).width * 10),
+              impressao(t)->largura);
+    video_atualizar(60);
+    EXPECT_EQ(40, valor(t, 5));
+    EXPECT_EQ('S', valor(t, 6));
+    EXPECT_EQ((longo)(limites("Zembrasca", 40, sf::Text::Bold).width * 10), impressao(t)->largura);
+}
