@@ -1,0 +1,98 @@
+// Shared by the input tests: a started input module whose handler calls are recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics.hpp>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "input/entrada.h"
+#include "input/entrada_interno.h"
+#include "physics/fisica.h"
+#include "video/video.h"
+
+// TEMP until video lands
+longo video_pegarLargura();
+longo video_pegarAltura();
+
+// One handler call and what the handler could read while it ran.
+struct Chamada {
+    unsigned entidade;
+    std::string funcao;
+    unsigned dispositivo;
+    int elemento;
+    char foco;
+    std::string texto;
+};
+
+inline std::vector<Chamada>& chamadas() {
+    static std::vector<Chamada> lista;
+    return lista;
+}
+
+inline char* registrarChamada(unsigned entidade, const char* funcao) {
+    chamadas().push_back({entidade, funcao, entrada_pegarDispositivo(), entrada_pegarElemento(),
+                          entrada_pegarFoco(), entrada_pegarTexto()});
+    return nullptr;
+}
+
+// The clipboard as the tests set it; null text stands for a clipboard that cannot be read.
+struct Copiado {
+    const char* texto = "";
+    int leituras = 0;
+};
+
+inline Copiado& copiado() {
+    static Copiado c;
+    return c;
+}
+
+inline char* lerCopiado() {
+    copiado().leituras++;
+    return copiado().texto ? strdup(copiado().texto) : nullptr;
+}
+
+class EntradaTeste : public ::testing::Test {
+  protected:
+    void SetUp() override { iniciar(nullptr); }
+
+    void TearDown() override {
+        ENTRADA_mudarChamador(nullptr);
+        ENTRADA_mudarCopiado(nullptr);
+    }
+
+    // Starts the engine, physics, video and input over janela (may be null).
+    void iniciar(sf::RenderWindow* janela) {
+        engine_iniciar(true);
+        fisica_iniciar('N', 1000);
+        video_iniciar('N', 'N', 'S', janela);
+        ASSERT_EQ(entrada_iniciar('N', janela), 1);
+        ENTRADA_mudarChamador(registrarChamada);
+        ENTRADA_mudarCopiado(lerCopiado);
+        chamadas().clear();
+        copiado() = Copiado();
+    }
+};
+
+inline sf::Event evento(sf::Event::EventType tipo) {
+    sf::Event e;
+    memset(&e, 0, sizeof e);
+    e.type = tipo;
+    return e;
+}
+
+inline sf::Event tecla(sf::Event::EventType tipo, sf::Keyboard::Key codigo) {
+    sf::Event e = evento(tipo);
+    e.key.code = codigo;
+    return e;
+}
+
+inline sf::Event texto(sf::Uint32 caractere) {
+    sf::Event e = evento(sf::Event::TextEntered);
+    e.text.unicode = caractere;
+    return e;
+}

@@ -1,0 +1,176 @@
+// A real window under the virtual display, driven by input synthesized through XTEST: key
+// presses, the pointer and the close request travel through the X server to the handlers.
+#include "input/entrada_fixture.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+class EntradaJanela : public EntradaTeste {
+  protected:
+    void SetUp() override {
+        x = XOpenDisplay(nullptr);
+        ASSERT_NE(x, nullptr);
+        int evento, erro, maior, menor;
+        ASSERT_TRUE(XTestQueryExtension(x, &evento, &erro, &maior, &menor));
+        engine_iniciar(true);
+        video_iniciar('N', 'N', 'S', nullptr);
+        largura = video_pegarLargura();
+        altura = video_pegarAltura();
+        janela.create(sf::VideoMode((unsigned)largura, (unsigned)altura), "entrada",
+                      0u); // no decorations; X11 defines None as a macro
+        janela.setKeyRepeatEnabled(false);
+        iniciar(&janela);
+        alca = (Window)janela.getSystemHandle();
+        XMapRaised(x, alca);
+        XSync(x, False);
+        // Wait for the window to be viewable before giving it the keyboard.
+        XWindowAttributes atributos;
+        for (int i = 0; i < 500; i++) {
+            XGetWindowAttributes(x, alca, &atributos);
+            if (atributos.map_state == IsViewable) break;
+            usleep(10000);
+        }
+        ASSERT_EQ(atributos.map_state, IsViewable);
+        XSetInputFocus(x, alca, RevertToParent, CurrentTime);
+        apontar(largura / 2, altura / 2);
+        // Whatever the window received while opening is not part of the tests.
+        entrada_atualizar();
+        chamadas().clear();
+    }
+
+    void TearDown() override {
+        EntradaTeste::TearDown();
+        if (janela.isOpen()) janela.close();
+        if (x) XCloseDisplay(x);
+    }
+
+    // Moves the pointer to (px, py) inside the window.
+    void apontar(int px, int py) {
+        int raizX, raizY;
+        Window filho;
+        XTranslateCoordinates(x, alca, DefaultRootWindow(x), px, py, &raizX, &raizY, &filho);
+        XTestFakeMotionEvent(x, DefaultScreen(x), raizX, raizY, CurrentTime);
+        XSync(x, False);
+    }
+
+    void tecla(KeySym simbolo, bool pressionada) {
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, simbolo), pressionada, CurrentTime);
+        XSync(x, False);
+    }
+
+    void pedirFechamento() {
+        XEvent e;
+        memset(&e, 0, sizeof e);
+        e.xclient.type = ClientMessage;
+        e.xclient.window = alca;
+        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = (long)XInternAtom(x, "WM_DELETE_WINDOW", False);
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, alca, False, NoEventMask, &e);
+        XSync(x, False);
+    }
+
+    // Runs frames until pronto holds; the X server delivers asynchronously.
+    bool atualizarAte(const std::function<bool()>& pronto) {
+        for (int i = 0; i < 500; i++) {
+            entrada_atualizar();
+            if (pronto()) return true;
+            usleep(10000);
+        }
+        return false;
+    }
+
+    bool chamou(const char* funcao) {
+        for (const Chamada& c : chamadas())
+            if (c.funcao == funcao) return true;
+        return false;
+    }
+
+    Display* x = nullptr;
+    Window alca = 0;
+    sf::RenderWindow janela;
+    longo largura = 0, altura = 0;
+};
+
+TEST_F(EntradaJanela, TeclaRealChegaAosHandlers) {
+    entrada_criarEventoPressionar(2, "pressionar");
+    entrada_criarEventoSoltar(2, "soltar");
+    entrada_criarEventoTexto(2, "texto");
+
+    tecla(XK_Right, true);
+    ASSERT_TRUE(atualizarAte([&] { return chamou("pressionar"); }));
+    EXPECT_EQ(chamadas().back().dispositivo, 0u);
+    EXPECT_EQ(chamadas().back().elemento, 72);
+    EXPECT_EQ(entrada_pegarBotaoPressionado(0, 72), 'S');
+    tecla(XK_Right, false);
+    ASSERT_TRUE(atualizarAte([&] { return chamou("soltar"); }));
+    EXPECT_EQ(chamadas().back().elemento, 72);
+    EXPECT_EQ(entrada_pegarBotaoPressionado(0, 72), 'N');
+
+    chamadas().clear();
+    tecla(XK_a, true);
+    tecla(XK_a, false);
+    ASSERT_TRUE(atualizarAte([&] { return chamou("texto") && chamou("soltar"); }));
+    for (const Chamada& c : chamadas()) {
+        if (c.funcao == "texto")
+            EXPECT_EQ(c.texto, "a");
+        else
+            EXPECT_EQ(c.elemento, 0);
+    }
+}
+
+TEST_F(EntradaJanela, PedidoDeFechamentoComESemHandler) {
+    unsigned id = entrada_criarEventoFechar(2, "fechar");
+    pedirFechamento();
+    ASSERT_TRUE(atualizarAte([&] { return chamou("fechar"); }));
+    EXPECT_TRUE(janela.isOpen());
+
+    EXPECT_EQ(entrada_destruirEventoFechar(id), nullptr);
+    pedirFechamento();
+    EXPECT_TRUE(atualizarAte([&] { return !janela.isOpen(); }));
+    EXPECT_EQ(chamadas().size(), 1u);
+}
+
+TEST_F(EntradaJanela, FecharFechaAJanela) {
+    EXPECT_EQ(entrada_fechar(), 0);
+    EXPECT_FALSE(janela.isOpen());
+}
+
+TEST_F(EntradaJanela, CorpoDoPonteiroSegueOMouse) {
+    entrada_criarEventoEixo(2, "eixo");
+    const struct {
+        int x, y;
+    } pontos[] = {{(int)largura / 2, (int)altura / 2},
+                  {0, 0},
+                  {(int)largura - 1, (int)altura - 1},
+                  {(int)largura / 4, (int)altura / 3}};
+    for (const auto& p : pontos) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        apontar(p.x, p.y);
+        ASSERT_TRUE(atualizarAte([&] {
+            return engine_propriedade_pegarValor(2, 1, 1, 1, nullptr) / 10 == p.x &&
+                   engine_propriedade_pegarValor(2, 1, 2, 1, nullptr) / 10 == p.y;
+        }));
+        longo px = engine_propriedade_pegarValor(2, 1, 1, 1, nullptr);
+        longo py = engine_propriedade_pegarValor(2, 1, 2, 1, nullptr);
+        EXPECT_EQ(entrada_pegarValor(1, 0), (longo)((int64_t)px * 200 / largura - 1000));
+        EXPECT_EQ(entrada_pegarValor(1, 1), (longo)((int64_t)py * 200 / altura - 1000));
+    }
+    // Centre and left edge, as the player sees them.
+    apontar((int)largura / 2, 0);
+    entrada_atualizar();
+    EXPECT_NEAR(entrada_pegarValor(1, 0), 0, 1);
+    EXPECT_EQ(entrada_pegarValor(1, 1), -1000);
+    apontar(0, 0);
+    entrada_atualizar();
+    EXPECT_EQ(entrada_pegarValor(1, 0), -1000);
+    EXPECT_TRUE(chamou("eixo"));
+}
+
+} // namespace
