@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics.hpp>
+#include <X11/Xlib.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/engine.h"
@@ -56,13 +58,29 @@ inline char* lerCopiado() {
     return copiado().texto ? strdup(copiado().texto) : nullptr;
 }
 
+// The X server resets when its last client leaves and hangs up on clients that connect
+// meanwhile (the media library then aborts): hold one connection for the whole test, retrying
+// while a previous process's reset is under way.
+inline Display* conectarX() {
+    for (int i = 0; i < 500; i++) {
+        if (Display* x = XOpenDisplay(nullptr)) return x;
+        usleep(10000);
+    }
+    return nullptr;
+}
+
 class EntradaTeste : public ::testing::Test {
   protected:
-    void SetUp() override { iniciar(nullptr); }
+    void SetUp() override {
+        x = conectarX();
+        ASSERT_NE(x, nullptr);
+        iniciar(nullptr);
+    }
 
     void TearDown() override {
         ENTRADA_mudarChamador(nullptr);
         ENTRADA_mudarCopiado(nullptr);
+        if (x) XCloseDisplay(x);
     }
 
     // Starts the engine, physics, video and input over janela (may be null).
@@ -76,6 +94,8 @@ class EntradaTeste : public ::testing::Test {
         chamadas().clear();
         copiado() = Copiado();
     }
+
+    Display* x = nullptr;
 };
 
 inline sf::Event evento(sf::Event::EventType tipo) {

@@ -13,7 +13,7 @@ namespace {
 class EntradaJanela : public EntradaTeste {
   protected:
     void SetUp() override {
-        x = XOpenDisplay(nullptr);
+        x = conectarX();
         ASSERT_NE(x, nullptr);
         int evento, erro, maior, menor;
         ASSERT_TRUE(XTestQueryExtension(x, &evento, &erro, &maior, &menor));
@@ -44,9 +44,8 @@ class EntradaJanela : public EntradaTeste {
     }
 
     void TearDown() override {
-        EntradaTeste::TearDown();
         if (janela.isOpen()) janela.close();
-        if (x) XCloseDisplay(x);
+        EntradaTeste::TearDown();
     }
 
     // Moves the pointer to (px, py) inside the window.
@@ -92,7 +91,6 @@ class EntradaJanela : public EntradaTeste {
         return false;
     }
 
-    Display* x = nullptr;
     Window alca = 0;
     sf::RenderWindow janela;
     longo largura = 0, altura = 0;
