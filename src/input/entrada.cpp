@@ -76,14 +76,15 @@ int ENTRADA_logar(const char* mensagem, int valor) {
     return 1;
 }
 
-// Clipboard text as a malloc'ed UTF-8 text, like the text buffer it goes into.
+// Clipboard text as malloc'ed 8-bit text; characters past Latin-1 become '?'.
 static char* ENTRADA_copiadoDoSistema() {
     sf::String copiado = sf::Clipboard::getString();
-    std::basic_string<sf::Uint8> utf8 = copiado.toUtf8();
-    char* texto = (char*)malloc(utf8.size() + 1);
+    char* texto = (char*)malloc(copiado.getSize() + 1);
     if (!texto) return nullptr;
-    std::copy(utf8.begin(), utf8.end(), texto);
-    texto[utf8.size()] = '\0';
+    size_t n = 0;
+    for (sf::Uint32 c : copiado)
+        if (c != 0) texto[n++] = c <= 0xFF ? (char)c : '?';
+    texto[n] = '\0';
     return texto;
 }
 
@@ -139,11 +140,15 @@ static void ENTRADA_codificar(sf::Uint32 c, std::string& destino) {
 // Replaces the byte at posicao with the clipboard's text.
 static void ENTRADA_colar(size_t posicao) {
     char* copiado = entrada.copiado();
-    std::string texto = copiado ? copiado : "";
+    std::string texto;
+    for (const char* c = copiado; c && *c; c++) {
+        // A Ctrl+V inside the pasted text would be pasted again by every later character of
+        // the update, doubling the buffer each time.
+        if ((unsigned char)*c == ENTRADA_COLAR) continue;
+        // The clipboard gives 8-bit text; the buffer is UTF-8.
+        ENTRADA_codificar((unsigned char)*c, texto);
+    }
     free(copiado);
-    // A Ctrl+V character inside the pasted text would be pasted again by every later
-    // character of the update, doubling the buffer each time.
-    texto.erase(std::remove(texto.begin(), texto.end(), (char)ENTRADA_COLAR), texto.end());
     entrada.texto.replace(posicao, 1, texto);
 }
 

@@ -306,10 +306,13 @@ TEST_F(EntradaTeste, TextoDaAtualizacao) {
         {"colado com apagar", {'a', 'b', 22}, "\x08", {"a", "ab", "a"}},
         // A Ctrl+V inside the clipboard is not pasted again by the next characters.
         {"colado com colar", {22, 'z', 'z'}, "x\x16y", {"xy", "xyz", "xyzz"}},
-        // Pasted 8-bit text: the backspace takes the one byte, never reaches before the buffer.
-        {"latin-1 colado e apagar", {'x', 22, 8}, "\xe9", {"x", "x\xe9", "x"}},
-        {"continuacao sozinha e apagar", {22, 8}, "\xa9", {"\xa9", ""}},
-        {"continuacao apos ascii", {22, 8}, "a\xa9", {"a\xa9", "a"}},
+        // The clipboard's 8-bit text arrives as UTF-8, so a backspace takes a whole letter.
+        {"latin-1 colado e apagar", {'x', 22, 8}, "\xe9", {"x", "x\xc3\xa9", "x"}},
+        {"acao colado e apagado",
+         {22, 8, 8},
+         "a\xe7\xe3o",
+         {"a\xc3\xa7\xc3\xa3o", "a\xc3\xa7\xc3\xa3", "a\xc3\xa7"}},
+        {"simbolo latin-1 sozinho", {22, 8}, "\xa9", {"\xc2\xa9", ""}},
         // Three- and four-byte characters go whole.
         {"euro e apagar", {'a', 0x20AC, 8}, "", {"a", "a\xe2\x82\xac", "a"}},
         {"emoji e apagar", {0x1F600, 8}, "", {"\xf0\x9f\x98\x80", ""}},
