@@ -24,6 +24,8 @@ class EntradaJanela : public EntradaTeste {
         janela.create(sf::VideoMode((unsigned)largura, (unsigned)altura), "entrada",
                       0u); // no decorations; X11 defines None as a macro
         janela.setKeyRepeatEnabled(false);
+        // The whole window on screen, so the pointer can reach every pixel of it.
+        janela.setPosition(sf::Vector2i(0, 0));
         iniciar(&janela);
         alca = (Window)janela.getSystemHandle();
         XMapRaised(x, alca);
