@@ -113,8 +113,10 @@ unsigned entidades_criarEntidade(unsigned modelo, longo x, longo y) {
 }
 
 int entidades_destruirEntidade(unsigned id) {
-    if (ENTIDADES_entidade(id))
-        engine_vetorPersistente_removerPosicao(ENTIDADES_MODULO, entidades.entidades, id - 1);
+    if (!ENTIDADES_entidade(id)) return 0;
+    engine_vetorPersistente_removerPosicao(ENTIDADES_MODULO, entidades.entidades, id - 1);
+    // The body carries the id: left behind, it would keep colliding and block the id's reuse.
+    fisica_destruirCorpo(id);
     return 0;
 }
 

@@ -218,6 +218,25 @@ TEST_F(Entidades, IdsSaoReusadosDoMaisAntigoLiberado) {
     EXPECT_EQ(chamadas, std::vector<std::string>{"a:5"});
 }
 
+TEST_F(Entidades, DestruirLevaOCorpoEOIdReusadoGanhaCorpoNovo) {
+    unsigned modelo = entidades_criarModelo(nullptr);
+    unsigned id = entidades_criarEntidade(modelo, 100, 200);
+    unsigned outra = entidades_criarEntidade(modelo, 0, 0);
+    ASSERT_EQ(fisica_existeCorpo(id), 'S');
+    entidades_destruirEntidade(id);
+    EXPECT_EQ(fisica_existeCorpo(id), 'N');
+    EXPECT_EQ(fisica_existeCorpo(outra), 'S');
+    // Body 1 (the pointer's) is never an entity's to destroy.
+    fisica_criarCorpo(1, 0, 0);
+    entidades_destruirEntidade(1);
+    EXPECT_EQ(fisica_existeCorpo(1), 'S');
+
+    ASSERT_EQ(entidades_criarEntidade(modelo, 3000, 4000), id);
+    EXPECT_EQ(fisica_existeCorpo(id), 'S');
+    EXPECT_EQ(engine_propriedade_pegarValor(FISICA_MODULO, 1, 1, id, nullptr), 3000);
+    EXPECT_EQ(engine_propriedade_pegarValor(FISICA_MODULO, 1, 2, id, nullptr), 4000);
+}
+
 TEST_F(Entidades, FuncaoPodeDestruirAPropriaEntidade) {
     unsigned modelo = entidades_criarModelo(nullptr);
     entidades_modelo_criarFuncao(modelo, "morrer", morrer);
