@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "arquivo/plataforma.h"
 #include "core/entidades.h"
 #include "input/entrada_interno.h"
 #include "physics/fisica.h"
@@ -55,8 +56,6 @@ struct _entrada_evento {
     const char* funcao;
 };
 
-static char* ENTRADA_copiadoDoSistema();
-
 static struct {
     char log;
     sf::RenderWindow* janela;
@@ -68,24 +67,12 @@ static struct {
     int elemento;
     bool mouseMovido;
     entrada_chamador chamador = entidades_entidade_chamarFuncao;
-    entrada_copiado copiado = ENTRADA_copiadoDoSistema;
+    entrada_copiado copiado = plataforma_pegarTextoCopiado;
 } entrada;
 
 int ENTRADA_logar(const char* mensagem, int valor) {
     engine_logar(entrada.log, ENTRADA_FORMATO, mensagem, valor);
     return 1;
-}
-
-// Clipboard text as malloc'ed 8-bit text; characters past Latin-1 become '?'.
-static char* ENTRADA_copiadoDoSistema() {
-    sf::String copiado = sf::Clipboard::getString();
-    char* texto = (char*)malloc(copiado.getSize() + 1);
-    if (!texto) return nullptr;
-    size_t n = 0;
-    for (sf::Uint32 c : copiado)
-        if (c != 0) texto[n++] = c <= 0xFF ? (char)c : '?';
-    texto[n] = '\0';
-    return texto;
 }
 
 static void ENTRADA_chamarLista(unsigned lista) {
@@ -263,7 +250,7 @@ void ENTRADA_mudarChamador(entrada_chamador chamador) {
 }
 
 void ENTRADA_mudarCopiado(entrada_copiado copiado) {
-    entrada.copiado = copiado ? copiado : ENTRADA_copiadoDoSistema;
+    entrada.copiado = copiado ? copiado : plataforma_pegarTextoCopiado;
 }
 
 int entrada_iniciar(char log, sf::RenderWindow* janela) {

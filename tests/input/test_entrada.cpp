@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "arquivo/plataforma.h"
+
 namespace {
 
 typedef unsigned (*Criar)(unsigned, const char*);
@@ -377,6 +379,15 @@ TEST_F(EntradaTeste, CopiadoIlegivelNaoInsereNada) {
     copiado().texto = nullptr;
     for (sf::Uint32 c : std::vector<sf::Uint32>{'a', 22, 'b'}) ENTRADA_tratarEvento(texto(c));
     EXPECT_STREQ(entrada_pegarTexto(), "ab");
+}
+
+// The real clipboard through the platform module: its 8-bit text, pasted as UTF-8.
+TEST_F(EntradaTeste, ColaDaAreaDeTransferencia) {
+    ENTRADA_mudarCopiado(nullptr);
+    entrada_criarEventoTexto(2, "texto");
+    plataforma_copiarTexto("a\xe7\xe3o");
+    for (sf::Uint32 c : std::vector<sf::Uint32>{'[', 22, ']'}) ENTRADA_tratarEvento(texto(c));
+    EXPECT_STREQ(entrada_pegarTexto(), "[a\xc3\xa7\xc3\xa3o]");
 }
 
 TEST_F(EntradaTeste, TextoValeAteAProximaAtualizacao) {

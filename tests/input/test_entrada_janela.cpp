@@ -8,7 +8,31 @@
 #include <functional>
 #include <unistd.h>
 
+#include "core/entidades.h"
+#include "core/entidades_interno.h"
+
 namespace {
+
+char* semConteudo() {
+    return nullptr;
+}
+
+// The test entity's functions, recorded under their own names.
+void* pressionar(unsigned id) {
+    return registrarChamada(id, "pressionar");
+}
+void* soltar(unsigned id) {
+    return registrarChamada(id, "soltar");
+}
+void* texto(unsigned id) {
+    return registrarChamada(id, "texto");
+}
+void* fechar(unsigned id) {
+    return registrarChamada(id, "fechar");
+}
+void* eixo(unsigned id) {
+    return registrarChamada(id, "eixo");
+}
 
 class EntradaJanela : public EntradaTeste {
   protected:
@@ -27,6 +51,23 @@ class EntradaJanela : public EntradaTeste {
         // The whole window on screen, so the pointer can reach every pixel of it.
         janela.setPosition(sf::Vector2i(0, 0));
         iniciar(&janela);
+        // Handlers reach a real entity through the entities module.
+        ENTRADA_mudarChamador(nullptr);
+        ENTIDADES_mudarRegistro(semConteudo);
+        ASSERT_EQ(entidades_iniciar('N'), nullptr);
+        unsigned modelo = entidades_criarModelo(nullptr);
+        const struct {
+            const char* nome;
+            entidades_funcao funcao;
+        } funcoes[] = {{"Pressionar", pressionar},
+                       {"soltar", soltar},
+                       {"texto", texto},
+                       {"fechar", fechar},
+                       {"eixo", eixo}};
+        for (const auto& f : funcoes)
+            ASSERT_EQ(entidades_modelo_criarFuncao(modelo, f.nome, f.funcao), nullptr);
+        entidade = entidades_criarEntidade(modelo, 0, 0);
+        ASSERT_NE(entidade, 0u);
         alca = (Window)janela.getSystemHandle();
         XMapRaised(x, alca);
         XSync(x, False);
@@ -47,6 +88,7 @@ class EntradaJanela : public EntradaTeste {
 
     void TearDown() override {
         if (janela.isOpen()) janela.close();
+        ENTIDADES_mudarRegistro(nullptr);
         EntradaTeste::TearDown();
     }
 
@@ -94,17 +136,19 @@ class EntradaJanela : public EntradaTeste {
     }
 
     Window alca = 0;
+    unsigned entidade = 0;
     sf::RenderWindow janela;
     longo largura = 0, altura = 0;
 };
 
 TEST_F(EntradaJanela, TeclaRealChegaAosHandlers) {
-    entrada_criarEventoPressionar(2, "pressionar");
-    entrada_criarEventoSoltar(2, "soltar");
-    entrada_criarEventoTexto(2, "texto");
+    entrada_criarEventoPressionar(entidade, "pressionar");
+    entrada_criarEventoSoltar(entidade, "soltar");
+    entrada_criarEventoTexto(entidade, "texto");
 
     tecla(XK_Right, true);
     ASSERT_TRUE(atualizarAte([&] { return chamou("pressionar"); }));
+    EXPECT_EQ(chamadas().back().entidade, entidade);
     EXPECT_EQ(chamadas().back().dispositivo, 0u);
     EXPECT_EQ(chamadas().back().elemento, 72);
     EXPECT_EQ(entrada_pegarBotaoPressionado(0, 72), 'S');
@@ -126,7 +170,7 @@ TEST_F(EntradaJanela, TeclaRealChegaAosHandlers) {
 }
 
 TEST_F(EntradaJanela, PedidoDeFechamentoComESemHandler) {
-    unsigned id = entrada_criarEventoFechar(2, "fechar");
+    unsigned id = entrada_criarEventoFechar(entidade, "fechar");
     pedirFechamento();
     ASSERT_TRUE(atualizarAte([&] { return chamou("fechar"); }));
     EXPECT_TRUE(janela.isOpen());
@@ -143,7 +187,7 @@ TEST_F(EntradaJanela, FecharFechaAJanela) {
 }
 
 TEST_F(EntradaJanela, CorpoDoPonteiroSegueOMouse) {
-    entrada_criarEventoEixo(2, "eixo");
+    entrada_criarEventoEixo(entidade, "eixo");
     const struct {
         int x, y;
     } pontos[] = {{(int)largura / 2, (int)altura / 2},
