@@ -21,6 +21,9 @@
 longo video_pegarLargura();
 longo video_pegarAltura();
 
+// Named so that these helpers never meet another test folder's of the same name.
+namespace entrada_teste {
+
 // One handler call and what the handler could read while it ran.
 struct Chamada {
     unsigned entidade;
@@ -58,16 +61,30 @@ inline char* lerCopiado() {
     return copiado().texto ? strdup(copiado().texto) : nullptr;
 }
 
-// The X server resets when its last client leaves and hangs up on clients that connect
-// meanwhile (the media library then aborts): hold one connection for the whole test, retrying
-// while a previous process's reset is under way.
+// The X server resets when its last client leaves: it hangs up on clients that connect
+// meanwhile (the media library then aborts) and forgets the atoms the media library keeps
+// cached. So the tests hold one connection for the rest of the process, retrying while a
+// previous process's reset is under way.
 inline Display* conectarX() {
-    for (int i = 0; i < 500; i++) {
-        if (Display* x = XOpenDisplay(nullptr)) return x;
-        usleep(10000);
-    }
-    return nullptr;
+    static Display* conexao = [] {
+        for (int i = 0; i < 500; i++) {
+            if (Display* x = XOpenDisplay(nullptr)) {
+                // The media library's clipboard asks for this atom only if it exists and
+                // caches the answer; a window created later in the process would then name
+                // its title's type as None and die of an X error.
+                XInternAtom(x, "UTF8_STRING", False);
+                return x;
+            }
+            usleep(10000);
+        }
+        return (Display*)nullptr;
+    }();
+    return conexao;
 }
+
+// Connected before any test of the process runs, so that other folders' clipboard tests
+// find the atom already there.
+inline const bool X_PREPARADO = getenv("DISPLAY") && conectarX();
 
 class EntradaTeste : public ::testing::Test {
   protected:
@@ -80,7 +97,6 @@ class EntradaTeste : public ::testing::Test {
     void TearDown() override {
         ENTRADA_mudarChamador(nullptr);
         ENTRADA_mudarCopiado(nullptr);
-        if (x) XCloseDisplay(x);
     }
 
     // Starts the engine, physics, video and input over janela (may be null).
@@ -116,3 +132,5 @@ inline sf::Event texto(sf::Uint32 caractere) {
     e.text.unicode = caractere;
     return e;
 }
+
+} // namespace entrada_teste

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace entrada_teste;
+
 typedef unsigned (*Criar)(unsigned, const char*);
 typedef char* (*Destruir)(unsigned);
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace entrada_teste;
+
 char* semConteudo() {
     return nullptr;
 }
