@@ -11,10 +11,6 @@
 #include "physics/fisica.h"
 #include "video/video.h"
 
-// Until the video module publishes its window size.
-longo video_pegarLargura();
-longo video_pegarAltura();
-
 static const char* ENTRADA_FORMATO = "ENTRADA - %s";
 
 // Control characters that reach TextEntered: Ctrl+V and backspace.

@@ -17,10 +17,6 @@
 #include "physics/fisica.h"
 #include "video/video.h"
 
-// TEMP until video lands
-longo video_pegarLargura();
-longo video_pegarAltura();
-
 // Named so that these helpers never meet another test folder's of the same name.
 namespace entrada_teste {
 
