@@ -53,6 +53,7 @@ static struct {
     ulongo relogioAudio;
     unsigned listas; // persistent vector of _audio_lista
     lista_carregador carregador = AUDIO_carregarRecurso;
+    audio_calculo calcular = video_calcularAudio;
 } audio;
 
 static void AUDIO_logar(const char* mensagem, int valor) {
@@ -67,99 +68,103 @@ Lista* AUDIO_pegarLista(unsigned lista) {
 }
 
 void AUDIO_mudarCarregador(lista_carregador carregador) {
-    audio.carregador = carregador;
+    audio.carregador = carregador ? carregador : AUDIO_carregarRecurso;
+}
+
+void AUDIO_mudarCalculo(audio_calculo calculo) {
+    audio.calcular = calculo ? calculo : video_calcularAudio;
 }
 
 // --- Registered properties ---
 
-static longo AUDIO_pegarVolumeGlobal(unsigned) {
+longo AUDIO_pegarVolumeGlobal(unsigned) {
     return (longo)(sf::Listener::getGlobalVolume() * 10.f);
 }
 
-static char* AUDIO_mudarVolumeGlobal(unsigned, longo valor) {
+char* AUDIO_mudarVolumeGlobal(unsigned, longo valor) {
     if (valor < 0) valor = 0;
     if (valor > 1000) valor = 1000;
     sf::Listener::setGlobalVolume((float)valor * 0.1f);
     return nullptr;
 }
 
-static longo AUDIO_lista_pegarVolume(unsigned id) {
+longo AUDIO_lista_pegarVolume(unsigned id) {
     Lista* l = AUDIO_pegarLista(id);
     return l ? l->volume : 0;
 }
-static longo AUDIO_lista_pegarVelocidade(unsigned id) {
+longo AUDIO_lista_pegarVelocidade(unsigned id) {
     Lista* l = AUDIO_pegarLista(id);
     return l ? l->velocidade : 0;
 }
-static longo AUDIO_lista_pegarLocal(unsigned id) {
+longo AUDIO_lista_pegarLocal(unsigned id) {
     Lista* l = AUDIO_pegarLista(id);
     return l ? l->local : 0;
 }
-static longo AUDIO_lista_pegarX(unsigned id) {
+longo AUDIO_lista_pegarX(unsigned id) {
     Lista* l = AUDIO_pegarLista(id);
     return l ? l->x : 0;
 }
-static longo AUDIO_lista_pegarY(unsigned id) {
+longo AUDIO_lista_pegarY(unsigned id) {
     Lista* l = AUDIO_pegarLista(id);
     return l ? l->y : 0;
 }
-static longo AUDIO_lista_pegarProfundidade(unsigned id) {
+longo AUDIO_lista_pegarProfundidade(unsigned id) {
     Lista* l = AUDIO_pegarLista(id);
     return l ? l->profundidade : 0;
 }
-static longo AUDIO_lista_pegarDistancia(unsigned id) {
+longo AUDIO_lista_pegarDistancia(unsigned id) {
     Lista* l = AUDIO_pegarLista(id);
     return l ? l->distancia : 0;
 }
 // The action is an event, not a state.
-static longo AUDIO_lista_pegarAcao(unsigned) {
+longo AUDIO_lista_pegarAcao(unsigned) {
     return 0;
 }
 
-static char* AUDIO_lista_mudarVolume(unsigned id, longo valor) {
+char* AUDIO_lista_mudarVolume(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
     if (!l) return LISTA_INVALIDA_VOLUME;
     l->volume = valor;
     l->setVolume((float)valor * 0.1f);
     return nullptr;
 }
-static char* AUDIO_lista_mudarVelocidade(unsigned id, longo valor) {
+char* AUDIO_lista_mudarVelocidade(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
     if (!l) return LISTA_INVALIDA_VELOCIDADE;
     l->velocidade = valor;
     return nullptr;
 }
-static char* AUDIO_lista_mudarLocal(unsigned id, longo valor) {
+char* AUDIO_lista_mudarLocal(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
     if (!l) return LISTA_INVALIDA_LOCAL;
     l->local = valor;
     return nullptr;
 }
-static char* AUDIO_lista_mudarX(unsigned id, longo valor) {
+char* AUDIO_lista_mudarX(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
     if (!l) return LISTA_INVALIDA_LOCAL;
     l->x = valor;
     return nullptr;
 }
-static char* AUDIO_lista_mudarY(unsigned id, longo valor) {
+char* AUDIO_lista_mudarY(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
     if (!l) return LISTA_INVALIDA_LOCAL;
     l->y = valor;
     return nullptr;
 }
-static char* AUDIO_lista_mudarProfundidade(unsigned id, longo valor) {
+char* AUDIO_lista_mudarProfundidade(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
     if (!l) return LISTA_INVALIDA_PROFUNDIDADE;
     l->profundidade = valor;
     return nullptr;
 }
-static char* AUDIO_lista_mudarDistancia(unsigned id, longo valor) {
+char* AUDIO_lista_mudarDistancia(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
     if (!l) return LISTA_INVALIDA_DISTANCIA;
     l->distancia = valor;
     return nullptr;
 }
-static char* AUDIO_lista_mudarAcao(unsigned id, longo valor) {
+char* AUDIO_lista_mudarAcao(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
     if (!l) return LISTA_INVALIDA;
     switch (valor) {
@@ -218,15 +223,15 @@ static void AUDIO_posicionar(unsigned id, Lista* lista) {
         longo corpoX = engine_propriedade_pegarValor(FISICA_MODULO, AUDIO_CORPO_MODELO,
                                                      AUDIO_CORPO_X, (unsigned)local, nullptr);
         longo x = AUDIO_lerLista(AUDIO_X, id);
-        if (video_calcularAudio)
-            lugar = video_calcularAudio(AUDIO_somar(corpoX, x), AUDIO_somar(corpoY, y),
-                                        profundidade, distancia, 'S');
+        if (audio.calcular)
+            lugar = audio.calcular(AUDIO_somar(corpoX, x), AUDIO_somar(corpoY, y), profundidade,
+                                   distancia, 'S');
     } else {
         longo distancia = AUDIO_lerLista(AUDIO_DISTANCIA, id);
         longo profundidade = AUDIO_lerLista(AUDIO_PROFUNDIDADE, id);
         longo y = AUDIO_lerLista(AUDIO_Y, id);
         longo x = AUDIO_lerLista(AUDIO_X, id);
-        if (video_calcularAudio) lugar = video_calcularAudio(x, y, profundidade, distancia, 'N');
+        if (audio.calcular) lugar = audio.calcular(x, y, profundidade, distancia, 'N');
     }
     if (!lugar) return;
     lista->setPosition((float)lugar[0], (float)lugar[1], (float)lugar[2]);
