@@ -51,7 +51,6 @@ class AudioTeste : public ::testing::Test {
         for (unsigned id : criadas) audio_destruirLista(id);
         AUDIO_mudarCarregador(nullptr);
         AUDIO_mudarCalculo(nullptr);
-        sf::Listener::setGlobalVolume(100.f);
         sons::esquecerTodos();
     }
     static void guardar(const char* nome, unsigned quadros, int base) {
@@ -71,12 +70,19 @@ void ligarLog() {
     audio_iniciar('S');
 }
 
-// Captures the log lines written while f runs.
+// Captures the module's log lines written while f runs (the audio library's own complaints
+// about a bad file go to the same stream and are left out).
 template <class F> std::string logDe(F f) {
     testing::internal::CaptureStderr();
     f();
-    std::string s = testing::internal::GetCapturedStderr();
-    return s;
+    std::string tudo = testing::internal::GetCapturedStderr(), linhas;
+    for (size_t i = 0; i < tudo.size();) {
+        size_t fim = tudo.find('\n', i);
+        fim = fim == std::string::npos ? tudo.size() : fim + 1;
+        if (tudo.compare(i, 8, "AUDIO - ") == 0) linhas += tudo.substr(i, fim - i);
+        i = fim;
+    }
+    return linhas;
 }
 
 TEST_F(AudioTeste, CriarListaRegistraEDaIdsReusados) {
@@ -160,6 +166,7 @@ TEST_F(AudioTeste, AcaoTocaPausaEPara) {
 }
 
 TEST_F(AudioTeste, VolumeGlobalLimitadoA0E1000) {
+    criar(); // with an audio device open, as when lists exist
     const struct {
         int dado, esperado;
     } casos[] = {{1500, 1000}, {-5, 0}, {0, 0}, {1000, 1000}, {333, 333}, {1, 1}};
@@ -170,6 +177,7 @@ TEST_F(AudioTeste, VolumeGlobalLimitadoA0E1000) {
         EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), c.esperado / 10.f);
         EXPECT_EQ(engine_propriedade_pegarValor(AUDIO_MODULO, 1, 1, 0, nullptr), c.esperado);
     }
+    audio_mudarVolumeGlobal(1000);
 }
 
 TEST_F(AudioTeste, AdicionarItemEscreveOLogEDevolveOIndice) {
