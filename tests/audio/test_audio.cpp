@@ -163,6 +163,12 @@ TEST_F(AudioTeste, AcaoTocaPausaEPara) {
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Paused);
     EXPECT_EQ(audio_lista_parar(id), nullptr);
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Stopped);
+
+    // The same action twice in a row acts twice.
+    mudar(8, id, 1);
+    audio_lista_parar(id);
+    EXPECT_EQ(mudar(8, id, 1), nullptr);
+    EXPECT_EQ(lista->getStatus(), sf::SoundSource::Playing);
 }
 
 TEST_F(AudioTeste, VolumeGlobalLimitadoA0E1000) {
@@ -356,6 +362,22 @@ TEST_F(AudioTeste, ConfiguracaoTocaEMudaOVolume) {
     audio_atualizar(60);
     EXPECT_EQ(propriedade(1, id), 0);
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Playing);
+}
+
+TEST_F(AudioTeste, ConfiguracaoSobreListaDestruidaNaoAlcancaNada) {
+    AUDIO_mudarCalculo(calculoNulo);
+    unsigned id = criar();
+    unsigned config = audio_configurarLista();
+    audio_config_passarTempo(config, 100);
+    audio_config_mudarVolume(config, 0);
+    audio_config_reproduzir(config);
+    ASSERT_NE(audio_aplicarConfigLista(config, id), 0u);
+    audio_atualizar(20);
+    EXPECT_EQ(audio_destruirLista(id), nullptr);
+    criadas.clear();
+    // The application runs on; the setters refuse the missing list.
+    for (int i = 0; i < 8; i++) EXPECT_EQ(audio_atualizar(20), 1);
+    EXPECT_EQ(AUDIO_pegarLista(id), nullptr);
 }
 
 TEST_F(AudioTeste, ConfiguracaoLogaSeusPassos) {
