@@ -36,7 +36,8 @@ typedef char* (*engine_mudar)(unsigned posicao, longo valor);
 
 // Empties the registry and registers module 1. Always 0.
 int engine_iniciar(bool reiniciar);
-// Registers a module id; null or an allocated message.
+// Registers a module id; null or an allocated message. Registering an id again gives it a
+// fresh, empty record (the same holds for models and properties).
 char* engine_registrarModulo(unsigned id);
 // Registers a model of a module (nothing is done for an unknown module).
 char* engine_registrarModelo(unsigned modulo, unsigned modelo);
@@ -121,8 +122,11 @@ enum {
 
 unsigned engine_criarReferencia(unsigned modulo, unsigned modelo, unsigned propriedade,
                                 unsigned posicao);
-// With ENGINE_CONSTANTE, operando1 is the constant itself.
+// With ENGINE_CONSTANTE, operando1 is the constant itself. Division by 0 gives 0, remainder
+// by 0 gives a; powers and roots saturate at the ends of the range (NaN gives 0).
 unsigned engine_criarOperacao(unsigned operando1, int operacao, unsigned operando2);
+// Also unlinks it: positions bound to it keep their value unbound, operations using it read
+// the missing operand as 0.
 char* engine_destruirRecurso(unsigned recurso);
 
 // --- Configurations ---

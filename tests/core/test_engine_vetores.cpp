@@ -83,7 +83,9 @@ TEST(VetorPonteiro, PosicoesInvalidas) {
     _engine_vetorPonteiro v;
     ENGINE_construirVetorPonteiro(&v);
     ENGINE_inserirPonteiro(&v, item('A'));
-    EXPECT_STREQ(ENGINE_inserirPonteiroEm(&v, item('x'), 0), "Posicao invalida");
+    char* x = item('x');
+    EXPECT_STREQ(ENGINE_inserirPonteiroEm(&v, x, 0), "Posicao invalida");
+    free(x);
     for (unsigned p : {0u, 2u, 1000u}) {
         EXPECT_STREQ(ENGINE_apagarPonteiro(&v, p, 'S'), "Posicao invalida") << p;
         EXPECT_STREQ(ENGINE_limparPonteiro(&v, p), "Posicao invalida") << p;
