@@ -1,0 +1,474 @@
+// Collisions: the contact hook, collision records and their events, handlers and queries.
+#include "physics/fisica_interno.h"
+
+#include "core/entidades.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// --- Messages ---
+
+static char FISICA_CORPO_INVALIDO_TRATAR[] = "Corpo invalido ao tratar colisoes";
+static char FISICA_ERRO_TRATAR[] = "Erro ao tratar colisoes";
+static char FISICA_CORPO_INVALIDO_CANCELAR[] = "Corpo invalido ao cancelar evento";
+static char FISICA_EVENTO_INVALIDO[] = "Evento invalido a ser cancelado";
+static char FISICA_COLISAO_INVALIDA[] = "Colisao invalida ao mudar cancelada";
+
+static const double FISICA_PI = 3.14159265358979323846;
+// A collision ends once its pair has not touched for more than this many ms.
+static const ulongo FISICA_VALIDADE = 40;
+// A change event needs a turn of more than this many tenths of a degree.
+static const longo FISICA_VIRADA = 300;
+
+// --- State ---
+
+static struct {
+    unsigned tabela; // persistent vector: position = collision id
+    unsigned indice; // named index: key -> malloc'd unsigned holding the collision id
+    unsigned atual;
+    char iniciando;
+    char terminando;
+    fisica_chamador chamador;
+} colisoes;
+
+// --- The contact hook ---
+//
+// A contact handler may cancel a collision, and then the point must never reach the solver,
+// including on the very first contact. Bullet's btManifoldResult stores each new point in
+// the pair's contact cache first and only then calls gContactAddedCallback, ignoring its
+// answer. So the dispatcher gets a near callback of our own that is the library's default
+// one except for the result object: ResultadoContato builds the point exactly as the
+// library does, asks gContactAddedCallback first, and only on true adds it (or replaces the
+// cached point it matches). On false the point is dropped, and the cached point it would
+// have replaced is removed too, so a cancelled pair keeps no stale point either. Compound
+// shapes pass this result object down to their children's algorithms, so every point of
+// every child pair goes through it. Handlers therefore run in the middle of the library's
+// pair iteration; that is why the world holds back body and compound changes until the
+// step is over (fisica.cpp), and why a child detached meanwhile answers false here.
+
+namespace {
+
+class ResultadoContato : public btManifoldResult {
+  public:
+    ResultadoContato(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btManifoldResult(a, b) {}
+
+    void addContactPoint(const btVector3& normalEmB, const btVector3& pontoEmB,
+                         btScalar distancia) override {
+        if (distancia > m_manifoldPtr->getContactBreakingThreshold()) return;
+        const btCollisionObject* corpo0 = m_body0Wrap->getCollisionObject();
+        const btCollisionObject* corpo1 = m_body1Wrap->getCollisionObject();
+        bool trocado = m_manifoldPtr->getBody0() != corpo0;
+        bool primeiro = m_manifoldPtr->getNumContacts() == 0;
+        const btCollisionObjectWrapper* a = trocado ? m_body1Wrap : m_body0Wrap;
+        const btCollisionObjectWrapper* b = trocado ? m_body0Wrap : m_body1Wrap;
+
+        btVector3 pontoEmA = pontoEmB + normalEmB * distancia;
+        btManifoldPoint p(a->getCollisionObject()->getWorldTransform().invXform(pontoEmA),
+                          b->getCollisionObject()->getWorldTransform().invXform(pontoEmB),
+                          normalEmB, distancia);
+        p.m_positionWorldOnA = pontoEmA;
+        p.m_positionWorldOnB = pontoEmB;
+        int cache = m_manifoldPtr->getCacheEntry(p);
+
+        p.m_combinedFriction = gCalculateCombinedFrictionCallback(corpo0, corpo1);
+        p.m_combinedRestitution = gCalculateCombinedRestitutionCallback(corpo0, corpo1);
+        p.m_combinedRollingFriction = gCalculateCombinedRollingFrictionCallback(corpo0, corpo1);
+        p.m_combinedSpinningFriction = gCalculateCombinedSpinningFrictionCallback(corpo0, corpo1);
+        int bandeiras = corpo0->getCollisionFlags() | corpo1->getCollisionFlags();
+        if (bandeiras & btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING) {
+            p.m_combinedContactDamping1 = gCalculateCombinedContactDampingCallback(corpo0, corpo1);
+            p.m_combinedContactStiffness1 =
+                gCalculateCombinedContactStiffnessCallback(corpo0, corpo1);
+            p.m_contactPointFlags |= BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING;
+        }
+        if (bandeiras & btCollisionObject::CF_HAS_FRICTION_ANCHOR)
+            p.m_contactPointFlags |= BT_CONTACT_FLAG_FRICTION_ANCHOR;
+        btPlaneSpace1(p.m_normalWorldOnB, p.m_lateralFrictionDir1, p.m_lateralFrictionDir2);
+        p.m_partId0 = trocado ? m_partId1 : m_partId0;
+        p.m_partId1 = trocado ? m_partId0 : m_partId1;
+        p.m_index0 = trocado ? m_index1 : m_index0;
+        p.m_index1 = trocado ? m_index0 : m_index1;
+
+        bool guardar = true;
+        if (gContactAddedCallback && (bandeiras & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK))
+            guardar =
+                gContactAddedCallback(p, a, p.m_partId0, p.m_index0, b, p.m_partId1, p.m_index1);
+        if (!guardar) {
+            if (cache >= 0) m_manifoldPtr->removeContactPoint(cache);
+            return;
+        }
+        if (cache >= 0)
+            m_manifoldPtr->replaceContactPoint(p, cache);
+        else
+            m_manifoldPtr->addManifoldPoint(p);
+        if (gContactStartedCallback && primeiro) gContactStartedCallback(m_manifoldPtr);
+    }
+};
+
+} // namespace
+
+static void FISICA_vizinhanca(btBroadphasePair& par, btCollisionDispatcher& despachante,
+                              const btDispatcherInfo& info) {
+    if (info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) {
+        btCollisionDispatcher::defaultNearCallback(par, despachante, info);
+        return;
+    }
+    btCollisionObject* a = (btCollisionObject*)par.m_pProxy0->m_clientObject;
+    btCollisionObject* b = (btCollisionObject*)par.m_pProxy1->m_clientObject;
+    if (!despachante.needsCollision(a, b)) return;
+    btCollisionObjectWrapper envoltorioA(0, a->getCollisionShape(), a, a->getWorldTransform(), -1,
+                                         -1);
+    btCollisionObjectWrapper envoltorioB(0, b->getCollisionShape(), b, b->getWorldTransform(), -1,
+                                         -1);
+    if (!par.m_algorithm)
+        par.m_algorithm =
+            despachante.findAlgorithm(&envoltorioA, &envoltorioB, 0, BT_CONTACT_POINT_ALGORITHMS);
+    if (!par.m_algorithm) return;
+    ResultadoContato resultado(&envoltorioA, &envoltorioB);
+    par.m_algorithm->processCollision(&envoltorioA, &envoltorioB, info, &resultado);
+}
+
+// --- Internal helpers ---
+
+static _fisica_colisao* FISICA_colisao(unsigned id) {
+    return (_fisica_colisao*)engine_vetorPersistente_pegarPonteiro(FISICA_MODULO, colisoes.tabela,
+                                                                   id);
+}
+
+// The attachment behind child indice of the object's compound; null once detached.
+static _fisica_anexo* FISICA_anexoDo(const btCollisionObjectWrapper* objeto, int indice) {
+    const btCollisionShape* forma = objeto->getCollisionObject()->getCollisionShape();
+    if (!forma || !forma->isCompound()) return nullptr;
+    const btCompoundShape* composto = (const btCompoundShape*)forma;
+    if (indice < 0 || indice >= composto->getNumChildShapes()) return nullptr;
+    return (_fisica_anexo*)composto->getChildShape(indice)->getUserPointer();
+}
+
+// From the last handler to the first; a handler may remove handlers or the body itself.
+static void FISICA_chamarTratadores(unsigned corpo) {
+    _fisica_corpo* c = FISICA_corpo(corpo);
+    if (!c) return;
+    unsigned lista = c->tratadores;
+    for (unsigned i = engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, lista); i >= 1; i--) {
+        c = FISICA_corpo(corpo);
+        if (!c || c->tratadores != lista) return;
+        _fisica_tratador* t =
+            (_fisica_tratador*)engine_vetorPonteiro_pegarPonteiro(FISICA_MODULO, lista, i);
+        if (!t) continue;
+        unsigned entidade = t->entidade;
+        const char* funcao = t->funcao;
+        colisoes.chamador(entidade, funcao);
+    }
+}
+
+static void FISICA_chamarColisao(unsigned id) {
+    _fisica_colisao* col = FISICA_colisao(id);
+    if (!col) return;
+    unsigned corpo2 = col->corpo2;
+    FISICA_chamarTratadores(col->corpo1);
+    FISICA_chamarTratadores(corpo2);
+}
+
+static void FISICA_esquecer(unsigned id) {
+    _fisica_colisao* col = FISICA_colisao(id);
+    if (!col) return;
+    void* valor =
+        engine_vetorPonteiro_indice_pegarPonteiro(FISICA_MODULO, colisoes.indice, col->chave);
+    engine_vetorPonteiro_indice_removerPonteiro(FISICA_MODULO, colisoes.indice, col->chave, 'S');
+    free(valor);
+    engine_vetorPersistente_removerPosicao(FISICA_MODULO, colisoes.tabela, id);
+}
+
+// --- Module plumbing ---
+
+void FISICA_colisoes_reiniciar() {
+    colisoes.atual = 0;
+    colisoes.iniciando = 'N';
+    colisoes.terminando = 'N';
+    if (!colisoes.chamador) colisoes.chamador = entidades_entidade_chamarFuncao;
+}
+
+void FISICA_colisoes_criarTabelas() {
+    colisoes.tabela = engine_criarVetorPersistente(FISICA_MODULO);
+    colisoes.indice = engine_criarVetorPonteiro(FISICA_MODULO);
+}
+
+void FISICA_colisoes_liberar(bool reiniciar) {
+    if (!reiniciar) {
+        unsigned n = engine_vetorPersistente_pegarTamanho(FISICA_MODULO, colisoes.tabela);
+        for (unsigned i = n; i >= 1; i--) FISICA_esquecer(i);
+        engine_destruirVetorPersistente(FISICA_MODULO, colisoes.tabela);
+        engine_destruirVetorPonteiro(FISICA_MODULO, colisoes.indice);
+    }
+    colisoes.tabela = 0;
+    colisoes.indice = 0;
+    colisoes.atual = 0;
+}
+
+void FISICA_colisoes_instalar(btCollisionDispatcher* despachante) {
+    despachante->setNearCallback(FISICA_vizinhanca);
+}
+
+void FISICA_mudarChamador(fisica_chamador chamador) {
+    colisoes.chamador = chamador ? chamador : entidades_entidade_chamarFuncao;
+}
+
+bool FISICA_contatoAdicionado(btManifoldPoint& ponto, const btCollisionObjectWrapper* objeto0, int,
+                              int indice0, const btCollisionObjectWrapper* objeto1, int,
+                              int indice1) {
+    _fisica_anexo* anexo0 = FISICA_anexoDo(objeto0, indice0);
+    _fisica_anexo* anexo1 = FISICA_anexoDo(objeto1, indice1);
+    // A child detached during this step waits for its removal: it touches nothing.
+    if (!anexo0 || !anexo1) return false;
+    bool trocado = anexo1->corpo < anexo0->corpo ||
+                   (anexo1->corpo == anexo0->corpo && anexo1->figura < anexo0->figura);
+    _fisica_anexo* lado1 = trocado ? anexo1 : anexo0;
+    _fisica_anexo* lado2 = trocado ? anexo0 : anexo1;
+
+    char chave[FISICA_TAMANHO_CHAVE];
+    snprintf(chave, sizeof chave, "%u-%u-%u-%u", lado1->corpo, lado1->figura, lado2->corpo,
+             lado2->figura);
+    unsigned* guardado =
+        (unsigned*)engine_vetorPonteiro_indice_pegarPonteiro(FISICA_MODULO, colisoes.indice, chave);
+    bool nova = guardado == nullptr;
+    unsigned id;
+    _fisica_colisao* col;
+    if (nova) {
+        col = (_fisica_colisao*)calloc(1, sizeof(_fisica_colisao));
+        id = engine_vetorPersistente_adicionarPonteiro(FISICA_MODULO, colisoes.tabela, col);
+        if (!id) {
+            free(col);
+            return true;
+        }
+        colisoes.atual = id;
+        unsigned* valor = (unsigned*)malloc(sizeof(unsigned));
+        *valor = id;
+        engine_vetorPonteiro_indice_adicionarPonteiro(FISICA_MODULO, colisoes.indice, chave, valor);
+        memcpy(col->chave, chave, sizeof chave);
+    } else {
+        id = *guardado;
+        col = FISICA_colisao(id);
+        if (!col) return true;
+    }
+    col->tempo = FISICA_relogio();
+    col->corpo1 = lado1->corpo;
+    col->figura1 = lado1->figura;
+    col->corpo2 = lado2->corpo;
+    col->figura2 = lado2->figura;
+
+    // The library's normal lies on object 1 and points towards object 0; u points from
+    // side 1 towards side 2.
+    const btVector3& pontoA = trocado ? ponto.m_localPointB : ponto.m_localPointA;
+    const btVector3& pontoB = trocado ? ponto.m_localPointA : ponto.m_localPointB;
+    btVector3 u = trocado ? ponto.m_normalWorldOnB : -ponto.m_normalWorldOnB;
+    double d = ponto.getDistance();
+    col->x1 = FISICA_truncar(pontoA.x() * 1000.0);
+    col->y1 = FISICA_truncar(pontoA.y() * 1000.0);
+    col->x2 = FISICA_truncar(pontoB.x() * 1000.0);
+    col->y2 = FISICA_truncar(pontoB.y() * 1000.0);
+    longo graus = FISICA_truncar(atan2((double)u.y(), (double)u.x()) * 1800.0 / FISICA_PI);
+    col->angulo = (graus + 3600) % 3600;
+    col->impactoX = FISICA_truncar(u.x() * d * 10.0);
+    col->impactoY = FISICA_truncar(u.y() * d * 10.0);
+
+    if (nova) {
+        col->cancelada = 'N';
+        col->anguloAvisado = col->angulo;
+        colisoes.iniciando = 'S';
+        FISICA_chamarColisao(id);
+        colisoes.iniciando = 'N';
+    } else if (col->anguloAvisado < col->angulo - FISICA_VIRADA ||
+               col->anguloAvisado > col->angulo + FISICA_VIRADA) {
+        colisoes.atual = id;
+        FISICA_chamarColisao(id);
+        col = FISICA_colisao(id);
+        if (col) col->anguloAvisado = col->angulo;
+    }
+
+    // Handlers may have cancelled the collision or detached either figure.
+    col = FISICA_colisao(id);
+    if (!col || col->cancelada == 'S') return false;
+    if (!FISICA_anexoDo(objeto0, indice0) || !FISICA_anexoDo(objeto1, indice1)) return false;
+    _fisica_figura* f1 = FISICA_figura(col->figura1);
+    _fisica_figura* f2 = FISICA_figura(col->figura2);
+    if (f1 && f2) {
+        ponto.m_combinedFriction = (btScalar)sqrt((double)f1->atrito * f2->atrito * 1e-6);
+        ponto.m_combinedRestitution =
+            (btScalar)sqrt((1000.0 - f1->amortecimento) * (1000.0 - f2->amortecimento) * 1e-6);
+    }
+    return true;
+}
+
+void FISICA_colisoes_encerrar() {
+    colisoes.terminando = 'S';
+    // The index keeps its keys in ascending order and the scan ends the first stale entry
+    // it meets; every entry it passes becomes the current collision on the way.
+    unsigned vencida = 0, ultima = 0;
+    const char* chaveVencida = nullptr;
+    const char* chaveUltima = nullptr;
+    ulongo agora = FISICA_relogio();
+    unsigned n = engine_vetorPersistente_pegarTamanho(FISICA_MODULO, colisoes.tabela);
+    for (unsigned i = 1; i <= n; i++) {
+        _fisica_colisao* col = FISICA_colisao(i);
+        if (!col) continue;
+        if (!chaveUltima || strcmp(col->chave, chaveUltima) > 0) {
+            ultima = i;
+            chaveUltima = col->chave;
+        }
+        if ((ulongo)(agora - col->tempo) > FISICA_VALIDADE &&
+            (!chaveVencida || strcmp(col->chave, chaveVencida) < 0)) {
+            vencida = i;
+            chaveVencida = col->chave;
+        }
+    }
+    if (vencida) {
+        colisoes.atual = vencida;
+        FISICA_chamarColisao(vencida);
+        FISICA_esquecer(vencida);
+    } else if (ultima) {
+        colisoes.atual = ultima;
+    }
+    colisoes.terminando = 'N';
+}
+
+// --- Handlers ---
+
+char* fisica_tratarColisoes(unsigned entidade, unsigned corpo, const char* funcao) {
+    _fisica_corpo* c = FISICA_corpo(corpo);
+    if (!c) return FISICA_CORPO_INVALIDO_TRATAR;
+    _fisica_tratador* t = (_fisica_tratador*)calloc(1, sizeof(_fisica_tratador));
+    t->entidade = entidade;
+    t->funcao = funcao;
+    if (!engine_vetorPonteiro_adicionarPonteiro(FISICA_MODULO, c->tratadores, t)) {
+        free(t);
+        return FISICA_ERRO_TRATAR;
+    }
+    return nullptr;
+}
+
+char* fisica_pararDeTratarColisoes(unsigned entidade, unsigned corpo) {
+    _fisica_corpo* c = FISICA_corpo(corpo);
+    if (!c) return FISICA_CORPO_INVALIDO_CANCELAR;
+    for (unsigned i = engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, c->tratadores); i >= 1;
+         i--) {
+        _fisica_tratador* t =
+            (_fisica_tratador*)engine_vetorPonteiro_pegarPonteiro(FISICA_MODULO, c->tratadores, i);
+        if (t && t->entidade == entidade)
+            return engine_vetorPonteiro_removerPonteiro(FISICA_MODULO, c->tratadores, i);
+    }
+    return FISICA_EVENTO_INVALIDO;
+}
+
+// --- Queries ---
+
+unsigned fisica_colisaoDoEvento() {
+    return colisoes.atual;
+}
+
+char fisica_iniciandoColisao() {
+    return colisoes.iniciando;
+}
+
+char fisica_terminandoColisao() {
+    return colisoes.terminando;
+}
+
+unsigned fisica_colisao_pegarPrimeiroCorpo(unsigned colisao) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    return col ? col->corpo1 : 0;
+}
+
+unsigned fisica_colisao_pegarSegundoCorpo(unsigned colisao) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    return col ? col->corpo2 : 0;
+}
+
+unsigned fisica_colisao_pegarOutroCorpo(unsigned colisao, unsigned corpo) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    if (!col) return 0;
+    if (corpo == col->corpo1) return col->corpo2;
+    if (corpo == col->corpo2) return col->corpo1;
+    return 0;
+}
+
+unsigned fisica_colisao_pegarFigura(unsigned colisao, unsigned corpo) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    if (!col) return 0;
+    if (corpo == col->corpo1) return col->figura1;
+    if (corpo == col->corpo2) return col->figura2;
+    return 0;
+}
+
+longo fisica_colisao_pegarX(unsigned colisao, unsigned corpo) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    if (!col) return 0;
+    if (corpo == col->corpo1) return col->x1;
+    if (corpo == col->corpo2) return col->x2;
+    return 0;
+}
+
+longo fisica_colisao_pegarY(unsigned colisao, unsigned corpo) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    if (!col) return 0;
+    if (corpo == col->corpo1) return col->y1;
+    if (corpo == col->corpo2) return col->y2;
+    return 0;
+}
+
+longo fisica_colisao_pegarAngulo(unsigned colisao, unsigned corpo) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    if (!col) return 0;
+    if (corpo == col->corpo1) return col->angulo;
+    return (col->angulo + 1800) % 3600;
+}
+
+// Negation that wraps instead of overflowing.
+static longo FISICA_oposto(longo valor) {
+    return (longo)(0u - (ulongo)valor);
+}
+
+longo fisica_colisao_pegarImpactoX(unsigned colisao, unsigned corpo) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    if (!col) return 0;
+    return corpo == col->corpo1 ? col->impactoX : FISICA_oposto(col->impactoX);
+}
+
+longo fisica_colisao_pegarImpactoY(unsigned colisao, unsigned corpo) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    if (!col) return 0;
+    return corpo == col->corpo1 ? col->impactoY : FISICA_oposto(col->impactoY);
+}
+
+char fisica_colisao_pegarCancelada(unsigned colisao) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    return col ? col->cancelada : 'N';
+}
+
+char* fisica_colisao_mudarCancelada(unsigned colisao, char cancelada) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    if (!col) return FISICA_COLISAO_INVALIDA;
+    col->cancelada = cancelada;
+    return nullptr;
+}
+
+char fisica_colisao_comFigura(unsigned colisao, unsigned corpo, unsigned figura) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    if (!col) return 'N';
+    bool lado = (corpo == col->corpo1 && figura == col->figura1) ||
+                (corpo == col->corpo2 && figura == col->figura2);
+    bool corpoQualquer = figura == 0 && (corpo == col->corpo1 || corpo == col->corpo2);
+    bool figuraQualquer = corpo == 0 && (figura == col->figura1 || figura == col->figura2);
+    return lado || corpoQualquer || figuraQualquer ? 'S' : 'N';
+}
+
+char fisica_colisao_entreCorpos(unsigned colisao, unsigned corpoA, unsigned corpoB) {
+    _fisica_colisao* col = FISICA_colisao(colisao);
+    if (!col) return 'N';
+    auto casa = [](unsigned pedido, unsigned lado) { return pedido == 0 || pedido == lado; };
+    bool direto = casa(corpoA, col->corpo1) && casa(corpoB, col->corpo2);
+    bool inverso = casa(corpoA, col->corpo2) && casa(corpoB, col->corpo1);
+    return direto || inverso ? 'S' : 'N';
+}
