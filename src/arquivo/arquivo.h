@@ -1,8 +1,56 @@
-// Files (module 10): streams, the resource container, the compressed and encrypted layers.
+// Files (module 10): the stream record, the resource container and the compressed and
+// encrypted layers that stack over any stream.
 #pragma once
 
+#include <cstdint>
+
 #include "core/engine.h"
+
+// A stream: seven operations over the state of one kind of stream. Call them through the
+// record (a->ler(a, ...)). Positions and sizes are 32-bit; a stream is either reading or
+// writing for life, and the operations of the other mode answer 0 or do nothing. fechar ends
+// the stream, the streams below it and the record itself.
+struct _arquivo {
+    uint32_t (*ler)(_arquivo* arquivo, void* destino, uint32_t quantidade);
+    uint32_t (*escrever)(_arquivo* arquivo, const void* origem, uint32_t quantidade);
+    uint32_t (*posicao)(_arquivo* arquivo);
+    void (*irPara)(_arquivo* arquivo, uint32_t posicao);
+    uint32_t (*tamanho)(_arquivo* arquivo);
+    void (*fechar)(_arquivo* arquivo);
+    // A new, independent stream of the same kind and mode over the same source, at position 0.
+    _arquivo* (*criar)(_arquivo* arquivo);
+    void* estado;
+};
 
 void arquivo_iniciar(char log);
 void arquivo_atualizar();
 void arquivo_finalizar();
+
+// --- Containers: named members packed back to back, a directory and its offset at the end ---
+
+// A writing container over an empty destination, which it takes over; 0 when destino is null.
+unsigned arquivo_criarArquivos(_arquivo* destino);
+// A writing member named nome (at most 255 bytes); null without a destination or a valid name.
+// Write it completely and close it before creating the next one.
+_arquivo* arquivo_criarArquivo(unsigned arquivos, const char* nome);
+// Writes the directory, closes the destination and destroys the container; null on success.
+char* arquivo_finalizarArquivos(unsigned arquivos);
+// Reads the directory of the container in origem (kept open for good); 0 when it is not one.
+unsigned arquivo_lerArquivos(_arquivo* origem);
+// A reading member over a fresh chain of its own; names match regardless of letter case and
+// the later of two equal names wins. Null for an unknown name.
+_arquivo* arquivo_lerArquivo(unsigned arquivos, const char* nome);
+
+// --- Compressed layer: xz chunks of 65536 stored bytes and a table of chunk ends ---
+
+// A writer over destino (taken over); null when destino is null.
+_arquivo* arquivo_criarXZ(_arquivo* destino);
+// A reader over origem, which it takes over on success; null when origem is not such a stream.
+_arquivo* arquivo_lerXZ(_arquivo* origem);
+
+// --- Encrypted layer: AES-128 blocks and a trailer block ---
+
+// A writer over destino (taken over) with the 16-byte key chave; null when destino is null.
+_arquivo* arquivo_criarAES(_arquivo* destino, const unsigned char* chave);
+// A reader over origem, which it takes over on success; null on a bad size or a wrong key.
+_arquivo* arquivo_lerAES(_arquivo* origem, const unsigned char* chave);

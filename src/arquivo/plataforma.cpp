@@ -1,28 +1,229 @@
 #include "arquivo/plataforma.h"
 
+#include <SFML/Window/Clipboard.hpp>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale>
+#include <vector>
+
+#include "arquivo/arquivo.h"
+#include "arquivo/arquivo_interno.h"
+
+#ifndef MOTOR_CHAVE_RECURSOS
+#error "MOTOR_CHAVE_RECURSOS (the archive key) comes from the build settings"
+#endif
 
 static const char* PLATAFORMA_FORMATO = "PLATAFORMA - %s";
 static char ERRO_ABRIR_RECURSOS[] = "Erro ao abrir arquivo de recursos";
+static const char* ARQUIVO_RECURSOS = "recursos.dad";
+static const char* VARIAVEL_CHAVE = "ZEMBRASCA_CHAVE";
+static const size_t TAMANHO_CHAVE = 16;
+
+struct _plataforma_arquivo {
+    char* caminho;
+    FILE* arquivo;
+    char modo; // 'S' reading, 'N' writing
+};
 
 static struct {
     char log;
-    FILE* recursos;
+    unsigned recursos; // the archive's container; 0 when it could not be read
 } plataforma;
 
-static void PLATAFORMA_logar(const char* mensagem, int valor) {
+static int PLATAFORMA_logar(const char* mensagem, int valor) {
     engine_logar(plataforma.log, PLATAFORMA_FORMATO, mensagem, valor);
+    return 1;
+}
+
+// --- Platform files ---
+
+static _plataforma_arquivo* PLATAFORMA_estado(_arquivo* a) {
+    return (_plataforma_arquivo*)a->estado;
+}
+
+static uint32_t PLATAFORMA_ler(_arquivo* a, void* destino, uint32_t quantidade) {
+    _plataforma_arquivo* e = PLATAFORMA_estado(a);
+    return e->modo == 'S' ? (uint32_t)fread(destino, 1, quantidade, e->arquivo) : 0;
+}
+
+static uint32_t PLATAFORMA_escrever(_arquivo* a, const void* origem, uint32_t quantidade) {
+    _plataforma_arquivo* e = PLATAFORMA_estado(a);
+    return e->modo == 'N' ? (uint32_t)fwrite(origem, 1, quantidade, e->arquivo) : 0;
+}
+
+static uint32_t PLATAFORMA_posicao(_arquivo* a) {
+    return (uint32_t)ftell(PLATAFORMA_estado(a)->arquivo);
+}
+
+static void PLATAFORMA_irPara(_arquivo* a, uint32_t posicao) {
+    _plataforma_arquivo* e = PLATAFORMA_estado(a);
+    if (e->modo == 'S') fseek(e->arquivo, (long)posicao, SEEK_SET);
+}
+
+static uint32_t PLATAFORMA_tamanho(_arquivo* a) {
+    FILE* f = PLATAFORMA_estado(a)->arquivo;
+    long posicao = ftell(f);
+    fseek(f, 0, SEEK_END);
+    long tamanho = ftell(f);
+    fseek(f, posicao, SEEK_SET);
+    return tamanho < 0 ? 0 : (uint32_t)tamanho;
+}
+
+static void PLATAFORMA_fechar(_arquivo* a) {
+    _plataforma_arquivo* e = PLATAFORMA_estado(a);
+    fclose(e->arquivo);
+    free(e->caminho);
+    free(e);
+    free(a);
+}
+
+static _arquivo* PLATAFORMA_criar(_arquivo* a) {
+    _plataforma_arquivo* e = PLATAFORMA_estado(a);
+    return e->modo == 'S' ? plataforma_lerArquivo(e->caminho) : plataforma_criarArquivo(e->caminho);
+}
+
+static const _arquivo PLATAFORMA_OPERACOES = {
+    PLATAFORMA_ler,     PLATAFORMA_escrever, PLATAFORMA_posicao, PLATAFORMA_irPara,
+    PLATAFORMA_tamanho, PLATAFORMA_fechar,   PLATAFORMA_criar,   nullptr};
+
+static _arquivo* PLATAFORMA_abrir(const char* caminho, char modo) {
+    FILE* f = fopen(caminho, modo == 'S' ? "rb" : "wb");
+    if (!f) return nullptr;
+    _plataforma_arquivo* e = (_plataforma_arquivo*)malloc(sizeof(_plataforma_arquivo));
+    char* copia = strdup(caminho);
+    _arquivo* a = e && copia ? ARQUIVO_novoArquivo(PLATAFORMA_OPERACOES, e) : nullptr;
+    if (!a) {
+        fclose(f);
+        free(copia);
+        free(e);
+        return nullptr;
+    }
+    e->caminho = copia;
+    e->arquivo = f;
+    e->modo = modo;
+    return a;
+}
+
+_arquivo* plataforma_lerArquivo(const char* caminho) {
+    PLATAFORMA_logar("Tentando ler arquivo:", -1);
+    PLATAFORMA_logar(caminho, -1);
+    errno = 0;
+    _arquivo* a = caminho ? PLATAFORMA_abrir(caminho, 'S') : nullptr;
+    if (!a) {
+        int erro = errno ? errno : EINVAL;
+        PLATAFORMA_logar("Erro ao abrir arquivo:", -1);
+        PLATAFORMA_logar(strerror(erro), -1);
+        return nullptr;
+    }
+    PLATAFORMA_logar("Arquivo aberto com sucesso", -1);
+    return a;
+}
+
+_arquivo* plataforma_criarArquivo(const char* caminho) {
+    return caminho ? PLATAFORMA_abrir(caminho, 'N') : nullptr;
+}
+
+// --- Clipboard: 8-bit text, each byte taken as the Latin-1 character of that code ---
+
+// The media library converts clipboard text through the global C++ locale when it exchanges
+// it as X's STRING type, which is Latin-1; in the "C" locale every byte above 127 would turn
+// into 0. While the clipboard is used, the global locale maps bytes and characters 0-255 one
+// to one.
+struct Latin1 : std::ctype<wchar_t> {
+    char do_narrow(wchar_t c, char outro) const override {
+        return (uint32_t)c <= 0xff ? (char)c : outro;
+    }
+    const wchar_t* do_narrow(const wchar_t* de, const wchar_t* ate, char outro,
+                             char* saida) const override {
+        for (; de < ate; ++de, ++saida) *saida = do_narrow(*de, outro);
+        return ate;
+    }
+    wchar_t do_widen(char c) const override { return (unsigned char)c; }
+    const char* do_widen(const char* de, const char* ate, wchar_t* saida) const override {
+        for (; de < ate; ++de, ++saida) *saida = (unsigned char)*de;
+        return ate;
+    }
+};
+
+class LocalidadeLatin1 {
+  public:
+    LocalidadeLatin1()
+        : anterior(std::locale::global(std::locale(std::locale::classic(), new Latin1))) {}
+    ~LocalidadeLatin1() { std::locale::global(anterior); }
+
+  private:
+    std::locale anterior;
+};
+
+int plataforma_copiarTexto(const char* texto) {
+    std::vector<sf::Uint32> codigos;
+    for (const unsigned char* c = (const unsigned char*)(texto ? texto : ""); *c; c++)
+        codigos.push_back(*c);
+    LocalidadeLatin1 latin1;
+    sf::Clipboard::setString(sf::String::fromUtf32(codigos.begin(), codigos.end()));
+    return 0;
+}
+
+char* plataforma_pegarTextoCopiado() {
+    sf::String texto;
+    {
+        LocalidadeLatin1 latin1;
+        texto = sf::Clipboard::getString();
+    }
+    char* copia = (char*)malloc(texto.getSize() + 1);
+    if (!copia) return nullptr;
+    size_t n = 0;
+    for (size_t i = 0; i < texto.getSize(); i++) {
+        sf::Uint32 c = texto[i];
+        if (c != 0) copia[n++] = c <= 0xff ? (char)c : '?';
+    }
+    copia[n] = 0;
+    return copia;
+}
+
+// --- The resource archive ---
+
+const unsigned char* plataforma_chaveRecursos() {
+    static const unsigned char* chave = [] {
+        static const char padrao[] = MOTOR_CHAVE_RECURSOS;
+        static_assert(sizeof padrao == TAMANHO_CHAVE + 1, "the archive key is 16 bytes");
+        const char* ambiente = getenv(VARIAVEL_CHAVE);
+        if (!ambiente) return (const unsigned char*)padrao;
+        static char outra[TAMANHO_CHAVE + 1];
+        if (strlen(ambiente) != TAMANHO_CHAVE) return (const unsigned char*)nullptr;
+        memcpy(outra, ambiente, TAMANHO_CHAVE);
+        return (const unsigned char*)outra;
+    }();
+    return chave;
 }
 
 char* plataforma_iniciar(char log) {
     plataforma.log = log;
-    PLATAFORMA_logar("Iniciando m\xf3" "dulo de plataforma", -1);
-    plataforma.recursos = fopen("recursos.dad", "rb");
-    if (!plataforma.recursos) {
+    plataforma.recursos = 0;
+    PLATAFORMA_logar("Iniciando m\xf3"
+                     "dulo de plataforma",
+                     -1);
+    _arquivo* arquivo = plataforma_lerArquivo(ARQUIVO_RECURSOS);
+    if (!arquivo) {
         PLATAFORMA_logar(ERRO_ABRIR_RECURSOS, -1);
         return ERRO_ABRIR_RECURSOS;
     }
-    PLATAFORMA_logar("M\xf3" "dulo de plataforma iniciado com sucesso", -1);
+    // Each layer yields none over none; a chain that breaks is closed and every resource is
+    // then missing, but the start-up goes on.
+    const unsigned char* chave = plataforma_chaveRecursos();
+    if (!chave) PLATAFORMA_logar("Chave de recursos inv\xe1lida em ZEMBRASCA_CHAVE", -1);
+    _arquivo* aes = arquivo_lerAES(arquivo, chave);
+    if (!aes) arquivo->fechar(arquivo);
+    _arquivo* xz = arquivo_lerXZ(aes);
+    if (!xz && aes) aes->fechar(aes);
+    plataforma.recursos = arquivo_lerArquivos(xz);
+    if (!plataforma.recursos && xz) xz->fechar(xz);
+    PLATAFORMA_logar("M\xf3"
+                     "dulo de plataforma iniciado com sucesso",
+                     -1);
     return nullptr;
 }
 
@@ -30,12 +231,31 @@ void plataforma_atualizar() {}
 
 void plataforma_finalizar() {}
 
-// Until the archive chain lands every member is missing.
-Recurso::Recurso(const char*) : arquivo(nullptr) {}
-Recurso::~Recurso() {}
-sf::Int64 Recurso::read(void*, sf::Int64) { return 0; }
-sf::Int64 Recurso::seek(sf::Int64 posicao) { return posicao; }
-sf::Int64 Recurso::tell() { return 0; }
-sf::Int64 Recurso::getSize() { return 0; }
+Recurso* plataforma_pegarRecurso(const char* nome) {
+    return new Recurso(nome);
+}
 
-Recurso* plataforma_pegarRecurso(const char* nome) { return new Recurso(nome); }
+Recurso::Recurso(const char* nome) : arquivo(arquivo_lerArquivo(plataforma.recursos, nome)) {}
+
+Recurso::~Recurso() {
+    if (arquivo) arquivo->fechar(arquivo);
+}
+
+sf::Int64 Recurso::read(void* destino, sf::Int64 quantidade) {
+    if (!arquivo || quantidade <= 0) return 0;
+    uint32_t n = quantidade > (sf::Int64)UINT32_MAX ? UINT32_MAX : (uint32_t)quantidade;
+    return arquivo->ler(arquivo, destino, n);
+}
+
+sf::Int64 Recurso::seek(sf::Int64 posicao) {
+    if (arquivo) arquivo->irPara(arquivo, (uint32_t)posicao);
+    return posicao;
+}
+
+sf::Int64 Recurso::tell() {
+    return arquivo ? arquivo->posicao(arquivo) : 0;
+}
+
+sf::Int64 Recurso::getSize() {
+    return arquivo ? arquivo->tamanho(arquivo) : 0;
+}

@@ -28,3 +28,17 @@ void plataforma_atualizar();
 void plataforma_finalizar();
 // A new Recurso over the archive member nome; the caller deletes it.
 Recurso* plataforma_pegarRecurso(const char* nome);
+
+// A reading stream over the file at caminho ("rb"); null when it cannot be opened.
+_arquivo* plataforma_lerArquivo(const char* caminho);
+// A writing stream over the file at caminho, created or emptied ("wb"); null on failure.
+_arquivo* plataforma_criarArquivo(const char* caminho);
+
+// Puts 8-bit text on the system clipboard; always 0.
+int plataforma_copiarTexto(const char* texto);
+// The clipboard's text as 8-bit text (malloc, the caller frees); "" when there is none.
+char* plataforma_pegarTextoCopiado();
+
+// The 16-byte key of the resource archive: the build's setting (MOTOR_CHAVE_RECURSOS), or the
+// environment variable ZEMBRASCA_CHAVE when set; null when that variable is not 16 bytes long.
+const unsigned char* plataforma_chaveRecursos();

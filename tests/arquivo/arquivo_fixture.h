@@ -1,0 +1,212 @@
+// What the file tests share: a stream over memory that counts what the layers above ask of it,
+// test data of several kinds, whole archives built in memory, and a started engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "arquivo/arquivo.h"
+#include "arquivo/arquivo_interno.h"
+#include "core/engine.h"
+
+namespace teste {
+
+typedef std::vector<unsigned char> Bytes;
+
+// The bytes behind memory streams, and the traffic they saw.
+struct Memoria {
+    Bytes bytes;
+    std::vector<std::pair<uint32_t, uint32_t>> leituras; // (offset, bytes asked)
+    std::vector<uint32_t> escritas;                      // bytes of each write
+    std::vector<uint32_t> buscas;                        // targets of irPara
+    int abertos = 0;                                     // streams not yet closed
+};
+
+struct FluxoMemoria {
+    Memoria* m;
+    uint32_t posicao;
+    char modo;
+};
+
+inline FluxoMemoria* estadoMemoria(_arquivo* a) {
+    return (FluxoMemoria*)a->estado;
+}
+
+inline uint32_t memoriaLer(_arquivo* a, void* destino, uint32_t n) {
+    FluxoMemoria* f = estadoMemoria(a);
+    if (f->modo != 'S') return 0;
+    f->m->leituras.push_back({f->posicao, n});
+    uint32_t tamanho = (uint32_t)f->m->bytes.size();
+    uint32_t k = f->posicao >= tamanho ? 0 : std::min(n, tamanho - f->posicao);
+    if (k) memcpy(destino, f->m->bytes.data() + f->posicao, k);
+    f->posicao += k;
+    return k;
+}
+
+inline uint32_t memoriaEscrever(_arquivo* a, const void* origem, uint32_t n) {
+    FluxoMemoria* f = estadoMemoria(a);
+    if (f->modo != 'N') return 0;
+    f->m->escritas.push_back(n);
+    const unsigned char* b = (const unsigned char*)origem;
+    f->m->bytes.insert(f->m->bytes.end(), b, b + n);
+    f->posicao = (uint32_t)f->m->bytes.size();
+    return n;
+}
+
+inline uint32_t memoriaPosicao(_arquivo* a) {
+    return estadoMemoria(a)->posicao;
+}
+
+inline void memoriaIrPara(_arquivo* a, uint32_t p) {
+    FluxoMemoria* f = estadoMemoria(a);
+    if (f->modo != 'S') return;
+    f->m->buscas.push_back(p);
+    f->posicao = p;
+}
+
+inline uint32_t memoriaTamanho(_arquivo* a) {
+    return (uint32_t)estadoMemoria(a)->m->bytes.size();
+}
+
+inline void memoriaFechar(_arquivo* a) {
+    estadoMemoria(a)->m->abertos--;
+    delete estadoMemoria(a);
+    free(a);
+}
+
+_arquivo* abrirMemoria(Memoria* m, char modo);
+
+inline _arquivo* memoriaCriar(_arquivo* a) {
+    FluxoMemoria* f = estadoMemoria(a);
+    if (f->modo == 'N') f->m->bytes.clear();
+    return abrirMemoria(f->m, f->modo);
+}
+
+// A stream over m: 'S' reads its bytes from the start, 'N' appends to them.
+inline _arquivo* abrirMemoria(Memoria* m, char modo) {
+    _arquivo* a = (_arquivo*)malloc(sizeof(_arquivo));
+    *a = {memoriaLer,     memoriaEscrever, memoriaPosicao, memoriaIrPara,
+          memoriaTamanho, memoriaFechar,   memoriaCriar,   new FluxoMemoria{m, 0, modo}};
+    if (modo == 'N') estadoMemoria(a)->posicao = (uint32_t)m->bytes.size();
+    m->abertos++;
+    return a;
+}
+
+// Reads a stream to its end in pieces of `pedaco` bytes.
+inline Bytes lerTudo(_arquivo* a, uint32_t pedaco = 65536) {
+    Bytes tudo, buffer(pedaco);
+    while (uint32_t n = a->ler(a, buffer.data(), pedaco))
+        tudo.insert(tudo.end(), buffer.begin(), buffer.begin() + n);
+    return tudo;
+}
+
+// --- Test data ---
+
+inline uint32_t proximo(uint32_t* s) {
+    *s ^= *s << 13;
+    *s ^= *s >> 17;
+    *s ^= *s << 5;
+    return *s;
+}
+
+inline Bytes aleatorios(size_t n, uint32_t semente) {
+    Bytes b(n);
+    uint32_t s = semente | 1;
+    for (auto& c : b) c = (unsigned char)(proximo(&s) >> 24);
+    return b;
+}
+
+inline Bytes repetitivos(size_t n) {
+    static const char frase[] = "o personagem pula sobre a alavanca e abre o bau; ";
+    Bytes b(n);
+    for (size_t i = 0; i < n; i++) b[i] = (unsigned char)frase[i % (sizeof frase - 1)];
+    return b;
+}
+
+// Like game assets: stretches of text-like words, runs, noise and repeated structures.
+inline Bytes misturados(size_t n, uint32_t semente) {
+    static const char* palavras[] = {"bloco ",    "pedra ", "chave ",  "porta ", "sala ", "luz ",
+                                     "vermelho ", "azul ",  "quadro ", "som ",   "\n",    "0123 "};
+    Bytes b;
+    b.reserve(n);
+    uint32_t s = semente | 1;
+    while (b.size() < n) {
+        uint32_t tipo = proximo(&s) % 4, tamanho = 200 + proximo(&s) % 3000;
+        for (uint32_t i = 0; i < tamanho && b.size() < n; i++) {
+            if (tipo == 0) {
+                const char* p = palavras[proximo(&s) % 12];
+                while (*p && b.size() < n) b.push_back((unsigned char)*p++);
+            } else if (tipo == 1) {
+                b.push_back((unsigned char)(tamanho & 0xff));
+            } else if (tipo == 2) {
+                b.push_back((unsigned char)(proximo(&s) >> 24));
+            } else {
+                b.push_back((unsigned char)((i % 16) * 3 + (proximo(&s) % 3)));
+            }
+        }
+    }
+    return b;
+}
+
+const unsigned char CHAVE[16] = {'v', 'Q', '7', 'm', 'K', '2', 'p', 'X',
+                                 '9', 'r', 'L', '4', 'w', 'N', '8', 'z'};
+
+typedef std::vector<std::pair<std::string, Bytes>> Membros;
+
+// A whole archive (encrypted over compressed over container) written into m. Members are
+// written in pieces of `pedaco` bytes.
+inline void escreverArquivo(Memoria* m, const Membros& membros, const unsigned char* chave = CHAVE,
+                            size_t pedaco = 100000) {
+    _arquivo* destino = arquivo_criarXZ(arquivo_criarAES(abrirMemoria(m, 'N'), chave));
+    unsigned id = arquivo_criarArquivos(destino);
+    ASSERT_NE(id, 0u);
+    for (const auto& membro : membros) {
+        _arquivo* a = arquivo_criarArquivo(id, membro.first.c_str());
+        ASSERT_NE(a, nullptr);
+        for (size_t i = 0; i < membro.second.size(); i += pedaco) {
+            uint32_t n = (uint32_t)std::min(pedaco, membro.second.size() - i);
+            ASSERT_EQ(a->escrever(a, membro.second.data() + i, n), n);
+        }
+        a->fechar(a);
+    }
+    testing::internal::CaptureStdout();
+    char* erro = arquivo_finalizarArquivos(id);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(erro, nullptr);
+}
+
+// The container of an archive in m, read through the whole chain; 0 when a layer refuses it.
+inline unsigned lerArquivo(Memoria* m, const unsigned char* chave = CHAVE) {
+    _arquivo* fonte = abrirMemoria(m, 'S');
+    _arquivo* aes = arquivo_lerAES(fonte, chave);
+    if (!aes) {
+        fonte->fechar(fonte);
+        return 0;
+    }
+    _arquivo* xz = arquivo_lerXZ(aes);
+    if (!xz) {
+        aes->fechar(aes);
+        return 0;
+    }
+    unsigned id = arquivo_lerArquivos(xz);
+    // A container keeps its source for good; one that failed leaves it to us.
+    if (!id) xz->fechar(xz);
+    return id;
+}
+
+// A started engine with the files module registered.
+class Arquivos : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine_iniciar(true);
+        arquivo_iniciar('N');
+    }
+};
+
+} // namespace teste

@@ -1,0 +1,216 @@
+// The whole chain (file, encrypted, compressed, container): round trips, members read on
+// several threads at once, and damaged archives.
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "arquivo/plataforma.h"
+#include "arquivo_fixture.h"
+
+using namespace teste;
+
+namespace {
+
+Membros membrosDeTeste() {
+    return {{"imagens/heroi.png", misturados(150000, 81)},
+            {"sons/pulo.ogg", aleatorios(90000, 82)},
+            {"vazio.txt", {}},
+            {"textos/creditos.txt", repetitivos(300000)},
+            {"Fonte.ttf", misturados(20000, 83)}};
+}
+
+TEST_F(Arquivos, IdaEVoltaPelaCadeiaInteira) {
+    Membros membros = membrosDeTeste();
+    Memoria m;
+    escreverArquivo(&m, membros, CHAVE, 7777);
+    EXPECT_EQ(m.abertos, 0);
+    EXPECT_EQ(m.bytes.size() % 16, 0u);
+    unsigned id = lerArquivo(&m);
+    ASSERT_NE(id, 0u);
+    for (const auto& membro : membros) {
+        _arquivo* a = arquivo_lerArquivo(id, membro.first.c_str());
+        ASSERT_NE(a, nullptr) << membro.first;
+        EXPECT_EQ(a->tamanho(a), membro.second.size());
+        EXPECT_TRUE(lerTudo(a, 3000) == membro.second) << membro.first;
+        a->fechar(a);
+    }
+    // Random access inside a member goes through every layer's seek.
+    _arquivo* a = arquivo_lerArquivo(id, "IMAGENS/HEROI.PNG");
+    ASSERT_NE(a, nullptr);
+    const Bytes& heroi = membros[0].second;
+    for (uint32_t p : {149000u, 3u, 70000u, 65535u, 0u}) {
+        a->irPara(a, p);
+        Bytes b(500);
+        b.resize(a->ler(a, b.data(), 500));
+        EXPECT_TRUE(
+            b == Bytes(heroi.begin() + p, heroi.begin() + std::min<size_t>(p + 500, heroi.size())))
+            << p;
+    }
+    a->fechar(a);
+    EXPECT_EQ(lerArquivo(&m, (const unsigned char*)"vQ7mK2pX9rL4wN8Z"), 0u);
+}
+
+// An archive in a real file, so that every member's chain has its own file handle.
+class ArquivoEmDisco : public Arquivos {
+  protected:
+    void SetUp() override {
+        Arquivos::SetUp();
+        char modelo[] = "/tmp/zembrasca-cadeia-XXXXXX";
+        int fd = mkstemp(modelo);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        caminho = modelo;
+        membros = membrosDeTeste();
+        Memoria m;
+        escreverArquivo(&m, membros);
+        FILE* f = fopen(caminho.c_str(), "wb");
+        fwrite(m.bytes.data(), 1, m.bytes.size(), f);
+        fclose(f);
+        _arquivo* xz = arquivo_lerXZ(arquivo_lerAES(plataforma_lerArquivo(caminho.c_str()), CHAVE));
+        ASSERT_NE(xz, nullptr);
+        id = arquivo_lerArquivos(xz);
+        ASSERT_NE(id, 0u);
+    }
+    void TearDown() override { unlink(caminho.c_str()); }
+    std::string caminho;
+    Membros membros;
+    unsigned id = 0;
+};
+
+TEST_F(ArquivoEmDisco, DoisMembrosLidosAoMesmoTempoEmDuasThreads) {
+    bool ok[2] = {false, false};
+    std::thread t0([&] {
+        _arquivo* a = arquivo_lerArquivo(id, "sons/pulo.ogg");
+        ok[0] = a && lerTudo(a, 1000) == membros[1].second;
+        if (a) a->fechar(a);
+    });
+    std::thread t1([&] {
+        _arquivo* a = arquivo_lerArquivo(id, "textos/creditos.txt");
+        ok[1] = a && lerTudo(a, 999) == membros[3].second;
+        if (a) a->fechar(a);
+    });
+    t0.join();
+    t1.join();
+    EXPECT_TRUE(ok[0]);
+    EXPECT_TRUE(ok[1]);
+}
+
+TEST_F(ArquivoEmDisco, OitoThreadsAbremELemMembros) {
+    std::vector<int> erros(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; t++)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 6; i++) {
+                const auto& membro = membros[(t + i) % membros.size()];
+                _arquivo* a = arquivo_lerArquivo(id, membro.first.c_str());
+                if (!a) {
+                    erros[t]++;
+                    continue;
+                }
+                // Some read from the middle first, then everything from the start.
+                if (membro.second.size() > 1000 && i % 2) {
+                    a->irPara(a, (uint32_t)membro.second.size() / 2);
+                    unsigned char b[64];
+                    if (a->ler(a, b, 64) != 64 ||
+                        memcmp(b, membro.second.data() + membro.second.size() / 2, 64) != 0)
+                        erros[t]++;
+                    a->irPara(a, 0);
+                }
+                if (lerTudo(a, 4096 + 1000 * t) != membro.second) erros[t]++;
+                a->fechar(a);
+            }
+        });
+    for (auto& t : threads) t.join();
+    for (int t = 0; t < 8; t++) EXPECT_EQ(erros[t], 0) << "thread " << t;
+}
+
+// --- Damaged archives ---
+
+// Opens every known member of a possibly damaged archive and reads a bounded amount of it.
+// Nothing is asserted about the bytes: the sanitizer build checks every access.
+void explorar(const Bytes& guardado, const Membros& membros) {
+    Memoria m;
+    m.bytes = guardado;
+    unsigned id = lerArquivo(&m);
+    if (!id) return;
+    Bytes buffer(1 << 16);
+    for (const auto& membro : membros) {
+        _arquivo* a = arquivo_lerArquivo(id, membro.first.c_str());
+        if (!a) continue;
+        uint32_t tamanho = a->tamanho(a);
+        for (int i = 0; i < 64 && a->ler(a, buffer.data(), (uint32_t)buffer.size()); i++) {
+        }
+        a->irPara(a, tamanho / 3);
+        a->ler(a, buffer.data(), 1000);
+        a->irPara(a, tamanho - 1);
+        a->ler(a, buffer.data(), 10);
+        _arquivo* outro = a->criar(a);
+        if (outro) outro->fechar(outro);
+        a->fechar(a);
+    }
+}
+
+Bytes cifrarCom(const Bytes& conteudo) {
+    Memoria m;
+    _arquivo* a = arquivo_criarAES(abrirMemoria(&m, 'N'), CHAVE);
+    a->escrever(a, conteudo.data(), (uint32_t)conteudo.size());
+    a->fechar(a);
+    return m.bytes;
+}
+
+TEST_F(Arquivos, ArquivosDanificadosNaoDerrubamNemTravam) {
+    Membros membros = {{"a.png", misturados(100000, 91)},
+                       {"b.ogg", aleatorios(70000, 92)},
+                       {"c.txt", Bytes(10, 'c')}};
+    // The compressed layer's bytes, and the same encrypted.
+    Memoria x;
+    {
+        unsigned id = arquivo_criarArquivos(arquivo_criarXZ(abrirMemoria(&x, 'N')));
+        for (const auto& membro : membros) {
+            _arquivo* a = arquivo_criarArquivo(id, membro.first.c_str());
+            a->escrever(a, membro.second.data(), (uint32_t)membro.second.size());
+            a->fechar(a);
+        }
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(arquivo_finalizarArquivos(id), nullptr);
+        testing::internal::GetCapturedStdout();
+    }
+    const Bytes& comprimido = x.bytes;
+    Bytes cifrado = cifrarCom(comprimido);
+    explorar(cifrado, membros); // the intact one first
+
+    uint32_t s = 12345;
+    std::vector<Bytes> casos;
+    for (size_t corte = 0; corte < cifrado.size(); corte += cifrado.size() / 37 + 1)
+        casos.push_back(Bytes(cifrado.begin(), cifrado.begin() + corte));
+    for (size_t menos : {1u, 15u, 16u, 17u, 32u})
+        casos.push_back(Bytes(cifrado.begin(), cifrado.end() - menos));
+    for (int i = 0; i < 30; i++) {
+        Bytes b = cifrado;
+        b[proximo(&s) % b.size()] ^= (unsigned char)(1u << (proximo(&s) % 8));
+        casos.push_back(b);
+    }
+    casos.push_back(aleatorios(cifrado.size(), 93));
+    // Damage below the encryption, where the other layers see it.
+    for (size_t corte = 1; corte < comprimido.size(); corte += comprimido.size() / 41 + 1)
+        casos.push_back(cifrarCom(Bytes(comprimido.begin(), comprimido.begin() + corte)));
+    for (int i = 0; i < 60; i++) {
+        Bytes b = comprimido;
+        // Half the flips land in the last kilobyte: the chunk table and the directory.
+        size_t p = i % 2 ? b.size() - 1 - proximo(&s) % std::min<size_t>(1024, b.size())
+                         : proximo(&s) % b.size();
+        b[p] ^= (unsigned char)(1u << (proximo(&s) % 8));
+        casos.push_back(cifrarCom(b));
+    }
+    for (int i = 0; i < 10; i++) {
+        Bytes b = comprimido, r = aleatorios(200, 100 + i);
+        size_t p = proximo(&s) % (b.size() - 200);
+        std::copy(r.begin(), r.end(), b.begin() + p);
+        casos.push_back(cifrarCom(b));
+    }
+    casos.push_back(cifrarCom(aleatorios(comprimido.size(), 94)));
+    for (const Bytes& caso : casos) explorar(caso, membros);
+}
+
+} // namespace

@@ -1,0 +1,438 @@
+// The compressed layer: stored format, the chunk search for any data, lazy chunk decoding,
+// seeks, refused and damaged streams.
+#include <lzma.h>
+
+#include "arquivo_fixture.h"
+
+using namespace teste;
+
+namespace {
+
+const uint32_t PEDACO = 65536;
+
+// What liblzma's easy encoder (preset 9 extreme, no check) makes of dados, as one xz stream.
+Bytes xzFacil(const Bytes& dados) {
+    lzma_stream s = LZMA_STREAM_INIT;
+    EXPECT_EQ(lzma_easy_encoder(&s, 9 | LZMA_PRESET_EXTREME, LZMA_CHECK_NONE), LZMA_OK);
+    Bytes saida(lzma_stream_buffer_bound(dados.size()));
+    s.next_in = dados.data();
+    s.avail_in = dados.size();
+    s.next_out = saida.data();
+    s.avail_out = saida.size();
+    EXPECT_EQ(lzma_code(&s, LZMA_FINISH), LZMA_STREAM_END);
+    saida.resize(saida.size() - s.avail_out);
+    lzma_end(&s);
+    return saida;
+}
+
+Bytes comprimir(const Bytes& dados, size_t pedaco, uint32_t* tentativas = nullptr) {
+    Memoria m;
+    _arquivo* a = arquivo_criarXZ(abrirMemoria(&m, 'N'));
+    for (size_t i = 0; i < dados.size(); i += pedaco) {
+        uint32_t n = (uint32_t)std::min(pedaco, dados.size() - i);
+        EXPECT_EQ(a->escrever(a, dados.data() + i, n), n);
+    }
+    EXPECT_EQ(a->posicao(a), dados.size());
+    if (tentativas) *tentativas = ARQUIVO_xz_tentativas(a);
+    a->fechar(a);
+    EXPECT_EQ(m.abertos, 0);
+    return m.bytes;
+}
+
+uint32_t numero(const unsigned char* b) {
+    return (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+}
+
+// Checks the stored format with liblzma alone: C from the size, chunk k at 65536·k, each chunk
+// (with an xz stream header put back in front) one complete xz stream that ends exactly where
+// the chunk ends and decodes to the data between its table entries.
+void conferirFormato(const Bytes& guardado, const Bytes& dados) {
+    ASSERT_GE(guardado.size(), 4u);
+    size_t pedacos = (guardado.size() + 65539) / 65540,
+           inicioTabela = guardado.size() - 4 * pedacos;
+    ASSERT_GT(inicioTabela, (pedacos - 1) * PEDACO);
+    lzma_stream_flags opcoes = {};
+    opcoes.check = LZMA_CHECK_NONE;
+    unsigned char cabecalho[LZMA_STREAM_HEADER_SIZE];
+    ASSERT_EQ(lzma_stream_header_encode(&opcoes, cabecalho), LZMA_OK);
+    uint32_t inicio = 0;
+    for (size_t k = 0; k < pedacos; k++) {
+        uint32_t fim = numero(&guardado[inicioTabela + 4 * k]);
+        ASSERT_GE(fim, inicio);
+        size_t de = k * PEDACO, ate = std::min<size_t>(de + PEDACO, inicioTabela);
+        Bytes fluxo(cabecalho, cabecalho + sizeof cabecalho);
+        fluxo.insert(fluxo.end(), guardado.begin() + de, guardado.begin() + ate);
+        Bytes saida(fim - inicio + 1);
+        uint64_t limite = UINT64_MAX;
+        size_t lidos = 0, escritos = 0;
+        ASSERT_EQ(lzma_stream_buffer_decode(&limite, 0, nullptr, fluxo.data(), &lidos, fluxo.size(),
+                                            saida.data(), &escritos, saida.size()),
+                  LZMA_OK)
+            << "chunk " << k;
+        EXPECT_EQ(lidos, fluxo.size()) << "chunk " << k << " does not end where the next begins";
+        ASSERT_EQ(escritos, fim - inicio) << "chunk " << k;
+        EXPECT_TRUE(std::equal(saida.begin(), saida.begin() + escritos, dados.begin() + inicio))
+            << "chunk " << k;
+        inicio = fim;
+    }
+    EXPECT_EQ(inicio, dados.size());
+}
+
+_arquivo* ler(Memoria* m) {
+    return arquivo_lerXZ(abrirMemoria(m, 'S'));
+}
+
+TEST(ArquivoXZ, MilBytesFormamUmPedacoComoOCodificadorFacil) {
+    Bytes dados = misturados(1000, 1);
+    Bytes guardado = comprimir(dados, 1000);
+    Bytes facil = xzFacil(dados);
+    ASSERT_EQ(guardado.size(), facil.size() - 12 + 4);
+    EXPECT_TRUE(std::equal(facil.begin() + 12, facil.end(), guardado.begin()));
+    EXPECT_EQ(numero(&guardado[guardado.size() - 4]), 1000u);
+    Memoria m;
+    m.bytes = guardado;
+    _arquivo* a = ler(&m);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->tamanho(a), 1000u);
+    EXPECT_EQ(lerTudo(a, 33), dados);
+    EXPECT_EQ(a->posicao(a), a->tamanho(a));
+    unsigned char b;
+    EXPECT_EQ(a->ler(a, &b, 1), 0u);
+    a->fechar(a);
+    EXPECT_EQ(m.abertos, 0);
+}
+
+struct Caso {
+    const char* nome;
+    Bytes (*dados)();
+    size_t pedaco;
+    size_t minimoPedacos; // so that the search really runs
+};
+
+void PrintTo(const Caso& c, std::ostream* saida) {
+    *saida << c.nome;
+}
+
+Bytes aleatorios300k() {
+    return aleatorios(300000, 21);
+}
+Bytes repetitivos2m() {
+    return repetitivos(2000000);
+}
+// Words drawn at random: compressible about four to one, so several chunks.
+Bytes palavras800k() {
+    static const char* lista[] = {"pedra ",    "porta ", "chave ",      "bau ", "sala ",
+                                  "alavanca ", "botao ", "personagem ", "fim ", "creditos\n"};
+    Bytes b;
+    uint32_t s = 26;
+    while (b.size() < 800000)
+        for (const char* p = lista[proximo(&s) % 10]; *p; p++) b.push_back((unsigned char)*p);
+    return b;
+}
+Bytes misturados600k() {
+    return misturados(600000, 22);
+}
+Bytes aleatoriosEntaoRepetitivos() {
+    Bytes a = aleatorios(150000, 23), b = repetitivos(500000), c = aleatorios(80000, 24);
+    a.insert(a.end(), b.begin(), b.end());
+    a.insert(a.end(), c.begin(), c.end());
+    return a;
+}
+Bytes pequenoDemais() {
+    return aleatorios(65500, 25);
+}
+
+// The chunk search must end, and store every chunk but the last at exactly 65536 bytes,
+// whatever the data and however it is written.
+class Busca : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Busca, TodoPedacoMenosOUltimoTemExatamente65536Bytes) {
+    Bytes dados = GetParam().dados();
+    uint32_t tentativas = 0;
+    Bytes guardado = comprimir(dados, GetParam().pedaco, &tentativas);
+    conferirFormato(guardado, dados);
+    Memoria m;
+    m.bytes = guardado;
+    _arquivo* a = ler(&m);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->tamanho(a), dados.size());
+    EXPECT_TRUE(lerTudo(a, 40000) == dados);
+    a->fechar(a);
+    size_t pedacos = (guardado.size() + 65539) / 65540;
+    EXPECT_GE(pedacos, GetParam().minimoPedacos);
+    RecordProperty("pedacos", (int)pedacos);
+    RecordProperty("tentativas", (int)tentativas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dados, Busca,
+    ::testing::Values(Caso{"aleatorios", aleatorios300k, 300000, 4},
+                      Caso{"aleatoriosEmPedacosDe100", aleatorios300k, 100, 4},
+                      Caso{"repetitivos", repetitivos2m, 2000000, 1},
+                      Caso{"palavras", palavras800k, 800000, 2},
+                      Caso{"palavrasEmPedacosDe4096", palavras800k, 4096, 2},
+                      Caso{"misturados", misturados600k, 600000, 3},
+                      Caso{"misturadosEmPedacosDe1", misturados600k, 1, 3},
+                      Caso{"misturadosEmPedacosDe70001", misturados600k, 70001, 3},
+                      Caso{"aleatoriosEntaoRepetitivos", aleatoriosEntaoRepetitivos, 730000, 3},
+                      Caso{"umPedacoQuaseCheio", pequenoDemais, 65500, 2}),
+    [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+// With a single trial allowed the search gives up at once and stores uncompressed chunks;
+// they are exact too.
+TEST(ArquivoXZ, PedacosSemCompressaoTambemSaoExatos) {
+    ARQUIVO_xz_mudarLimiteTentativas(1);
+    for (Bytes dados : {aleatorios(250000, 31), misturados(300000, 32)}) {
+        Bytes guardado = comprimir(dados, 50000);
+        conferirFormato(guardado, dados);
+    }
+    ARQUIVO_xz_mudarLimiteTentativas(16);
+}
+
+TEST(ArquivoXZ, TamanhoDoEscritorEOTamanhoFinal) {
+    Bytes dados = misturados(200000, 33);
+    Memoria m;
+    _arquivo* a = arquivo_criarXZ(abrirMemoria(&m, 'N'));
+    a->escrever(a, dados.data(), 120000);
+    unsigned char b;
+    EXPECT_EQ(a->ler(a, &b, 1), 0u);
+    a->irPara(a, 0);
+    EXPECT_EQ(a->posicao(a), 120000u);
+    a->escrever(a, dados.data() + 120000, 80000);
+    uint32_t previsto = a->tamanho(a);
+    a->fechar(a);
+    EXPECT_EQ(previsto, m.bytes.size());
+    conferirFormato(m.bytes, dados);
+}
+
+TEST(ArquivoXZ, SemDadosNadaEGuardadoEOLeitorRecusa) {
+    Memoria m;
+    _arquivo* a = arquivo_criarXZ(abrirMemoria(&m, 'N'));
+    a->fechar(a);
+    EXPECT_TRUE(m.bytes.empty());
+    _arquivo* fonte = abrirMemoria(&m, 'S');
+    EXPECT_EQ(arquivo_lerXZ(fonte), nullptr);
+    fonte->fechar(fonte);
+    EXPECT_EQ(arquivo_criarXZ(nullptr), nullptr);
+    EXPECT_EQ(arquivo_lerXZ(nullptr), nullptr);
+}
+
+// A stream of several chunks over counted memory, shared by the reading tests.
+class Leitura : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dados = new Bytes(aleatorios(330000, 41));
+        guardado = new Bytes(comprimir(*dados, 330000));
+    }
+    static void TearDownTestSuite() {
+        delete dados;
+        delete guardado;
+    }
+    void SetUp() override {
+        m.bytes = *guardado;
+        pedacos = (uint32_t)((m.bytes.size() + 65539) / 65540);
+        for (uint32_t k = 0; k < pedacos; k++)
+            tabela.push_back(numero(&m.bytes[m.bytes.size() - 4 * pedacos + 4 * k]));
+        a = ler(&m);
+        ASSERT_NE(a, nullptr);
+        ASSERT_GE(pedacos, 5u);
+    }
+    void TearDown() override { a->fechar(a); }
+    Bytes lerEm(uint32_t posicao, uint32_t n) {
+        a->irPara(a, posicao);
+        Bytes b(n);
+        b.resize(a->ler(a, b.data(), n));
+        return b;
+    }
+    Bytes trecho(uint32_t de, uint32_t n) {
+        return Bytes(dados->begin() + de, dados->begin() + de + n);
+    }
+
+    static Bytes* dados;
+    static Bytes* guardado;
+    Memoria m;
+    _arquivo* a = nullptr;
+    uint32_t pedacos = 0;
+    std::vector<uint32_t> tabela;
+};
+Bytes* Leitura::dados;
+Bytes* Leitura::guardado;
+
+TEST_F(Leitura, LeituraAtravessaABordaDeUmPedaco) {
+    EXPECT_EQ(lerEm(tabela[0] - 5, 10), trecho(tabela[0] - 5, 10));
+    EXPECT_EQ(a->posicao(a), tabela[0] + 5);
+}
+
+TEST_F(Leitura, BuscaNoTerceiroPedacoDecodificaSoEle) {
+    m.leituras.clear();
+    m.buscas.clear();
+    uint32_t p = tabela[1] + 100;
+    a->irPara(a, p);
+    ASSERT_EQ(m.leituras.size(), 1u);
+    EXPECT_EQ(m.leituras[0], std::make_pair(2 * PEDACO, PEDACO));
+    EXPECT_EQ(m.buscas, std::vector<uint32_t>({2 * PEDACO}));
+    Bytes b(tabela[2] - p + 10);
+    ASSERT_EQ(a->ler(a, b.data(), (uint32_t)b.size()), b.size()); // on into the fourth chunk
+    EXPECT_EQ(b, trecho(p, (uint32_t)b.size()));
+    ASSERT_EQ(m.leituras.size(), 2u);
+    EXPECT_EQ(m.leituras[1], std::make_pair(3 * PEDACO, PEDACO));
+    EXPECT_EQ(m.buscas.size(), 1u); // no seek: the source already stood there
+}
+
+TEST_F(Leitura, BuscaDentroDoPedacoAtualNaoLeAFonte) {
+    EXPECT_EQ(lerEm(tabela[2] + 7, 50), trecho(tabela[2] + 7, 50));
+    size_t leituras = m.leituras.size();
+    EXPECT_EQ(lerEm(tabela[2], 50), trecho(tabela[2], 50));
+    EXPECT_EQ(lerEm(tabela[3] - 1, 1), trecho(tabela[3] - 1, 1));
+    EXPECT_EQ(m.leituras.size(), leituras);
+}
+
+TEST_F(Leitura, BuscaNoFimOuAlemEIgnorada) {
+    EXPECT_EQ(lerEm(1000, 10), trecho(1000, 10));
+    a->irPara(a, tabela.back());
+    EXPECT_EQ(a->posicao(a), 1010u);
+    a->irPara(a, 0xffffffffu);
+    EXPECT_EQ(a->posicao(a), 1010u);
+    EXPECT_EQ(lerEm(tabela.back() - 3, 10), trecho(tabela.back() - 3, 3));
+    EXPECT_EQ(a->posicao(a), a->tamanho(a));
+    EXPECT_EQ(lerEm(0, 4), trecho(0, 4));
+}
+
+TEST_F(Leitura, CriarDaUmLeitorIndependente) {
+    EXPECT_EQ(lerEm(200000, 5), trecho(200000, 5));
+    _arquivo* outro = a->criar(a);
+    ASSERT_NE(outro, nullptr);
+    EXPECT_EQ(outro->posicao(outro), 0u);
+    Bytes b(5);
+    ASSERT_EQ(outro->ler(outro, b.data(), 5), 5u);
+    EXPECT_EQ(b, trecho(0, 5));
+    EXPECT_EQ(a->posicao(a), 200005u);
+    EXPECT_EQ(a->escrever(a, b.data(), 5), 0u);
+    outro->fechar(outro);
+}
+
+// Stored streams of C full chunks: 65540·C bytes still give C chunks.
+TEST(ArquivoXZ, PedacosTodosCheios) {
+    // Random data: find the length whose easy-encoder stream is exactly 65548 bytes.
+    Bytes fonte = aleatorios(70000, 51);
+    size_t baixo = 60000, alto = 66000;
+    Bytes pedaco;
+    while (baixo <= alto) {
+        size_t meio = (baixo + alto) / 2;
+        Bytes x = xzFacil(Bytes(fonte.begin(), fonte.begin() + meio));
+        if (x.size() == PEDACO + 12) {
+            pedaco.assign(x.begin() + 12, x.end());
+            baixo = meio;
+            break;
+        }
+        if (x.size() < PEDACO + 12)
+            baixo = meio + 1;
+        else
+            alto = meio - 1;
+    }
+    ASSERT_EQ(pedaco.size(), PEDACO);
+    uint32_t n = (uint32_t)baixo;
+    Memoria m;
+    m.bytes = pedaco;
+    m.bytes.insert(m.bytes.end(), pedaco.begin(), pedaco.end());
+    for (uint32_t fim : {n, 2 * n})
+        for (int b = 0; b < 4; b++) m.bytes.push_back((unsigned char)(fim >> (8 * b)));
+    ASSERT_EQ(m.bytes.size(), 2u * 65540);
+    _arquivo* a = ler(&m);
+    ASSERT_NE(a, nullptr);
+    Bytes metade(fonte.begin(), fonte.begin() + n), esperado = metade;
+    esperado.insert(esperado.end(), metade.begin(), metade.end());
+    EXPECT_EQ(lerTudo(a), esperado);
+    a->fechar(a);
+}
+
+TEST(ArquivoXZ, TabelasInvalidasSaoRecusadas) {
+    Bytes dados = aleatorios(140000, 61);
+    Bytes bom = comprimir(dados, 140000);
+    size_t pedacos = (bom.size() + 65539) / 65540;
+    ASSERT_EQ(pedacos, 3u);
+    Bytes decrescente = bom;
+    size_t t = bom.size() - 12;
+    std::swap_ranges(decrescente.begin() + t, decrescente.begin() + t + 4,
+                     decrescente.begin() + t + 4);
+    struct Caso {
+        const char* nome;
+        Bytes guardado;
+    } casos[] = {
+        {"vazio", {}},
+        {"1 byte", Bytes(1, 0)},
+        {"3 bytes", Bytes(3, 0)},
+        {"segunda entrada menor que a primeira", decrescente},
+        {"ultimo pedaco vazio", Bytes(65540 + 1, 0)},
+        {"ultimo pedaco negativo", Bytes(65540 + 3, 0)},
+    };
+    for (const Caso& c : casos) {
+        Memoria m;
+        m.bytes = c.guardado;
+        _arquivo* fonte = abrirMemoria(&m, 'S');
+        EXPECT_EQ(arquivo_lerXZ(fonte), nullptr) << c.nome;
+        fonte->fechar(fonte); // a refused source stays with the caller
+        EXPECT_EQ(m.abertos, 0);
+    }
+}
+
+// Damaged chunks: whatever the decoder made of them, then zeros up to the size the table
+// gives; never a read or write outside a buffer, never memory the data does not justify.
+TEST(ArquivoXZ, PedacosDanificados) {
+    Bytes dados = misturados(400000, 71);
+    Bytes bom = comprimir(dados, 400000);
+    size_t pedacos = (bom.size() + 65539) / 65540, tabela = bom.size() - 4 * pedacos;
+    auto comEntrada = [&](size_t k, uint32_t valor) {
+        Bytes b = bom;
+        for (size_t j = k; j < pedacos; j++)
+            for (int i = 0; i < 4; i++) b[tabela + 4 * j + i] = (unsigned char)(valor >> (8 * i));
+        return b;
+    };
+    auto comBytes = [&](size_t de, size_t n, uint32_t semente) {
+        Bytes b = bom, r = aleatorios(n, semente);
+        std::copy(r.begin(), r.end(), b.begin() + de);
+        return b;
+    };
+    std::vector<Bytes> casos = {
+        comEntrada(pedacos - 1, 0xfffffff0u), // the last chunk claims almost 4 GiB
+        comEntrada(0, 0x7fffffffu),           // every chunk claims huge sizes
+        comBytes(0, 1, 1),                    // the block header's size byte
+        comBytes(5, 40, 2),                   // inside the first block header
+        comBytes(PEDACO + 3000, 500, 3),      // inside the data of the second chunk
+        comBytes(PEDACO - 30, 30, 4),         // the index and footer of the first chunk
+        comBytes(0, PEDACO, 5),               // a whole chunk of noise
+    };
+    for (size_t c = 0; c < casos.size(); c++) {
+        Memoria m;
+        m.bytes = casos[c];
+        _arquivo* a = ler(&m);
+        ASSERT_NE(a, nullptr) << c;
+        Bytes lido;
+        Bytes buffer(1 << 20);
+        // Bounded reading: a table claiming gigabytes is read only partly.
+        for (int i = 0; i < 8; i++) {
+            uint32_t n = a->ler(a, buffer.data(), (uint32_t)buffer.size());
+            if (!n) break;
+        }
+        a->irPara(a, a->tamanho(a) / 2);
+        a->ler(a, buffer.data(), 1000);
+        EXPECT_LE(ARQUIVO_xz_memoria(a), 32u << 20) << c;
+        a->fechar(a);
+    }
+    // A damaged chunk reads as zeros past what decoded, and is flagged.
+    Memoria m;
+    m.bytes = comBytes(5, 40, 2);
+    _arquivo* a = ler(&m);
+    ASSERT_NE(a, nullptr);
+    Bytes tudo = lerTudo(a);
+    EXPECT_EQ(tudo.size(), dados.size());
+    EXPECT_EQ(ARQUIVO_xz_danificado(a), 'S');
+    a->fechar(a);
+    m.bytes = bom;
+    a = ler(&m);
+    lerTudo(a);
+    EXPECT_EQ(ARQUIVO_xz_danificado(a), 'N');
+    a->fechar(a);
+}
+
+} // namespace

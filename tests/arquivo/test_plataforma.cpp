@@ -1,0 +1,181 @@
+// Platform files, the clipboard, the resource archive start-up and Recurso.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "arquivo/plataforma.h"
+#include "arquivo_fixture.h"
+
+using namespace teste;
+
+namespace {
+
+// A fresh folder under /tmp, made the working directory for the test's life.
+class Pasta : public Arquivos {
+  protected:
+    void SetUp() override {
+        Arquivos::SetUp();
+        char modelo[] = "/tmp/zembrasca-plataforma-XXXXXX";
+        ASSERT_NE(mkdtemp(modelo), nullptr);
+        pasta = modelo;
+        char atual[4096];
+        ASSERT_NE(getcwd(atual, sizeof atual), nullptr);
+        anterior = atual;
+        ASSERT_EQ(chdir(pasta.c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(anterior.c_str()), 0);
+        std::string comando = "rm -rf '" + pasta + "'";
+        EXPECT_EQ(system(comando.c_str()), 0);
+    }
+    void gravar(const char* nome, const Bytes& bytes) {
+        FILE* f = fopen(nome, "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    std::string pasta, anterior;
+};
+
+TEST_F(Pasta, ArquivosDaPlataforma) {
+    _arquivo* w = plataforma_criarArquivo("f.bin");
+    ASSERT_NE(w, nullptr);
+    unsigned char b[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(w->escrever(w, b, 10), 10u);
+    EXPECT_EQ(w->ler(w, b, 4), 0u);
+    w->irPara(w, 2); // ignored while writing
+    EXPECT_EQ(w->posicao(w), 10u);
+    EXPECT_EQ(w->tamanho(w), 10u);
+    w->fechar(w);
+
+    _arquivo* r = plataforma_lerArquivo("f.bin");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->escrever(r, b, 3), 0u);
+    r->irPara(r, 4);
+    EXPECT_EQ(r->tamanho(r), 10u);
+    EXPECT_EQ(r->posicao(r), 4u); // tamanho leaves the position alone
+    unsigned char c[10];
+    ASSERT_EQ(r->ler(r, c, 10), 6u);
+    EXPECT_EQ(c[0], 4);
+    _arquivo* outro = r->criar(r);
+    ASSERT_NE(outro, nullptr);
+    EXPECT_EQ(outro->posicao(outro), 0u);
+    ASSERT_EQ(outro->ler(outro, c, 3), 3u);
+    EXPECT_EQ(c[2], 2);
+    EXPECT_EQ(r->posicao(r), 10u);
+    outro->fechar(outro);
+    r->fechar(r);
+
+    // criar on a writer makes the file again, empty.
+    w = plataforma_criarArquivo("f.bin");
+    _arquivo* w2 = w->criar(w);
+    ASSERT_NE(w2, nullptr);
+    w2->fechar(w2);
+    w->fechar(w);
+    r = plataforma_lerArquivo("f.bin");
+    EXPECT_EQ(r->tamanho(r), 0u);
+    r->fechar(r);
+    EXPECT_EQ(plataforma_criarArquivo("sem/pasta/f.bin"), nullptr);
+}
+
+TEST_F(Pasta, SemArquivoDeRecursos) {
+    testing::internal::CaptureStderr();
+    char* erro = plataforma_iniciar('S');
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(erro, nullptr);
+    EXPECT_STREQ(erro, "Erro ao abrir arquivo de recursos");
+    EXPECT_EQ(log, "PLATAFORMA - Iniciando m\xf3"
+                   "dulo de plataforma\n"
+                   "PLATAFORMA - Tentando ler arquivo:\n"
+                   "PLATAFORMA - recursos.dad\n"
+                   "PLATAFORMA - Erro ao abrir arquivo:\n"
+                   "PLATAFORMA - No such file or directory\n"
+                   "PLATAFORMA - Erro ao abrir arquivo de recursos\n");
+    // Every resource is then missing.
+    Recurso* r = plataforma_pegarRecurso("qualquer.png");
+    EXPECT_EQ(r->getSize(), 0);
+    delete r;
+    plataforma_iniciar('N');
+}
+
+TEST_F(Pasta, RecursosDoArquivo) {
+    Membros membros = {{"heroi.png", misturados(80000, 5)}, {"musica.ogg", aleatorios(3000, 6)}};
+    Memoria m;
+    escreverArquivo(&m, membros);
+    gravar("recursos.dad", m.bytes);
+    ASSERT_EQ(plataforma_iniciar('N'), nullptr);
+
+    Recurso* r = plataforma_pegarRecurso("HEROI.png");
+    ASSERT_EQ(r->getSize(), 80000);
+    EXPECT_EQ(r->tell(), 0);
+    Bytes b(100);
+    EXPECT_EQ(r->read(b.data(), 100), 100);
+    EXPECT_TRUE(std::equal(b.begin(), b.end(), membros[0].second.begin()));
+    EXPECT_EQ(r->seek(79990), 79990);
+    EXPECT_EQ(r->read(b.data(), 100), 10);
+    EXPECT_EQ(r->read(b.data(), 100), 0);
+    EXPECT_EQ(r->tell(), 80000);
+    // seek answers what it was asked, also when the stream ignores it.
+    EXPECT_EQ(r->seek(80000), 80000);
+    EXPECT_EQ(r->seek((1LL << 32) + 80000), (1LL << 32) + 80000); // its low 32 bits: the size
+    EXPECT_EQ(r->tell(), 80000);
+    EXPECT_EQ(r->read(b.data(), -5), 0);
+    r->seek(0);
+    Bytes tudo(80000);
+    EXPECT_EQ(r->read(tudo.data(), 1LL << 33), 80000); // a count beyond 32 bits is cut
+    EXPECT_EQ(tudo, membros[0].second);
+    delete r;
+
+    Recurso* outro = plataforma_pegarRecurso("nao/existe.png");
+    EXPECT_EQ(outro->getSize(), 0);
+    EXPECT_EQ(outro->tell(), 0);
+    EXPECT_EQ(outro->read(b.data(), 10), 0);
+    EXPECT_EQ(outro->seek(5), 5);
+    delete outro;
+}
+
+TEST_F(Pasta, ArquivoIlegivelAindaIniciaSemRecursos) {
+    Memoria m;
+    escreverArquivo(&m, {{"a", Bytes(100, 1)}}, (const unsigned char*)"outra chave 1234");
+    gravar("recursos.dad", m.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(plataforma_iniciar('S'), nullptr);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("PLATAFORMA - M\xf3"
+                       "dulo de plataforma iniciado com sucesso\n"),
+              std::string::npos);
+    Recurso* r = plataforma_pegarRecurso("a");
+    EXPECT_EQ(r->getSize(), 0);
+    delete r;
+    plataforma_iniciar('N');
+}
+
+TEST(Plataforma, AChaveNuncaVaiParaOLog) {
+    engine_iniciar(true);
+    testing::internal::CaptureStderr();
+    arquivo_iniciar('S');
+    Memoria m;
+    escreverArquivo(&m, {{"a", Bytes(10, 1)}});
+    ASSERT_NE(lerArquivo(&m), 0u);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("vQ7mK2pX9rL4wN8z"), std::string::npos);
+    arquivo_iniciar('N');
+}
+
+TEST(Plataforma, AreaDeTransferenciaGuardaTextoDeOitoBits) {
+    for (const char* texto : {"ol\xe1 mundo, a\xe7\xe3o!", "linha 1\nlinha 2", "x"}) {
+        EXPECT_EQ(plataforma_copiarTexto(texto), 0);
+        char* copia = plataforma_pegarTextoCopiado();
+        ASSERT_NE(copia, nullptr);
+        EXPECT_STREQ(copia, texto);
+        free(copia);
+    }
+    plataforma_copiarTexto("");
+    char* vazio = plataforma_pegarTextoCopiado();
+    ASSERT_NE(vazio, nullptr);
+    EXPECT_STREQ(vazio, "");
+    free(vazio);
+}
+
+} // namespace

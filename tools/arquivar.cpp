@@ -1,0 +1,460 @@
+// arquivar: packs a folder into a resource archive (.dad) and lists, shows, extracts and
+// verifies archives. Exit status: 0 success, 1 failure, 2 bad command line.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "arquivo/arquivo.h"
+#include "arquivo/arquivo_interno.h"
+#include "arquivo/plataforma.h"
+#include "core/dados.h"
+#include "core/engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* AJUDA =
+    "Usage:\n"
+    "  arquivar criar SAIDA.dad PASTA          pack every file under PASTA into SAIDA.dad\n"
+    "  arquivar listar ARQ.dad                 list the members and their sizes\n"
+    "  arquivar mostrar ARQ.dad NOME           write member NOME to standard output\n"
+    "  arquivar extrair ARQ.dad NOME DESTINO   write member NOME to the file DESTINO\n"
+    "  arquivar extrair-tudo ARQ.dad PASTA     write every member into PASTA\n"
+    "  arquivar verificar ARQ.dad              check that every member reads to its end\n"
+    "  arquivar --help\n"
+    "\n"
+    "Members are named by their paths relative to PASTA, '/'-separated, at most 255 bytes;\n"
+    "names match regardless of letter case and the later of two equal names wins.\n"
+    "Archives are xz-compressed (preset 9 extreme, slow) and AES-128 encrypted with the\n"
+    "build's key, or with ZEMBRASCA_CHAVE (16 bytes) when that variable is set.\n"
+    "A new archive or extracted file is written beside its target and renamed into place\n"
+    "only when complete. Exit status: 0 success, 1 failure, 2 bad command line.\n";
+
+const int FALHA = 1;
+const int USO = 2;
+const size_t PEDACO_LEITURA = 256 * 1024;
+const size_t NOME_MAXIMO = 255;
+const size_t MEMBROS_MAXIMO = 65536;
+
+// The temporary file being written, removed if the process is interrupted.
+char temporarioAtivo[4096];
+
+void aoInterromper(int sinal) {
+    if (temporarioAtivo[0]) unlink(temporarioAtivo);
+    signal(sinal, SIG_DFL);
+    raise(sinal);
+}
+
+int falhar(const std::string& mensagem) {
+    fprintf(stderr, "arquivar: %s\n", mensagem.c_str());
+    return FALHA;
+}
+
+const unsigned char* chave() {
+    const unsigned char* c = plataforma_chaveRecursos();
+    if (!c) fprintf(stderr, "arquivar: ZEMBRASCA_CHAVE must be exactly 16 bytes\n");
+    return c;
+}
+
+// A temporary file in the folder of destino; its path, or "" on failure.
+std::string criarTemporario(const std::string& destino) {
+    fs::path pasta = fs::path(destino).parent_path();
+    std::string modelo = (pasta.empty() ? std::string(".") : pasta.string()) + "/.arquivar-XXXXXX";
+    std::vector<char> caminho(modelo.begin(), modelo.end());
+    caminho.push_back(0);
+    int fd = mkstemp(caminho.data());
+    if (fd < 0) return "";
+    close(fd);
+    snprintf(temporarioAtivo, sizeof temporarioAtivo, "%s", caminho.data());
+    return caminho.data();
+}
+
+bool colocarNoLugar(const std::string& temporario, const std::string& destino) {
+    // mkstemp makes the file private; give it the usual permissions.
+    mode_t mascara = umask(0);
+    umask(mascara);
+    chmod(temporario.c_str(), 0666 & ~mascara);
+    bool ok = rename(temporario.c_str(), destino.c_str()) == 0;
+    int erro = errno;
+    if (!ok) unlink(temporario.c_str());
+    temporarioAtivo[0] = 0;
+    errno = erro;
+    return ok;
+}
+
+void descartarTemporario(const std::string& temporario) {
+    if (!temporario.empty()) unlink(temporario.c_str());
+    temporarioAtivo[0] = 0;
+}
+
+// --- Progress on standard error, only when it is a terminal ---
+
+struct Progresso {
+    bool ativo = isatty(STDERR_FILENO);
+    uint64_t total = 0, feito = 0;
+    std::chrono::steady_clock::time_point ultimo{};
+
+    void mostrar(bool final) {
+        if (!ativo) return;
+        auto agora = std::chrono::steady_clock::now();
+        if (!final && agora - ultimo < std::chrono::milliseconds(100)) return;
+        ultimo = agora;
+        const int largura = 40;
+        double fracao = total ? (double)feito / (double)total : 1.0;
+        int cheios = (int)(fracao * largura);
+        fprintf(stderr, "\r[%.*s%*s] %3d%% %.1f/%.1f MB", cheios,
+                "########################################", largura - cheios, "",
+                (int)(fracao * 100), feito / 1e6, total / 1e6);
+        if (final) fputc('\n', stderr);
+        fflush(stderr);
+    }
+};
+
+// --- Opening an archive ---
+
+struct Arquivo {
+    unsigned id = 0;
+    _arquivo* conteudo = nullptr; // the xz layer, the container's source
+    std::vector<_arquivo_membro> entradas;
+};
+
+int abrir(const std::string& caminho, Arquivo* a) {
+    const unsigned char* k = chave();
+    if (!k) return FALHA;
+    errno = 0;
+    _arquivo* f = plataforma_lerArquivo(caminho.c_str());
+    if (!f) return falhar("cannot open " + caminho + ": " + strerror(errno ? errno : ENOENT));
+    struct stat info;
+    if (stat(caminho.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        f->fechar(f);
+        return falhar(caminho + " is a folder, not an archive");
+    }
+    _arquivo* aes = arquivo_lerAES(f, k);
+    if (!aes) f->fechar(f);
+    a->conteudo = arquivo_lerXZ(aes);
+    if (!a->conteudo && aes) aes->fechar(aes);
+    a->id = a->conteudo ? arquivo_lerArquivos(a->conteudo) : 0;
+    if (!a->id || !ARQUIVO_lerDiretorio(a->conteudo, &a->entradas))
+        return falhar(caminho + " is not a resource archive, or the key is wrong");
+    return 0;
+}
+
+std::string minusculo(const char* nome) {
+    char* m = dados_texto_paraMinusculo(nome);
+    std::string s = m ? m : "";
+    free(m);
+    return s;
+}
+
+// Entry k is found by name only when no later entry has the same name regardless of case.
+std::vector<bool> vencedores(const std::vector<_arquivo_membro>& entradas) {
+    std::vector<bool> vence(entradas.size(), true);
+    std::vector<std::pair<std::string, size_t>> chaves;
+    for (size_t k = 0; k < entradas.size(); k++) chaves.push_back({minusculo(entradas[k].nome), k});
+    std::sort(chaves.begin(), chaves.end());
+    for (size_t k = 0; k + 1 < chaves.size(); k++)
+        if (chaves[k].first == chaves[k + 1].first) vence[chaves[k].second] = false;
+    return vence;
+}
+
+// Copies member nome to the stream f; the bytes copied, or -1 when nome is unknown.
+int64_t copiarMembro(const Arquivo& a, const char* nome, FILE* f, bool* erroEscrita) {
+    _arquivo* m = arquivo_lerArquivo(a.id, nome);
+    if (!m) return -1;
+    std::vector<unsigned char> buffer(PEDACO_LEITURA);
+    int64_t total = 0;
+    *erroEscrita = false;
+    while (uint32_t n = m->ler(m, buffer.data(), (uint32_t)buffer.size())) {
+        if (f && fwrite(buffer.data(), 1, n, f) != n) *erroEscrita = true;
+        total += n;
+    }
+    m->fechar(m);
+    return total;
+}
+
+// Member names that would land outside the output folder are refused.
+bool nomeSeguro(const std::string& nome) {
+    if (nome.empty() || nome[0] == '/' || nome.find('\\') != std::string::npos) return false;
+    size_t inicio = 0;
+    while (inicio <= nome.size()) {
+        size_t fim = nome.find('/', inicio);
+        if (fim == std::string::npos) fim = nome.size();
+        std::string parte = nome.substr(inicio, fim - inicio);
+        if (parte == ".." || (parte.empty() && fim == nome.size())) return false;
+        inicio = fim + 1;
+    }
+    return true;
+}
+
+// Writes member nome into the file destino through a temporary file.
+int extrairPara(const Arquivo& a, const char* nome, const std::string& destino) {
+    std::string temporario = criarTemporario(destino);
+    if (temporario.empty())
+        return falhar("cannot write in the folder of " + destino + ": " + strerror(errno));
+    FILE* f = fopen(temporario.c_str(), "wb");
+    bool erroEscrita = !f;
+    int64_t n = f ? copiarMembro(a, nome, f, &erroEscrita) : 0;
+    if (f && fclose(f) != 0) erroEscrita = true;
+    if (n < 0 || erroEscrita) {
+        descartarTemporario(temporario);
+        if (n < 0) return falhar(std::string("no member named ") + nome);
+        return falhar("cannot write " + destino + ": " + strerror(errno));
+    }
+    if (!colocarNoLugar(temporario, destino))
+        return falhar("cannot write " + destino + ": " + strerror(errno));
+    return 0;
+}
+
+// --- Commands ---
+
+struct Entrada {
+    std::string nome;
+    fs::path caminho;
+    uint64_t tamanho;
+};
+
+int listarPasta(const std::string& pasta, std::vector<Entrada>* entradas) {
+    std::error_code erro;
+    if (!fs::is_directory(pasta, erro))
+        return falhar("cannot read folder " + pasta + ": not a folder");
+    fs::recursive_directory_iterator it(pasta, erro), fim;
+    for (; !erro && it != fim; it.increment(erro)) {
+        std::error_code e2;
+        if (!it->is_regular_file(e2)) continue;
+        std::string nome = it->path().lexically_relative(pasta).generic_string();
+        uint64_t tamanho = it->file_size(e2);
+        if (e2) return falhar("cannot read " + it->path().string() + ": " + e2.message());
+        entradas->push_back({nome, it->path(), tamanho});
+    }
+    if (erro) return falhar("cannot read folder " + pasta + ": " + erro.message());
+    std::sort(entradas->begin(), entradas->end(),
+              [](const Entrada& x, const Entrada& y) { return x.nome < y.nome; });
+    return 0;
+}
+
+// Reads the archive just written back and compares every member with its file.
+bool conferir(const std::string& caminho, const std::vector<Entrada>& entradas) {
+    Arquivo a;
+    if (abrir(caminho, &a) != 0 || a.entradas.size() != entradas.size()) return false;
+    std::vector<bool> vence = vencedores(a.entradas);
+    std::vector<unsigned char> esperado(PEDACO_LEITURA), lido(PEDACO_LEITURA);
+    for (size_t k = 0; k < entradas.size(); k++) {
+        if (!vence[k]) continue;
+        _arquivo* m = arquivo_lerArquivo(a.id, entradas[k].nome.c_str());
+        FILE* f = fopen(entradas[k].caminho.c_str(), "rb");
+        bool igual = m && f && m->tamanho(m) == entradas[k].tamanho;
+        while (igual) {
+            size_t n = fread(esperado.data(), 1, esperado.size(), f);
+            uint32_t l = m->ler(m, lido.data(), (uint32_t)n);
+            igual = l == n && memcmp(esperado.data(), lido.data(), n) == 0;
+            if (n == 0) break;
+        }
+        if (f) fclose(f);
+        if (m) m->fechar(m);
+        if (!igual) return false;
+    }
+    return true;
+}
+
+int criar(const std::string& saida, const std::string& pasta) {
+    const unsigned char* k = chave();
+    if (!k) return FALHA;
+    std::vector<Entrada> entradas;
+    if (int r = listarPasta(pasta, &entradas)) return r;
+    if (entradas.empty()) return falhar("folder " + pasta + " holds no files");
+    if (entradas.size() > MEMBROS_MAXIMO) return falhar("too many files (at most 65536)");
+    Progresso progresso;
+    uint64_t diretorio = 4;
+    for (size_t i = 0; i < entradas.size(); i++) {
+        const Entrada& e = entradas[i];
+        if (e.nome.size() > NOME_MAXIMO)
+            return falhar("member name longer than 255 bytes: " + e.nome);
+        if (i > 0 && minusculo(e.nome.c_str()) == minusculo(entradas[i - 1].nome.c_str()))
+            fprintf(stderr,
+                    "arquivar: warning: %s and %s differ only in letter case; lookups find "
+                    "the later one\n",
+                    entradas[i - 1].nome.c_str(), e.nome.c_str());
+        progresso.total += e.tamanho;
+        diretorio += 5 + e.nome.size();
+    }
+    if (progresso.total + diretorio > UINT32_MAX)
+        return falhar("the files add up to 4 GiB or more");
+
+    std::string temporario = criarTemporario(saida);
+    if (temporario.empty())
+        return falhar("cannot write in the folder of " + saida + ": " + strerror(errno));
+    _arquivo* arquivo = plataforma_criarArquivo(temporario.c_str());
+    _arquivo* aes = arquivo ? arquivo_criarAES(arquivo, k) : nullptr;
+    _arquivo* xz = aes ? arquivo_criarXZ(aes) : nullptr;
+    unsigned id = xz ? arquivo_criarArquivos(xz) : 0;
+    if (!id) {
+        descartarTemporario(temporario);
+        return falhar("cannot write " + saida);
+    }
+    std::vector<unsigned char> buffer(PEDACO_LEITURA);
+    for (const Entrada& e : entradas) {
+        FILE* f = fopen(e.caminho.c_str(), "rb");
+        _arquivo* m = f ? arquivo_criarArquivo(id, e.nome.c_str()) : nullptr;
+        uint64_t copiados = 0;
+        while (m) {
+            size_t n = fread(buffer.data(), 1, buffer.size(), f);
+            if (n == 0) break;
+            copiados += m->escrever(m, buffer.data(), (uint32_t)n);
+            progresso.feito += n;
+            progresso.mostrar(false);
+        }
+        bool ok = f && m && !ferror(f) && copiados == e.tamanho;
+        int erro = errno;
+        if (m) m->fechar(m);
+        if (f) fclose(f);
+        if (!ok) {
+            descartarTemporario(temporario);
+            if (progresso.ativo) fputc('\n', stderr);
+            return falhar("cannot read " + e.caminho.string() + ": " +
+                          (f && !ferror(f) ? "it changed while being packed" : strerror(erro)));
+        }
+    }
+    progresso.mostrar(true);
+    if (char* erro = arquivo_finalizarArquivos(id)) {
+        descartarTemporario(temporario);
+        return falhar(std::string("cannot finish the archive: ") + erro);
+    }
+    if (!conferir(temporario, entradas)) {
+        descartarTemporario(temporario);
+        return falhar("the archive written to " + saida + " does not read back (disk full?)");
+    }
+    uint64_t tamanho = fs::file_size(temporario);
+    if (!colocarNoLugar(temporario, saida))
+        return falhar("cannot write " + saida + ": " + strerror(errno));
+    fprintf(stderr, "arquivar: %zu files, %llu bytes packed into %llu bytes\n", entradas.size(),
+            (unsigned long long)progresso.total, (unsigned long long)tamanho);
+    return 0;
+}
+
+int listar(const std::string& caminho) {
+    Arquivo a;
+    if (int r = abrir(caminho, &a)) return r;
+    std::vector<bool> vence = vencedores(a.entradas);
+    for (size_t k = 0; k < a.entradas.size(); k++) {
+        const _arquivo_membro& m = a.entradas[k];
+        printf("%10u  %s%s\n", m.fim - m.inicio, m.nome,
+               vence[k] ? "" : "  (hidden by a later member)");
+    }
+    return 0;
+}
+
+int mostrar(const std::string& caminho, const std::string& nome) {
+    Arquivo a;
+    if (int r = abrir(caminho, &a)) return r;
+    bool erroEscrita = false;
+    if (copiarMembro(a, nome.c_str(), stdout, &erroEscrita) < 0)
+        return falhar("no member named " + nome + " in " + caminho);
+    if (fflush(stdout) != 0 || erroEscrita) return falhar("cannot write to standard output");
+    return 0;
+}
+
+int extrair(const std::string& caminho, const std::string& nome, const std::string& destino) {
+    Arquivo a;
+    if (int r = abrir(caminho, &a)) return r;
+    if (_arquivo* m = arquivo_lerArquivo(a.id, nome.c_str()))
+        m->fechar(m);
+    else
+        return falhar("no member named " + nome + " in " + caminho);
+    return extrairPara(a, nome.c_str(), destino);
+}
+
+int extrairTudo(const std::string& caminho, const std::string& pasta) {
+    Arquivo a;
+    if (int r = abrir(caminho, &a)) return r;
+    std::vector<bool> vence = vencedores(a.entradas);
+    for (const _arquivo_membro& m : a.entradas)
+        if (!nomeSeguro(m.nome))
+            return falhar(std::string("refusing member name that leaves the output folder: ") +
+                          m.nome);
+    std::error_code erro;
+    fs::create_directories(pasta, erro);
+    if (erro) return falhar("cannot create folder " + pasta + ": " + erro.message());
+    for (size_t k = 0; k < a.entradas.size(); k++) {
+        if (!vence[k]) continue;
+        fs::path destino = fs::path(pasta) / a.entradas[k].nome;
+        fs::create_directories(destino.parent_path(), erro);
+        if (erro)
+            return falhar("cannot create folder " + destino.parent_path().string() + ": " +
+                          erro.message());
+        if (int r = extrairPara(a, a.entradas[k].nome, destino.string())) return r;
+    }
+    return 0;
+}
+
+int verificar(const std::string& caminho) {
+    Arquivo a;
+    if (int r = abrir(caminho, &a)) return r;
+    // Every chunk first: a damaged one would otherwise read as zeros without complaint.
+    _arquivo* conteudo = a.conteudo->criar(a.conteudo);
+    if (!conteudo) return falhar("cannot open " + caminho + " again");
+    std::vector<unsigned char> buffer(PEDACO_LEITURA);
+    uint64_t total = 0;
+    while (uint32_t n = conteudo->ler(conteudo, buffer.data(), (uint32_t)buffer.size())) total += n;
+    bool danificado =
+        ARQUIVO_xz_danificado(conteudo) == 'S' || total != conteudo->tamanho(conteudo);
+    conteudo->fechar(conteudo);
+    if (danificado) return falhar(caminho + " is damaged: a compressed chunk does not decode");
+    std::vector<bool> vence = vencedores(a.entradas);
+    size_t membros = 0;
+    uint64_t bytes = 0;
+    for (size_t k = 0; k < a.entradas.size(); k++) {
+        if (!vence[k]) continue;
+        bool erroEscrita = false;
+        int64_t n = copiarMembro(a, a.entradas[k].nome, nullptr, &erroEscrita);
+        if (n != (int64_t)(a.entradas[k].fim - a.entradas[k].inicio))
+            return falhar(std::string("member ") + a.entradas[k].nome +
+                          " does not read to its end");
+        membros++;
+        bytes += (uint64_t)n;
+    }
+    printf("%s: %zu members, %llu bytes, all readable\n", caminho.c_str(), membros,
+           (unsigned long long)bytes);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        fputs(AJUDA, stderr);
+        return USO;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        fputs(AJUDA, stdout);
+        return 0;
+    }
+    signal(SIGINT, aoInterromper);
+    signal(SIGTERM, aoInterromper);
+    signal(SIGHUP, aoInterromper);
+    engine_iniciar(true);
+    arquivo_iniciar('N');
+    const std::string& c = args[0];
+    size_t n = args.size() - 1;
+    if (c == "criar" && n == 2) return criar(args[1], args[2]);
+    if (c == "listar" && n == 1) return listar(args[1]);
+    if (c == "mostrar" && n == 2) return mostrar(args[1], args[2]);
+    if (c == "extrair" && n == 3) return extrair(args[1], args[2], args[3]);
+    if (c == "extrair-tudo" && n == 2) return extrairTudo(args[1], args[2]);
+    if (c == "verificar" && n == 1) return verificar(args[1]);
+    fprintf(stderr, "arquivar: bad command line\n\n%s", AJUDA);
+    return USO;
+}
