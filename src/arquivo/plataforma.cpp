@@ -248,7 +248,17 @@ sf::Int64 Recurso::read(void* destino, sf::Int64 quantidade) {
 }
 
 sf::Int64 Recurso::seek(sf::Int64 posicao) {
-    if (arquivo) arquivo->irPara(arquivo, (uint32_t)posicao);
+    if (!arquivo) return posicao;
+    uint32_t alvo = (uint32_t)posicao, tamanho = arquivo->tamanho(arquivo);
+    if (alvo == tamanho && tamanho > 0) {
+        // A member ignores a move to its very end, but the media library's Ogg reader seeks
+        // there to find where the file ends: reach the end by reading the last byte.
+        unsigned char ultimo;
+        arquivo->irPara(arquivo, tamanho - 1);
+        arquivo->ler(arquivo, &ultimo, 1);
+    } else {
+        arquivo->irPara(arquivo, alvo);
+    }
     return posicao;
 }
 

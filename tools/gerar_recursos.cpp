@@ -1,0 +1,19 @@
+// Writes the game's pictures and sounds into a folder.
+//   gerar_recursos PASTA [NOME...]   every asset, or only those named
+//   gerar_recursos --docs PASTA      the contact sheet and character strip for the README
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "recursos.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2 || (strcmp(argv[1], "--docs") == 0 && argc < 3)) {
+        fprintf(stderr, "Uso: %s PASTA [NOME...] | --docs PASTA\n", argv[0]);
+        return 2;
+    }
+    if (strcmp(argv[1], "--docs") == 0) return recursos_gerarDocs(argv[2]) ? 0 : 1;
+    std::vector<std::string> nomes(argv + 2, argv + argc);
+    return recursos_gerar(argv[1], nomes, true) == 0 ? 0 : 1;
+}

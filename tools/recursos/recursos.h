@@ -1,0 +1,53 @@
+// The game's assets, generated in code: every picture and sound the content asks the archive
+// for, made deterministically (fixed seeds, no clock, no threads).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "raster.h"
+#include "som.h"
+
+// One generated file: a picture or a sound.
+struct RecursoGerado {
+    const char* nome;
+    Imagem (*imagem)();
+    Som (*som)();
+};
+
+// Every asset, in the order they are written.
+const std::vector<RecursoGerado>& recursos_lista();
+// Writes the assets named (all when the list is empty) into pasta, one line per file when
+// mostrar; returns how many failed (unknown names included).
+int recursos_gerar(const std::string& pasta, const std::vector<std::string>& nomes, bool mostrar);
+// The pictures for the documentation: a contact sheet and the character's frames.
+bool recursos_gerarDocs(const std::string& pasta);
+
+// The fonts the pictures are lettered with.
+Fonte* recursos_fonteTitulo();
+Fonte* recursos_fonteTexto();
+
+// Pictures.
+Imagem recursos_personagem();
+// One frame of the character's sheet, drawn at a scale (1 = the sheet's 128 x 128).
+Imagem recursos_quadroPersonagem(int linha, int coluna, float escala);
+Imagem recursos_bloco();
+Imagem recursos_porta();
+Imagem recursos_bau();
+Imagem recursos_botao();
+Imagem recursos_alavancaBase();
+Imagem recursos_alavancaHaste();
+Imagem recursos_chaves();
+Imagem recursos_fundo();
+Imagem recursos_logo();
+Imagem recursos_visao();
+Imagem recursos_morreu();
+Imagem recursos_vermelho();
+Imagem recursos_preto();
+Imagem recursos_creditos1();
+Imagem recursos_creditos2();
+
+// Sounds.
+Som recursos_musica();
+Som recursos_rumor();
+Som recursos_queda();
