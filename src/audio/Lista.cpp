@@ -6,34 +6,6 @@
 static const unsigned LISTA_TAXA_MAXIMA = 384000;
 static const unsigned LISTA_CANAIS_MAXIMO = 8;
 
-namespace {
-
-// The stream under a reader, over the loader's own. An archive member ignores a seek to its very
-// end, which is where the OGG reader asks for the stream's length (and so would find the wrong
-// one, and seek wrongly ever after): that one position is kept here.
-class FluxoItem : public sf::InputStream {
-  public:
-    explicit FluxoItem(sf::InputStream* fonte) : fonte(fonte), tamanho(fonte->getSize()) {}
-    ~FluxoItem() override { delete fonte; }
-    sf::Int64 read(void* destino, sf::Int64 quantidade) override {
-        return noFim ? 0 : fonte->read(destino, quantidade);
-    }
-    sf::Int64 seek(sf::Int64 posicao) override {
-        noFim = posicao >= tamanho;
-        if (posicao > tamanho || posicao < 0) return -1;
-        return noFim ? posicao : fonte->seek(posicao);
-    }
-    sf::Int64 tell() override { return noFim ? tamanho : fonte->tell(); }
-    sf::Int64 getSize() override { return tamanho; }
-
-  private:
-    sf::InputStream* fonte;
-    sf::Int64 tamanho;
-    bool noFim = false;
-};
-
-} // namespace
-
 Lista::Lista(lista_carregador carregador) : carregador(carregador) {
     setLoop(false);
     // Loudness comes from the module's placement, never from the distance.
@@ -71,8 +43,7 @@ bool Lista::carregarItem(unsigned indice) {
     posicaoItem = 0;
 
     _lista_item& item = itens[indice];
-    sf::InputStream* origem = carregador(item.nome);
-    sf::InputStream* fluxo = origem ? new FluxoItem(origem) : nullptr;
+    sf::InputStream* fluxo = carregador(item.nome);
     sf::InputSoundFile* leitor = new sf::InputSoundFile;
     if (!fluxo || !leitor->openFromStream(*fluxo)) {
         delete leitor;
