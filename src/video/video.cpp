@@ -1,39 +1,253 @@
-#include "video/video.h"
+// Video core: life cycle, window, textures and fonts, drawables, layers and the frame draw.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-#include <SFML/Graphics.hpp>
+#include "arquivo/plataforma.h"
+#include "core/dados.h"
+#include "video/video_interno.h"
 
 static const char* VIDEO_FORMATO = "VIDEO - %s";
 
-static struct {
-    char log;
-    char telaCheia;
-    char vsync;
-    longo larguraInterna, alturaInterna;
-    longo largura, altura;
-    sf::RenderWindow* janela;
-} video;
+char VIDEO_IMPRESSAO_INVALIDA[] = "Impressao invalida";
+char VIDEO_TEXTURA_INVALIDA[] = "Textura invalida";
+char VIDEO_CAMADA_INVALIDA[] = "Camada invalida";
+static char VIDEO_FONTE_INVALIDA[] = "Fonte invalida";
+static char VIDEO_PROIBIDO_DESTRUIR[] =
+    "Proibido destruir impressoes usadas em ligacoes ou particulas";
+static char VIDEO_COR_CURTA[] = "Texto usado como cor com menos de 2 caracteres";
+static char VIDEO_JANELA_FECHADA[] = "Janela fechada";
+static char VIDEO_ERRO_SALVAR[] = "Erro ao salvar tela";
+static const char* VIDEO_IMAGEM_INVALIDA = "Caminho para imagem inv\xe1"
+                                           "lido.";
+static const char* VIDEO_ERRO_IMAGEM = "Erro ao inserir imagem no vetor de imagens.";
+static const char* VIDEO_FONTE_CAMINHO = "Caminho para fonte inv\xe1"
+                                         "lido.";
+static const char* VIDEO_ERRO_FONTE = "Erro ao inserir fonte no vetor de fontes.";
 
-static void VIDEO_logar(const char* mensagem, int valor) {
+VIDEO_estado video;
+
+// Kinds that are not built yet stay empty: such drawables cannot be created, so nothing
+// ever dispatches to them.
+const _video_tipo VIDEO_tipos[VIDEO_TIPOS] = {
+    {VIDEO_animacao_desenhar, VIDEO_animacao_copiar, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+const _video_donos VIDEO_donos = {nullptr, nullptr, nullptr};
+
+// --- Helpers ---
+
+void VIDEO_logar(const char* mensagem, int valor) {
     engine_logar(video.log, VIDEO_FORMATO, mensagem, valor);
 }
 
+static sf::InputStream* VIDEO_abrirRecurso(const char* nome) {
+    if (video.carregar) return video.carregar(nome);
+    return plataforma_pegarRecurso(nome);
+}
+
+_video_impressao* VIDEO_pegarImpressao(unsigned id) {
+    return (_video_impressao*)engine_vetorPersistente_pegarPonteiro(VIDEO_MODULO, video.impressoes,
+                                                                    id);
+}
+
+_video_textura* VIDEO_pegarTextura(unsigned id) {
+    return (_video_textura*)engine_vetorPersistente_pegarPonteiro(VIDEO_MODULO, video.texturas, id);
+}
+
+_video_fonte* VIDEO_pegarFonte(unsigned id) {
+    return (_video_fonte*)engine_vetorPersistente_pegarPonteiro(VIDEO_MODULO, video.fontes, id);
+}
+
+static const _video_tipo* VIDEO_tipoDe(const _video_impressao* impressao) {
+    if (impressao->tipo < 0 || impressao->tipo >= VIDEO_TIPOS) return nullptr;
+    return &VIDEO_tipos[impressao->tipo];
+}
+
+// The layer in slot n + 1 without creating it.
+static _video_camada* VIDEO_camadaExistente(longo n) {
+    if (n < 0 || n > VIDEO_CAMADA_MAXIMA) return nullptr;
+    return (_video_camada*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, video.camadas,
+                                                              (unsigned)n + 1);
+}
+
+_video_camada* VIDEO_pegarCamada(longo n) {
+    if (n < 0 || n > VIDEO_CAMADA_MAXIMA) return nullptr;
+    if (_video_camada* existente = VIDEO_camadaExistente(n)) return existente;
+    _video_camada* camada = (_video_camada*)calloc(1, sizeof(_video_camada));
+    if (!camada) return nullptr;
+    camada->numero = n;
+    camada->impressoes = engine_criarVetorInteiro(VIDEO_MODULO);
+    camada->ligacoes = engine_criarVetorInteiro(VIDEO_MODULO);
+    if (!camada->impressoes || !camada->ligacoes ||
+        engine_vetorPonteiro_adicionarPonteiroEm(VIDEO_MODULO, video.camadas, camada,
+                                                 (unsigned)n + 1)) {
+        if (camada->impressoes) engine_destruirVetorInteiro(VIDEO_MODULO, camada->impressoes);
+        if (camada->ligacoes) engine_destruirVetorInteiro(VIDEO_MODULO, camada->ligacoes);
+        free(camada);
+        return nullptr;
+    }
+    auto& usadas = video.camadasUsadas;
+    usadas.insert(std::lower_bound(usadas.begin(), usadas.end(), n), n);
+    return camada;
+}
+
+// Drops a layer that has neither drawables nor links left.
+static void VIDEO_largarSeVazia(_video_camada* camada) {
+    if (engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, camada->impressoes) ||
+        engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, camada->ligacoes))
+        return;
+    longo n = camada->numero;
+    engine_destruirVetorInteiro(VIDEO_MODULO, camada->impressoes);
+    engine_destruirVetorInteiro(VIDEO_MODULO, camada->ligacoes);
+    auto& usadas = video.camadasUsadas;
+    auto it = std::lower_bound(usadas.begin(), usadas.end(), n);
+    if (it != usadas.end() && *it == n) usadas.erase(it);
+    engine_vetorPonteiro_limparPonteiro(VIDEO_MODULO, video.camadas, (unsigned)n + 1);
+}
+
+// Removes the last occurrence of valor from an integer vector.
+static bool VIDEO_retirarUltimo(unsigned lista, longo valor) {
+    for (unsigned i = engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, lista); i >= 1; i--) {
+        if (engine_vetorInteiro_pegarNumero(VIDEO_MODULO, lista, i) == valor) {
+            engine_vetorInteiro_removerNumero(VIDEO_MODULO, lista, i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Takes a drawable out of its layer's list, dropping the layer if that empties it.
+static void VIDEO_retirarDaCamada(_video_impressao* impressao) {
+    _video_camada* camada = VIDEO_camadaExistente(impressao->camada);
+    if (camada && VIDEO_retirarUltimo(camada->impressoes, impressao->id))
+        VIDEO_largarSeVazia(camada);
+}
+
+void VIDEO_ancora(unsigned entidade, longo* X, longo* Y, longo* R) {
+    *X = engine_propriedade_pegarValor(FISICA_MODULO, 1, 1, entidade, nullptr);
+    *Y = engine_propriedade_pegarValor(FISICA_MODULO, 1, 2, entidade, nullptr);
+    *R = engine_propriedade_pegarValor(FISICA_MODULO, 1, 3, entidade, nullptr);
+}
+
+static sf::Uint8 VIDEO_byte(longo fator) {
+    return (sf::Uint8)((int64_t)fator * 255 / 1000);
+}
+
+sf::Color VIDEO_cor(const _video_impressao* impressao) {
+    return sf::Color(VIDEO_byte(impressao->vermelho), VIDEO_byte(impressao->verde),
+                     VIDEO_byte(impressao->azul),
+                     (sf::Uint8)(255 - (int64_t)impressao->transparencia * 255 / 1000));
+}
+
+sf::View VIDEO_vistaTela() {
+    return sf::View(sf::FloatRect(0, 0, (float)video.larguraInterna, (float)video.alturaInterna));
+}
+
+void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
+                             const sf::RenderStates& estados) {
+    sf::RenderWindow* janela = video.janela;
+    if (!janela) return;
+    unsigned vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
+    if (impressao->entidade <= 1 || vistas == 0) {
+        janela->draw(desenho, estados);
+        return;
+    }
+    for (unsigned i = 1; i <= vistas; i++) {
+        auto* vista =
+            (_video_vista*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, video.vistas, i);
+        if (!vista) continue;
+        janela->setView(*vista->vista);
+        janela->draw(desenho, estados);
+    }
+    janela->setView(VIDEO_vistaTela());
+}
+
+// --- Placement ---
+
+void VIDEO_montarPoligono(const _video_impressao* impressao, unsigned comprimento,
+                          VIDEO_poligono* p) {
+    // Whole pixels, truncated toward zero, as largura x 0.05.
+    longo m = impressao->largura / 20;
+    p->espelhoH = m < 0;
+    if (m < 0) m = -m;
+    float o = comprimento ? (float)(comprimento * 0.1) : (float)(impressao->altura * 0.05);
+    p->espelhoV = o < 0;
+    if (o < 0) o = -o;
+    float x = (float)(impressao->x / 10.0), y = (float)(impressao->y / 10.0);
+    p->m = (float)m;
+    p->o = o;
+    p->esquerda = x - p->m;
+    p->topo = y - o;
+    p->cantos[0] = sf::Vector2f(x - p->m, y - o);
+    p->cantos[1] = sf::Vector2f(x - p->m, y + o);
+    p->cantos[2] = sf::Vector2f(x + p->m, y + o);
+    p->cantos[3] = sf::Vector2f(x + p->m, y - o);
+    p->quantidade = 4;
+}
+
+sf::Transform VIDEO_transformar(const _video_impressao* impressao, const VIDEO_poligono* p, longo X,
+                                longo Y, longo R) {
+    double a = R * VIDEO_PI / 1800.0;
+    double px = X / 10.0 + p->m * cos(a) - p->o * sin(a);
+    double py = Y / 10.0 + p->m * sin(a) + p->o * cos(a);
+    sf::Transform t;
+    t.translate((float)px, (float)py);
+    t.rotate((float)(((int64_t)impressao->rotacao + R) / 10.0));
+    return t;
+}
+
+// --- Module life cycle ---
+
+static void VIDEO_registrarImpressao();
+
 char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* janela) {
     video.log = log;
-    VIDEO_logar("Iniciando m\xf3" "dulo de v\xed" "deo", -1);
+    VIDEO_logar("Iniciando m\xf3"
+                "dulo de v\xed"
+                "deo",
+                -1);
     if (char* erro = engine_registrarModulo(VIDEO_MODULO)) {
-        VIDEO_logar("Falha ao iniciar m\xf3" "dulo de v\xed" "deo", -1);
+        VIDEO_logar("Falha ao iniciar m\xf3"
+                    "dulo de v\xed"
+                    "deo",
+                    -1);
         VIDEO_logar(erro, -1);
         return erro;
     }
     sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    video.telaCheia = telaCheia;
-    video.vsync = vsync;
     video.larguraInterna = 1280;
     video.alturaInterna = 720;
     video.largura = (longo)desktop.width;
     video.altura = (longo)desktop.height;
+    video.telaCheia = telaCheia;
+    video.vsync = vsync;
+    video.cursor = 'N';
     video.janela = janela;
-    VIDEO_logar("M\xf3" "dulo de v\xed" "deo iniciado com sucesso", -1);
+    video.referencias = engine_criarVetorPersistente(VIDEO_MODULO);
+    video.cameras = engine_criarVetorPersistente(VIDEO_MODULO);
+    video.vistas = engine_criarVetorPonteiro(VIDEO_MODULO);
+    video.texturas = engine_criarVetorPersistente(VIDEO_MODULO);
+    video.fontes = engine_criarVetorPersistente(VIDEO_MODULO);
+    video.camadas = engine_criarVetorPonteiro(VIDEO_MODULO);
+    video.impressoes = engine_criarVetorPersistente(VIDEO_MODULO);
+    video.ligacoes = engine_criarVetorPersistente(VIDEO_MODULO);
+    video.camadasUsadas.clear();
+    engine_registrarModelo(VIDEO_MODULO, 1);
+    engine_registrarModelo(VIDEO_MODULO, 2);
+    engine_registrarModelo(VIDEO_MODULO, 3);
+    VIDEO_registrarAnimacao();
+    VIDEO_registrarImpressao();
+    VIDEO_registrarCameras();
+    video.relogio = 0;
+    VIDEO_logar("M\xf3"
+                "dulo de v\xed"
+                "deo iniciado com sucesso",
+                -1);
     return nullptr;
 }
 
@@ -46,21 +260,651 @@ int video_criarJanela() {
                          "Zembrasca", estilo, sf::ContextSettings());
     video.janela->setVerticalSyncEnabled(video.vsync == 'S');
     video.janela->setFramerateLimit(0);
-    video.janela->setMouseCursorVisible(false);
-    video.janela->setView(sf::View(sf::FloatRect(0, 0, (float)video.larguraInterna,
-                                                 (float)video.alturaInterna)));
+    video.janela->setMouseCursorVisible(video.cursor == 'S');
+    video.janela->setView(VIDEO_vistaTela());
     video.janela->setKeyRepeatEnabled(false);
     return 0;
 }
 
 int video_atualizar(int tempo) {
-    if (tempo <= 0 || !video.janela || !video.janela->isOpen()) return 0;
-    video.janela->clear();
+    if (tempo <= 0) return 0;
+    video.relogio += (ulongo)tempo;
+    VIDEO_configurarCameras();
+    engine_config_configurar(VIDEO_MODULO, 1, video.relogio, tempo);
+    // Before the window opens there is nothing to draw on; layout and configurations still run.
+    if (!video.janela || !video.janela->isOpen()) return 0;
+    VIDEO_logar("Iniciando impress\xe3"
+                "o com tempo atual",
+                (int)video.relogio);
+    video.janela->clear(sf::Color::Black);
+    int desenhadas = 0;
+    // Walks the layers in increasing number; the list may change while a layer is drawn.
+    longo anterior = -1;
+    for (;;) {
+        auto& usadas = video.camadasUsadas;
+        auto it = std::upper_bound(usadas.begin(), usadas.end(), anterior);
+        if (it == usadas.end()) break;
+        anterior = *it;
+        if (_video_camada* camada = VIDEO_camadaExistente(anterior)) {
+            VIDEO_desenharCamada(camada, (unsigned)tempo);
+            desenhadas++;
+        }
+    }
     video.janela->display();
+    VIDEO_logar("Terminando impress\xe3"
+                "o de",
+                desenhadas);
+    VIDEO_logar("... camadas.", -1);
     return 0;
 }
 
 int video_finalizar() {
-    VIDEO_logar("Finalizando m\xf3" "dulo de v\xed" "deo", -1);
+    VIDEO_logar("Finalizando m\xf3"
+                "dulo de v\xed"
+                "deo",
+                -1);
     return 0;
+}
+
+bool VIDEO_capturar(sf::Image* imagem) {
+    if (!video.janela || !video.janela->isOpen()) return false;
+    sf::Texture textura;
+    sf::Vector2u tamanho = video.janela->getSize();
+    if (!textura.create(tamanho.x, tamanho.y)) return false;
+    textura.update(*video.janela);
+    *imagem = textura.copyToImage();
+    return true;
+}
+
+char* video_salvarTela(const char* caminho) {
+    sf::Image imagem;
+    if (!VIDEO_capturar(&imagem)) return VIDEO_JANELA_FECHADA;
+    if (!caminho || !imagem.saveToFile(caminho)) return VIDEO_ERRO_SALVAR;
+    return nullptr;
+}
+
+// --- Screen size ---
+
+longo video_pegarLarguraInterna() {
+    return video.larguraInterna;
+}
+longo video_pegarAlturaInterna() {
+    return video.alturaInterna;
+}
+
+int video_mudarLarguraInterna(longo largura) {
+    video.larguraInterna = largura;
+    return 0;
+}
+
+int video_mudarAlturaInterna(longo altura) {
+    video.alturaInterna = altura;
+    return 0;
+}
+
+longo video_pegarLargura() {
+    return video.largura;
+}
+longo video_pegarAltura() {
+    return video.altura;
+}
+char video_pegarTelaCheia() {
+    return video.telaCheia;
+}
+
+int video_mudarLargura(longo largura) {
+    video.largura = largura;
+    return video_criarJanela();
+}
+
+int video_mudarAltura(longo altura) {
+    video.altura = altura;
+    return video_criarJanela();
+}
+
+int video_mudarTelaCheia(char telaCheia) {
+    video.telaCheia = telaCheia;
+    return video_criarJanela();
+}
+
+// --- Textures and fonts ---
+
+unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quadrosY) {
+    unsigned n = engine_vetorPersistente_pegarTamanho(VIDEO_MODULO, video.texturas);
+    for (unsigned i = 1; caminho && i <= n; i++) {
+        _video_textura* t = VIDEO_pegarTextura(i);
+        if (t && strcmp(t->caminho, caminho) == 0) {
+            t->aberturas++;
+            return i;
+        }
+    }
+    sf::InputStream* recurso = caminho ? VIDEO_abrirRecurso(caminho) : nullptr;
+    if (!recurso || recurso->getSize() <= 0) {
+        VIDEO_logar(VIDEO_IMAGEM_INVALIDA, -1);
+        delete recurso;
+        return 0;
+    }
+    sf::Image* imagem = new sf::Image;
+    bool lida = imagem->loadFromStream(*recurso);
+    delete recurso;
+    if (!lida) {
+        VIDEO_logar(VIDEO_IMAGEM_INVALIDA, -1);
+        delete imagem;
+        return 0;
+    }
+    auto* t = (_video_textura*)calloc(1, sizeof(_video_textura));
+    char* copia = strdup(caminho);
+    unsigned id =
+        t && copia ? engine_vetorPersistente_adicionarPonteiro(VIDEO_MODULO, video.texturas, t) : 0;
+    if (!id) {
+        VIDEO_logar(VIDEO_ERRO_IMAGEM, -1);
+        free(t);
+        free(copia);
+        delete imagem;
+        return 0;
+    }
+    t->imagem = imagem;
+    t->caminho = copia;
+    // A grid of 0 frames would divide by zero; it means one frame.
+    t->quadrosX = quadrosX ? quadrosX : 1;
+    t->quadrosY = quadrosY ? quadrosY : 1;
+    t->aberturas = 0;
+    return id;
+}
+
+char* video_destruirTextura(unsigned id) {
+    _video_textura* t = VIDEO_pegarTextura(id);
+    if (!t) return VIDEO_TEXTURA_INVALIDA;
+    if (t->aberturas > 0) {
+        t->aberturas--;
+        return nullptr;
+    }
+    // Animations of this texture drop its upload, which goes with it.
+    unsigned n = engine_vetorPersistente_pegarTamanho(VIDEO_MODULO, video.impressoes);
+    for (unsigned i = 1; i <= n; i++) {
+        _video_impressao* impressao = VIDEO_pegarImpressao(i);
+        if (!impressao || impressao->tipo != VIDEO_ANIMACAO || !impressao->dados) continue;
+        auto* animacao = (_video_animacao*)impressao->dados;
+        if (animacao->textura == id) animacao->atualizada = 'N';
+    }
+    delete t->imagem;
+    delete t->grafica;
+    free(t->caminho);
+    return engine_vetorPersistente_removerPosicao(VIDEO_MODULO, video.texturas, id);
+}
+
+unsigned video_abrirFonte(const char* caminho) {
+    unsigned n = engine_vetorPersistente_pegarTamanho(VIDEO_MODULO, video.fontes);
+    for (unsigned i = 1; caminho && i <= n; i++) {
+        _video_fonte* f = VIDEO_pegarFonte(i);
+        if (f && strcmp(f->caminho, caminho) == 0) {
+            f->aberturas++;
+            return i;
+        }
+    }
+    sf::InputStream* recurso = caminho ? VIDEO_abrirRecurso(caminho) : nullptr;
+    if (!recurso || recurso->getSize() <= 0) {
+        VIDEO_logar(VIDEO_FONTE_CAMINHO, -1);
+        delete recurso;
+        return 0;
+    }
+    sf::Font* fonte = new sf::Font;
+    if (!fonte->loadFromStream(*recurso)) {
+        VIDEO_logar(VIDEO_FONTE_CAMINHO, -1);
+        delete fonte;
+        delete recurso;
+        return 0;
+    }
+    auto* f = (_video_fonte*)calloc(1, sizeof(_video_fonte));
+    char* copia = strdup(caminho);
+    unsigned id =
+        f && copia ? engine_vetorPersistente_adicionarPonteiro(VIDEO_MODULO, video.fontes, f) : 0;
+    if (!id) {
+        VIDEO_logar(VIDEO_ERRO_FONTE, -1);
+        free(f);
+        free(copia);
+        delete fonte;
+        delete recurso;
+        return 0;
+    }
+    f->fonte = fonte;
+    f->caminho = copia;
+    f->aberturas = 0;
+    f->recurso = recurso;
+    return id;
+}
+
+char* video_fecharFonte(unsigned id) {
+    _video_fonte* f = VIDEO_pegarFonte(id);
+    if (!f) return VIDEO_FONTE_INVALIDA;
+    if (f->aberturas > 0) {
+        f->aberturas--;
+        return nullptr;
+    }
+    delete f->fonte;
+    delete f->recurso;
+    free(f->caminho);
+    return engine_vetorPersistente_removerPosicao(VIDEO_MODULO, video.fontes, id);
+}
+
+// --- Drawables ---
+
+char* VIDEO_construirImpressao(_video_impressao* impressao, longo tipo, unsigned id) {
+    _video_camada* camada = VIDEO_pegarCamada(10000);
+    if (!camada) return VIDEO_CAMADA_INVALIDA;
+    memset(impressao, 0, sizeof *impressao);
+    impressao->camada = 10000;
+    impressao->vermelho = impressao->verde = impressao->azul = 1000;
+    impressao->tipo = tipo;
+    impressao->id = id;
+    engine_vetorInteiro_adicionarNumero(VIDEO_MODULO, camada->impressoes, (longo)id);
+    return nullptr;
+}
+
+unsigned VIDEO_criarImpressao(longo tipo, void* dados) {
+    auto* impressao = (_video_impressao*)calloc(1, sizeof(_video_impressao));
+    if (!impressao) return 0;
+    unsigned id =
+        engine_vetorPersistente_adicionarPonteiro(VIDEO_MODULO, video.impressoes, impressao);
+    if (!id) {
+        free(impressao);
+        return 0;
+    }
+    if (VIDEO_construirImpressao(impressao, tipo, id)) {
+        engine_vetorPersistente_removerPosicao(VIDEO_MODULO, video.impressoes, id);
+        return 0;
+    }
+    impressao->dados = dados;
+    return id;
+}
+
+unsigned video_copiarImpressao(unsigned origem) {
+    _video_impressao* fonte = VIDEO_pegarImpressao(origem);
+    if (!fonte) return 0;
+    const _video_tipo* tipo = VIDEO_tipoDe(fonte);
+    if (!tipo || !tipo->copiar || !fonte->dados) return 0;
+    auto* copia = (_video_impressao*)malloc(sizeof(_video_impressao));
+    if (!copia) return 0;
+    *copia = *fonte;
+    copia->dados = nullptr;
+    copia->sistema = 0;
+    copia->ligacao = 0;
+    copia->usos = 0;
+    unsigned id = engine_vetorPersistente_adicionarPonteiro(VIDEO_MODULO, video.impressoes, copia);
+    if (!id) {
+        free(copia);
+        return 0;
+    }
+    copia->id = id;
+    copia->dados = tipo->copiar(fonte, copia);
+    if (!copia->dados) {
+        engine_vetorPersistente_removerPosicao(VIDEO_MODULO, video.impressoes, id);
+        return 0;
+    }
+    return id;
+}
+
+char* video_destruirImpressao(unsigned id) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    if (!impressao) return VIDEO_IMPRESSAO_INVALIDA;
+    if (impressao->usos > 0) return VIDEO_PROIBIDO_DESTRUIR;
+    const _video_tipo* tipo = VIDEO_tipoDe(impressao);
+    bool solta = false;
+    if (impressao->ligacao) {
+        if (VIDEO_donos.soltarPeca)
+            impressao->camada = VIDEO_donos.soltarPeca(impressao->ligacao, id);
+        impressao->ligacao = 0;
+        solta = true;
+    } else if (impressao->sistema) {
+        if (VIDEO_donos.soltarParticula)
+            impressao->camada = VIDEO_donos.soltarParticula(impressao->sistema, id);
+        impressao->sistema = 0;
+        solta = true;
+    }
+    if (tipo && tipo->adiar) {
+        // A kind that outlives its destruction becomes free-standing in its owner's layer.
+        if (solta) {
+            if (_video_camada* camada = VIDEO_pegarCamada(impressao->camada))
+                engine_vetorInteiro_adicionarNumero(VIDEO_MODULO, camada->impressoes, (longo)id);
+        }
+        if (tipo->adiar(impressao)) return nullptr;
+    }
+    VIDEO_retirarDaCamada(impressao);
+    if (tipo && tipo->liberar && impressao->dados) tipo->liberar(impressao);
+    free(impressao->dados);
+    impressao->dados = nullptr;
+    return engine_vetorPersistente_removerPosicao(VIDEO_MODULO, video.impressoes, id);
+}
+
+char* VIDEO_desenharImpressao(unsigned id, longo X, longo Y, longo R, unsigned comprimento,
+                              longo corte, unsigned tempo) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    if (!impressao) return VIDEO_IMPRESSAO_INVALIDA;
+    const _video_tipo* tipo = VIDEO_tipoDe(impressao);
+    if (!tipo || !tipo->desenhar || !impressao->dados) return nullptr;
+    return tipo->desenhar(impressao, X, Y, R, comprimento, corte, tempo);
+}
+
+char* VIDEO_desenharCamada(_video_camada* camada, unsigned tempo) {
+    // The layer itself may be dropped while it is drawn; keep only its numbers.
+    longo numero = camada->numero;
+    unsigned ligacoes = camada->ligacoes, impressoes = camada->impressoes;
+    VIDEO_logar("Imprimindo camada", numero);
+    unsigned n = engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, ligacoes);
+    for (unsigned i = 1; i <= n && VIDEO_donos.desenharLigacao; i++) {
+        longo ligacao = engine_vetorInteiro_pegarNumero(VIDEO_MODULO, ligacoes, i);
+        if (ligacao) VIDEO_donos.desenharLigacao((unsigned)ligacao, tempo);
+    }
+    n = engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, impressoes);
+    for (unsigned i = 1; i <= n; i++) {
+        unsigned id = (unsigned)engine_vetorInteiro_pegarNumero(VIDEO_MODULO, impressoes, i);
+        _video_impressao* impressao = VIDEO_pegarImpressao(id);
+        if (!impressao) continue;
+        const _video_tipo* tipo = VIDEO_tipoDe(impressao);
+        if (tipo && tipo->esgotado && tipo->esgotado(impressao)) {
+            video_destruirImpressao(id);
+            continue;
+        }
+        longo X = 0, Y = 0, R = 0;
+        if (impressao->entidade) VIDEO_ancora(impressao->entidade, &X, &Y, &R);
+        VIDEO_desenharImpressao(id, X, Y, R, 0, 0, tempo);
+    }
+    VIDEO_logar("Camada impressa", numero);
+    return nullptr;
+}
+
+// --- Colour text form ---
+
+int VIDEO_valorHex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
+char VIDEO_charHex(int valor) {
+    valor &= 15;
+    return (char)(valor < 10 ? '0' + valor : 'A' + valor - 10);
+}
+
+char* VIDEO_codigoHex(int valor) {
+    char* texto = (char*)malloc(3);
+    if (!texto) return nullptr;
+    texto[0] = VIDEO_charHex(valor >> 4);
+    texto[1] = VIDEO_charHex(valor);
+    texto[2] = 0;
+    return texto;
+}
+
+char* VIDEO_codigoCor(int vermelho, int verde, int azul) {
+    char* r = VIDEO_codigoHex(vermelho);
+    char* g = VIDEO_codigoHex(verde);
+    char* b = VIDEO_codigoHex(azul);
+    char* rg = dados_texto_concatenar(r, g);
+    char* rgb = dados_texto_concatenar(rg, b);
+    free(r);
+    free(g);
+    free(b);
+    free(rg);
+    return rgb;
+}
+
+// The six digits as bytes 0xRRGGBB; missing digits of a short text count as 0.
+static longo VIDEO_corEmpacotada(const char* texto) {
+    size_t n = strlen(texto);
+    int digitos[6];
+    for (size_t k = 0; k < 6; k++) digitos[k] = k < n ? VIDEO_valorHex(texto[k]) : 0;
+    return (longo)((digitos[0] << 20) | (digitos[1] << 16) | (digitos[2] << 12) |
+                   (digitos[3] << 8) | (digitos[4] << 4) | digitos[5]);
+}
+
+static char* VIDEO_impressao_mudarCorEmpacotada(unsigned id, longo cor) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    if (!impressao) return VIDEO_IMPRESSAO_INVALIDA;
+    impressao->vermelho = ((cor >> 16) & 255) * 1000 / 255;
+    impressao->verde = ((cor >> 8) & 255) * 1000 / 255;
+    impressao->azul = (cor & 255) * 1000 / 255;
+    return nullptr;
+}
+
+static longo VIDEO_impressao_pegarCorEmpacotada(unsigned id) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    if (!impressao) return 0;
+    return (longo)(((unsigned)VIDEO_byte(impressao->vermelho) << 16) |
+                   ((unsigned)VIDEO_byte(impressao->verde) << 8) | VIDEO_byte(impressao->azul));
+}
+
+char* VIDEO_impressao_mudarCor(unsigned id, const char* texto) {
+    if (!VIDEO_pegarImpressao(id)) return VIDEO_IMPRESSAO_INVALIDA;
+    if (!texto || strlen(texto) < 2) return VIDEO_COR_CURTA;
+    return VIDEO_impressao_mudarCorEmpacotada(id, VIDEO_corEmpacotada(texto));
+}
+
+char* VIDEO_impressao_pegarCor(unsigned id) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    if (!impressao) return nullptr;
+    return VIDEO_codigoCor(VIDEO_byte(impressao->vermelho), VIDEO_byte(impressao->verde),
+                           VIDEO_byte(impressao->azul));
+}
+
+// --- Properties of model 1 shared by every kind ---
+
+static longo VIDEO_pegar(unsigned) {
+    return 0;
+}
+
+template <longo _video_impressao::*campo> static longo VIDEO_pegarCampo(unsigned id) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    return impressao ? impressao->*campo : 0;
+}
+
+template <longo _video_impressao::*campo> static char* VIDEO_mudarCampo(unsigned id, longo valor) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    if (!impressao) return VIDEO_IMPRESSAO_INVALIDA;
+    impressao->*campo = valor;
+    return nullptr;
+}
+
+static longo VIDEO_impressao_pegarEntidade(unsigned id) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    return impressao ? (longo)impressao->entidade : 0;
+}
+
+static char* VIDEO_impressao_mudarEntidade(unsigned id, longo entidade) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    if (!impressao) return VIDEO_IMPRESSAO_INVALIDA;
+    impressao->entidade = (unsigned)entidade;
+    const _video_tipo* tipo = VIDEO_tipoDe(impressao);
+    if (tipo && tipo->entidadeMudou) tipo->entidadeMudou(impressao);
+    return nullptr;
+}
+
+char* VIDEO_impressao_mudarCamada(unsigned id, longo numero) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    if (!impressao) return VIDEO_IMPRESSAO_INVALIDA;
+    if (numero < 0 || numero > VIDEO_CAMADA_MAXIMA) return VIDEO_CAMADA_INVALIDA;
+    _video_camada* atual = VIDEO_camadaExistente(impressao->camada);
+    if (!atual || !VIDEO_retirarUltimo(atual->impressoes, (longo)id)) {
+        // Not in a layer list (a copy, a piece or a base): only the number changes.
+        impressao->camada = numero;
+        return nullptr;
+    }
+    VIDEO_largarSeVazia(atual);
+    impressao->camada = numero;
+    _video_camada* nova = VIDEO_pegarCamada(numero);
+    if (!nova) return VIDEO_CAMADA_INVALIDA;
+    engine_vetorInteiro_adicionarNumero(VIDEO_MODULO, nova->impressoes, (longo)id);
+    return nullptr;
+}
+
+static char* VIDEO_impressao_destruirImpressao(unsigned id, longo) {
+    return video_destruirImpressao(id);
+}
+
+struct VIDEO_propriedade {
+    unsigned numero;
+    engine_pegar pegar;
+    engine_mudar mudar;
+};
+
+static const VIDEO_propriedade VIDEO_PROPRIEDADES_IMPRESSAO[] = {
+    {26, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade},
+    {27, VIDEO_pegarCampo<&_video_impressao::camada>, VIDEO_impressao_mudarCamada},
+    {28, VIDEO_pegarCampo<&_video_impressao::x>, VIDEO_mudarCampo<&_video_impressao::x>},
+    {29, VIDEO_pegarCampo<&_video_impressao::y>, VIDEO_mudarCampo<&_video_impressao::y>},
+    {30, VIDEO_pegarCampo<&_video_impressao::largura>,
+     VIDEO_mudarCampo<&_video_impressao::largura>},
+    {31, VIDEO_pegarCampo<&_video_impressao::altura>, VIDEO_mudarCampo<&_video_impressao::altura>},
+    {32, VIDEO_pegarCampo<&_video_impressao::rotacao>,
+     VIDEO_mudarCampo<&_video_impressao::rotacao>},
+    // A text pointer does not fit a 32-bit value: the registry carries the colour as 0xRRGGBB.
+    {33, VIDEO_impressao_pegarCorEmpacotada, VIDEO_impressao_mudarCorEmpacotada},
+    {34, VIDEO_pegarCampo<&_video_impressao::vermelho>,
+     VIDEO_mudarCampo<&_video_impressao::vermelho>},
+    {35, VIDEO_pegarCampo<&_video_impressao::verde>, VIDEO_mudarCampo<&_video_impressao::verde>},
+    {36, VIDEO_pegarCampo<&_video_impressao::azul>, VIDEO_mudarCampo<&_video_impressao::azul>},
+    {37, VIDEO_pegarCampo<&_video_impressao::transparencia>,
+     VIDEO_mudarCampo<&_video_impressao::transparencia>},
+    {38, VIDEO_pegar, VIDEO_impressao_destruirImpressao},
+};
+
+static void VIDEO_registrarImpressao() {
+    for (const VIDEO_propriedade& p : VIDEO_PROPRIEDADES_IMPRESSAO)
+        engine_registrarPropriedade(VIDEO_MODULO, 1, p.numero, p.pegar, p.mudar, 'S');
+}
+
+// --- Configurations of drawables ---
+
+static char* VIDEO_continua(unsigned config, unsigned propriedade, longo valor) {
+    return engine_config_mudarPropriedadeContinua(VIDEO_MODULO, 1, config, propriedade, valor);
+}
+
+static char* VIDEO_discreta(unsigned config, unsigned propriedade, longo valor) {
+    return engine_config_mudarPropriedadeDiscreta(VIDEO_MODULO, 1, config, propriedade, valor);
+}
+
+unsigned video_configurarImpressao() {
+    return engine_criarConfig(VIDEO_MODULO, 1);
+}
+
+unsigned video_configuracao_impressao_criarPonto(unsigned config, unsigned destino, longo modo) {
+    return engine_config_criarPonto(VIDEO_MODULO, 1, config, destino, modo);
+}
+
+char* video_configuracao_impressao_passarTempo(unsigned config, longo tempo) {
+    return engine_config_passarTempo(VIDEO_MODULO, 1, config, tempo);
+}
+
+unsigned video_aplicarConfiguracaoImpressao(unsigned config, unsigned impressao) {
+    if (!VIDEO_pegarImpressao(impressao)) return 0;
+    return engine_config_aplicar(VIDEO_MODULO, 1, config, impressao, video.relogio);
+}
+
+char* video_cancelarConfiguracaoImpressao(unsigned aplicada) {
+    return engine_config_cancelar(VIDEO_MODULO, 1, aplicada);
+}
+
+char* video_configuracao_animacao_mudarTextura(unsigned c, longo v) {
+    return VIDEO_discreta(c, 1, v);
+}
+char* video_configuracao_animacao_mudarQuadroX(unsigned c, longo v) {
+    return VIDEO_continua(c, 2, v);
+}
+char* video_configuracao_animacao_mudarQuadroY(unsigned c, longo v) {
+    return VIDEO_continua(c, 3, v);
+}
+char* video_configuracao_escritura_mudarFonte(unsigned c, longo v) {
+    return VIDEO_discreta(c, 4, v);
+}
+char* video_configuracao_escritura_mudarTamanho(unsigned c, longo v) {
+    return VIDEO_continua(c, 5, v);
+}
+char* video_configuracao_escritura_mudarNegrito(unsigned c, longo v) {
+    return VIDEO_discreta(c, 6, v);
+}
+char* video_configuracao_escritura_mudarItalico(unsigned c, longo v) {
+    return VIDEO_discreta(c, 7, v);
+}
+char* video_configuracao_escritura_mudarSublinhado(unsigned c, longo v) {
+    return VIDEO_discreta(c, 8, v);
+}
+char* video_configuracao_particulas_mudarImpressao(unsigned c, longo v) {
+    return VIDEO_discreta(c, 10, v);
+}
+char* video_configuracao_particulas_adicionarConfiguracao(unsigned c, longo v) {
+    return VIDEO_discreta(c, 11, v);
+}
+char* video_configuracao_particulas_removerConfiguracao(unsigned c, longo v) {
+    return VIDEO_discreta(c, 12, v);
+}
+char* video_configuracao_particulas_limparConfiguracoes(unsigned c) {
+    return VIDEO_discreta(c, 13, 0);
+}
+char* video_configuracao_particulas_mudarTipo(unsigned c, longo v) {
+    return VIDEO_discreta(c, 14, v);
+}
+char* video_configuracao_particulas_mudarCentralidade(unsigned c, longo v) {
+    return VIDEO_discreta(c, 15, v);
+}
+char* video_configuracao_particulas_mudarVelocidadeX(unsigned c, longo v) {
+    return VIDEO_discreta(c, 16, v);
+}
+char* video_configuracao_particulas_mudarVelocidadeY(unsigned c, longo v) {
+    return VIDEO_discreta(c, 17, v);
+}
+char* video_configuracao_particulas_mudarMargemVelocidadeX(unsigned c, longo v) {
+    return VIDEO_discreta(c, 18, v);
+}
+char* video_configuracao_particulas_mudarMargemVelocidadeY(unsigned c, longo v) {
+    return VIDEO_discreta(c, 19, v);
+}
+char* video_configuracao_particulas_mudarEstagnacao(unsigned c, longo v) {
+    return VIDEO_discreta(c, 20, v);
+}
+char* video_configuracao_particulas_mudarAceleracaoX(unsigned c, longo v) {
+    return VIDEO_discreta(c, 21, v);
+}
+char* video_configuracao_particulas_mudarAceleracaoY(unsigned c, longo v) {
+    return VIDEO_discreta(c, 22, v);
+}
+char* video_configuracao_particulas_mudarFrequencia(unsigned c, longo v) {
+    return VIDEO_discreta(c, 23, v);
+}
+char* video_configuracao_particulas_mudarConstancia(unsigned c, longo v) {
+    return VIDEO_discreta(c, 24, v);
+}
+char* video_configuracao_impressao_mudarEntidade(unsigned c, longo v) {
+    return VIDEO_discreta(c, 26, v);
+}
+char* video_configuracao_impressao_mudarCamada(unsigned c, longo v) {
+    return VIDEO_continua(c, 27, v);
+}
+char* video_configuracao_impressao_mudarX(unsigned c, longo v) {
+    return VIDEO_continua(c, 28, v);
+}
+char* video_configuracao_impressao_mudarY(unsigned c, longo v) {
+    return VIDEO_continua(c, 29, v);
+}
+char* video_configuracao_impressao_mudarRotacao(unsigned c, longo v) {
+    return VIDEO_continua(c, 32, v);
+}
+
+char* video_configuracao_impressao_mudarCor(unsigned c, const char* cor) {
+    if (!cor || strlen(cor) < 2) return VIDEO_COR_CURTA;
+    return VIDEO_discreta(c, 33, VIDEO_corEmpacotada(cor));
+}
+
+char* video_configuracao_impressao_mudarVermelho(unsigned c, longo v) {
+    return VIDEO_continua(c, 34, v);
+}
+char* video_configuracao_impressao_mudarVerde(unsigned c, longo v) {
+    return VIDEO_continua(c, 35, v);
+}
+char* video_configuracao_impressao_mudarAzul(unsigned c, longo v) {
+    return VIDEO_continua(c, 36, v);
+}
+char* video_configuracao_impressao_mudarTransparencia(unsigned c, longo v) {
+    return VIDEO_continua(c, 37, v);
+}
+char* video_configuracao_impressao_destruirImpressao(unsigned c) {
+    return VIDEO_discreta(c, 38, 0);
 }

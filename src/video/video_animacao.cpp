@@ -1,0 +1,223 @@
+// Animations: one frame of a sprite sheet, chosen by quadroX and quadroY, optionally cut.
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "video/video_interno.h"
+
+static char VIDEO_ANIMACAO_INVALIDA[] = "Animacao invalida";
+static char VIDEO_TEXTURA_NAO_ENCONTRADA[] = "Textura n\xe3"
+                                             "o encontrada";
+
+// A convex polygon drawn as a triangle fan.
+struct VIDEO_leque : sf::Drawable {
+    const sf::Vertex* vertices;
+    int quantidade;
+    void draw(sf::RenderTarget& alvo, sf::RenderStates estados) const override {
+        alvo.draw(vertices, (size_t)quantidade, sf::TriangleFan, estados);
+    }
+};
+
+static _video_animacao* VIDEO_animacaoDe(unsigned id) {
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    if (!impressao || impressao->tipo != VIDEO_ANIMACAO) return nullptr;
+    return (_video_animacao*)impressao->dados;
+}
+
+static int VIDEO_inteiro(float valor) {
+    if (!(valor > (float)INT_MIN)) return INT_MIN;
+    if (!(valor < (float)INT_MAX)) return INT_MAX;
+    return (int)valor;
+}
+
+static sf::Vector2f VIDEO_girar(sf::Vector2f p, double cosseno, double seno) {
+    return sf::Vector2f((float)(p.x * cosseno - p.y * seno), (float)(p.x * seno + p.y * cosseno));
+}
+
+// --- Interface ---
+
+unsigned video_criarAnimacao(unsigned textura) {
+    _video_textura* t = VIDEO_pegarTextura(textura);
+    if (!t) return 0;
+    auto* animacao = (_video_animacao*)calloc(1, sizeof(_video_animacao));
+    if (!animacao) return 0;
+    animacao->textura = textura;
+    animacao->atualizada = 'N';
+    unsigned id = VIDEO_criarImpressao(VIDEO_ANIMACAO, animacao);
+    if (!id) {
+        free(animacao);
+        return 0;
+    }
+    _video_impressao* impressao = VIDEO_pegarImpressao(id);
+    sf::Vector2u tamanho = t->imagem->getSize();
+    impressao->largura = (longo)(tamanho.x / t->quadrosX) * 10;
+    impressao->altura = (longo)(tamanho.y / t->quadrosY) * 10;
+    return id;
+}
+
+// --- Properties 1 to 3 ---
+
+static longo VIDEO_animacao_pegarTextura(unsigned id) {
+    _video_animacao* animacao = VIDEO_animacaoDe(id);
+    return animacao ? (longo)animacao->textura : 0;
+}
+
+static char* VIDEO_animacao_mudarTextura(unsigned id, longo textura) {
+    if (!VIDEO_pegarTextura((unsigned)textura)) return VIDEO_TEXTURA_INVALIDA;
+    _video_animacao* animacao = VIDEO_animacaoDe(id);
+    if (!animacao) return VIDEO_ANIMACAO_INVALIDA;
+    animacao->textura = (unsigned)textura;
+    animacao->atualizada = 'N';
+    return nullptr;
+}
+
+static longo VIDEO_animacao_pegarQuadroX(unsigned id) {
+    _video_animacao* animacao = VIDEO_animacaoDe(id);
+    return animacao ? animacao->quadroX : 0;
+}
+
+static char* VIDEO_animacao_mudarQuadroX(unsigned id, longo quadro) {
+    _video_animacao* animacao = VIDEO_animacaoDe(id);
+    if (!animacao) return VIDEO_ANIMACAO_INVALIDA;
+    animacao->quadroX = quadro;
+    return nullptr;
+}
+
+static longo VIDEO_animacao_pegarQuadroY(unsigned id) {
+    _video_animacao* animacao = VIDEO_animacaoDe(id);
+    return animacao ? animacao->quadroY : 0;
+}
+
+static char* VIDEO_animacao_mudarQuadroY(unsigned id, longo quadro) {
+    _video_animacao* animacao = VIDEO_animacaoDe(id);
+    if (!animacao) return VIDEO_ANIMACAO_INVALIDA;
+    animacao->quadroY = quadro;
+    return nullptr;
+}
+
+void VIDEO_registrarAnimacao() {
+    engine_registrarPropriedade(VIDEO_MODULO, 1, 1, VIDEO_animacao_pegarTextura,
+                                VIDEO_animacao_mudarTextura, 'S');
+    engine_registrarPropriedade(VIDEO_MODULO, 1, 2, VIDEO_animacao_pegarQuadroX,
+                                VIDEO_animacao_mudarQuadroX, 'S');
+    engine_registrarPropriedade(VIDEO_MODULO, 1, 3, VIDEO_animacao_pegarQuadroY,
+                                VIDEO_animacao_mudarQuadroY, 'S');
+}
+
+// --- Cut ---
+
+void VIDEO_cortar(VIDEO_poligono* p, longo rotacao, float corte) {
+    double a = rotacao * VIDEO_PI / 1800.0, cosseno = cos(a), seno = sin(a);
+    struct Canto {
+        sf::Vector2f v;
+        int indice;
+    } q[4];
+    for (int k = 0; k < 4; k++) q[k] = {VIDEO_girar(p->cantos[k], cosseno, seno), k};
+    for (int i = 0; i < 3; i++)
+        for (int j = i + 1; j < 4; j++)
+            if (q[j].v.y < q[i].v.y) std::swap(q[i], q[j]);
+    // With level edges the sort can leave the corner opposite the top one in the middle; the
+    // cases below need it last (p1 and p2 are then p0's neighbours and p3's).
+    int oposto = (q[0].indice + 2) % 4;
+    for (int k = 1; k < 3; k++)
+        if (q[k].indice == oposto) std::swap(q[k], q[3]);
+    if (q[2].v.y < q[1].v.y) std::swap(q[1], q[2]);
+    sf::Vector2f p0 = q[0].v, p1 = q[1].v, p2 = q[2].v, p3 = q[3].v;
+    float nivel = corte * 0.1f - p->o;
+    auto noNivel = [nivel](sf::Vector2f de, sf::Vector2f para) {
+        float altura = para.y - de.y;
+        float t = altura != 0 ? (nivel - de.y) / altura : 0;
+        return de + t * (para - de);
+    };
+    sf::Vector2f r[5];
+    int n;
+    if (nivel <= p0.y) {
+        n = 0;
+    } else if (nivel <= p1.y) {
+        r[0] = p0, r[1] = noNivel(p0, p1), r[2] = noNivel(p0, p2);
+        n = 3;
+    } else if (nivel <= p2.y) {
+        r[0] = p0, r[1] = p1, r[2] = noNivel(p1, p3), r[3] = noNivel(p0, p2);
+        n = 4;
+    } else if (nivel <= p3.y) {
+        r[0] = p0, r[1] = p1, r[2] = noNivel(p1, p3), r[3] = noNivel(p2, p3), r[4] = p2;
+        n = 5;
+    } else {
+        r[0] = p0, r[1] = p1, r[2] = p3, r[3] = p2;
+        n = 4;
+    }
+    for (int k = 0; k < n; k++) p->cantos[k] = VIDEO_girar(r[k], cosseno, -seno);
+    p->quantidade = n;
+}
+
+// --- Drawing ---
+
+char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* animacao, longo X,
+                             longo Y, longo R, unsigned comprimento, float corte) {
+    _video_animacao* atual = VIDEO_animacaoDe(impressao->id);
+    _video_textura* textura = VIDEO_pegarTextura(atual ? atual->textura : 0);
+    if (!textura) return VIDEO_TEXTURA_NAO_ENCONTRADA;
+    sf::Vector2u tamanho = textura->imagem->getSize();
+    float fw = (float)(tamanho.x / textura->quadrosX), fh = (float)(tamanho.y / textura->quadrosY);
+
+    VIDEO_poligono p;
+    VIDEO_montarPoligono(impressao, comprimento, &p);
+    if (corte != 0) VIDEO_cortar(&p, impressao->rotacao, corte);
+    if (p.quantidade < 3) return nullptr;
+    sf::RenderStates estados(VIDEO_transformar(impressao, &p, X, Y, R));
+
+    // One upload per texture serves every animation and copy of it.
+    if (animacao->atualizada != 'S') {
+        if (!textura->grafica) {
+            textura->grafica = new sf::Texture;
+            textura->grafica->loadFromImage(*textura->imagem);
+        }
+        animacao->texturaGrafica = textura->grafica;
+        animacao->atualizada = 'S';
+    }
+    estados.texture = animacao->texturaGrafica;
+
+    longo quadroX = engine_propriedade_pegarValor(VIDEO_MODULO, 1, 2, impressao->id, nullptr);
+    longo quadroY = engine_propriedade_pegarValor(VIDEO_MODULO, 1, 3, impressao->id, nullptr);
+    float esquerda = quadroX * fw, topo = quadroY * fh;
+    int l = VIDEO_inteiro(p.espelhoH ? esquerda + fw : esquerda);
+    int t = VIDEO_inteiro(p.espelhoV ? topo + fh : topo);
+    int w = VIDEO_inteiro(p.espelhoH ? -fw : fw);
+    int h = VIDEO_inteiro(p.espelhoV ? -fh : fh);
+
+    // Texture coordinates follow each corner's place in the uncut quad, so a cut shows the
+    // matching part of the frame rather than the whole frame squeezed.
+    sf::Color cor = VIDEO_cor(impressao);
+    sf::Vertex vertices[5];
+    for (int k = 0; k < p.quantidade; k++) {
+        sf::Vector2f c = p.cantos[k];
+        float u = p.m > 0 ? (c.x - p.esquerda) / (2 * p.m) : 0;
+        float v = p.o > 0 ? (c.y - p.topo) / (2 * p.o) : 0;
+        vertices[k] = sf::Vertex(c, cor, sf::Vector2f(l + w * u, t + h * v));
+    }
+    VIDEO_leque leque;
+    leque.vertices = vertices;
+    leque.quantidade = p.quantidade;
+    VIDEO_desenharNasVistas(impressao, leque, estados);
+    return nullptr;
+}
+
+// --- Kind table entry ---
+
+char* VIDEO_animacao_desenhar(_video_impressao* impressao, longo X, longo Y, longo R,
+                              unsigned comprimento, longo corte, unsigned) {
+    return VIDEO_desenharAnimacao(impressao, (_video_animacao*)impressao->dados, X, Y, R,
+                                  comprimento, (float)corte);
+}
+
+void* VIDEO_animacao_copiar(const _video_impressao* origem, _video_impressao*) {
+    auto* fonte = (const _video_animacao*)origem->dados;
+    auto* animacao = (_video_animacao*)calloc(1, sizeof(_video_animacao));
+    if (!animacao) return nullptr;
+    animacao->textura = fonte->textura;
+    animacao->quadroX = fonte->quadroX;
+    animacao->quadroY = fonte->quadroY;
+    animacao->texturaGrafica = nullptr;
+    animacao->atualizada = 'N';
+    return animacao;
+}

@@ -1,0 +1,208 @@
+// Video module internals shared by its source files (core, animations, cameras) and tests.
+#pragma once
+
+#include <vector>
+
+#include <SFML/Graphics.hpp>
+
+#include "video/video.h"
+
+// --- Records kept in engine vectors of module 3 (malloc'd; C++ objects deleted by the module) ---
+
+struct _video_textura {
+    sf::Image* imagem;
+    sf::Texture* grafica; // uploaded at its first draw, shared by all its animations
+    char* caminho;        // own copy of the path the texture was opened with
+    unsigned quadrosX, quadrosY;
+    longo aberturas; // opens beyond the first
+};
+
+struct _video_fonte {
+    sf::Font* fonte;
+    char* caminho;
+    longo aberturas;
+    sf::InputStream* recurso; // the font reads glyphs from it for as long as it lives
+};
+
+struct _video_impressao {
+    unsigned entidade;
+    longo camada;
+    longo x, y;
+    longo largura, altura; // negative mirrors
+    longo rotacao;
+    longo vermelho, verde, azul;
+    longo transparencia;
+    longo tipo;
+    void* dados;
+    unsigned sistema;
+    unsigned ligacao;
+    unsigned id;
+    longo usos;
+};
+
+struct _video_camada {
+    longo numero;
+    unsigned impressoes; // integer vector of drawable ids, in drawing order
+    unsigned ligacoes;   // integer vector of link ids, in drawing order
+};
+
+struct _video_animacao {
+    unsigned textura;
+    longo quadroX, quadroY;
+    sf::Texture* texturaGrafica; // the texture's upload, not owned
+    char atualizada;             // 'S' while texturaGrafica is the upload of textura
+};
+
+struct _video_camera {
+    longo zoom;
+    longo x, y;
+    longo largura, altura;
+    char marca;
+    longo larguraVista, alturaVista;
+    longo deslocamentoX, deslocamentoY;
+    longo esquerda, direita, topo, base;
+    float vpEsquerda, vpDireita, vpTopo, vpBase;
+    unsigned referencias;
+};
+
+struct _video_referencia {
+    longo margemEsq, margemDir, margemCim, margemBai;
+    unsigned entidade;
+};
+
+struct _video_vista {
+    sf::View* vista;
+    float esquerda, direita, topo, base;
+};
+
+enum { VIDEO_ANIMACAO = 0, VIDEO_ESCRITURA = 1, VIDEO_PARTICULAS = 2, VIDEO_TIPOS = 3 };
+
+// What varies by kind of drawable. An entry left null means the kind has no such behaviour.
+struct _video_tipo {
+    // Draws with the anchor (X, Y, R); comprimento overrides the half height, corte cuts.
+    char* (*desenhar)(_video_impressao* impressao, longo X, longo Y, longo R, unsigned comprimento,
+                      longo corte, unsigned tempo);
+    // New kind data for copia, a copy of origem; null when it cannot be made.
+    void* (*copiar)(const _video_impressao* origem, _video_impressao* copia);
+    // Releases what the kind data holds (the record itself is freed by the caller).
+    void (*liberar)(_video_impressao* impressao);
+    // True when destruction must wait (a particle system with live particles starts dying).
+    bool (*adiar)(_video_impressao* impressao);
+    // True when a deferred destruction may now happen.
+    bool (*esgotado)(_video_impressao* impressao);
+    // Called after the drawable's entity changed.
+    void (*entidadeMudou)(_video_impressao* impressao);
+};
+
+// Owners that hold drawables outside the layers: links and particle systems.
+struct _video_donos {
+    char* (*desenharLigacao)(unsigned ligacao, unsigned tempo);
+    // Take the drawable out of its owner's list; the owner's layer.
+    longo (*soltarPeca)(unsigned ligacao, unsigned impressao);
+    longo (*soltarParticula)(unsigned sistema, unsigned impressao);
+};
+
+typedef sf::InputStream* (*VIDEO_carregador)(const char* nome);
+
+struct VIDEO_estado {
+    char log;
+    char telaCheia;
+    char vsync;
+    char cursor;
+    longo larguraInterna, alturaInterna;
+    longo largura, altura;
+    sf::RenderWindow* janela;
+    ulongo relogio;
+    // Vector ids of the eight tables.
+    unsigned referencias, cameras, vistas, texturas, fontes, camadas, impressoes, ligacoes;
+    // Layer numbers in use, ascending, so the draw does not walk every empty slot.
+    std::vector<longo> camadasUsadas;
+    // Working lists of the camera layout, kept to avoid allocating every frame.
+    std::vector<_video_camera*> listaA, listaB;
+    // Where images and fonts come from; the archive unless a test serves its own.
+    VIDEO_carregador carregar;
+};
+
+extern VIDEO_estado video;
+extern const _video_tipo VIDEO_tipos[VIDEO_TIPOS];
+extern const _video_donos VIDEO_donos;
+
+const double VIDEO_PI = 3.14159265358979323846;
+
+// Highest layer number accepted; the layer table holds one slot per number up to it.
+const longo VIDEO_CAMADA_MAXIMA = 65535;
+
+// --- Messages ---
+extern char VIDEO_IMPRESSAO_INVALIDA[];
+extern char VIDEO_TEXTURA_INVALIDA[];
+extern char VIDEO_CAMADA_INVALIDA[];
+
+void VIDEO_logar(const char* mensagem, int valor);
+
+// --- Lookups (null when absent) ---
+_video_impressao* VIDEO_pegarImpressao(unsigned id);
+_video_textura* VIDEO_pegarTextura(unsigned id);
+_video_fonte* VIDEO_pegarFonte(unsigned id);
+_video_camera* VIDEO_pegarCamera(unsigned id);
+_video_referencia* VIDEO_pegarReferencia(unsigned id);
+// The layer numbered n, created when missing; null when n is out of range or it cannot be stored.
+_video_camada* VIDEO_pegarCamada(longo n);
+
+// --- Drawables ---
+char* VIDEO_construirImpressao(_video_impressao* impressao, longo tipo, unsigned id);
+// Stores a new drawable of a kind with its data; its id, 0 on failure (dados is then left alone).
+unsigned VIDEO_criarImpressao(longo tipo, void* dados);
+char* VIDEO_desenharImpressao(unsigned impressao, longo X, longo Y, longo R, unsigned comprimento,
+                              longo corte, unsigned tempo);
+char* VIDEO_desenharCamada(_video_camada* camada, unsigned tempo);
+// Physics X, Y and rotation of an entity, read through the registry.
+void VIDEO_ancora(unsigned entidade, longo* X, longo* Y, longo* R);
+// Fill colour of a drawable.
+sf::Color VIDEO_cor(const _video_impressao* impressao);
+// Draws with the screen view, or through every active view for drawables bound to entities.
+void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
+                             const sf::RenderStates& estados);
+sf::View VIDEO_vistaTela();
+
+// Colour in its text form, and packed as 0xRRGGBB (the registry value of property 33).
+char* VIDEO_impressao_mudarCor(unsigned impressao, const char* texto);
+char* VIDEO_impressao_pegarCor(unsigned impressao);
+int VIDEO_valorHex(char c);
+char VIDEO_charHex(int valor);
+char* VIDEO_codigoHex(int valor);
+char* VIDEO_codigoCor(int vermelho, int verde, int azul);
+
+char* VIDEO_impressao_mudarCamada(unsigned impressao, longo camada);
+
+// --- Placement ---
+struct VIDEO_poligono {
+    sf::Vector2f cantos[5]; // local corners in pixels, about the drawable's own rotation centre
+    int quantidade;
+    float m, o; // half width and half height, pixels
+    bool espelhoH, espelhoV;
+    float esquerda, topo; // the uncut quad's top-left corner, local pixels
+};
+// The drawable's quad; comprimento != 0 overrides the half height.
+void VIDEO_montarPoligono(const _video_impressao* impressao, unsigned comprimento,
+                          VIDEO_poligono* p);
+// Transform that places local corners on the screen for the anchor (X, Y, R).
+sf::Transform VIDEO_transformar(const _video_impressao* impressao, const VIDEO_poligono* p, longo X,
+                                longo Y, longo R);
+
+// --- Animations ---
+char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* animacao, longo X,
+                             longo Y, longo R, unsigned comprimento, float corte);
+// Keeps the part of the quad above the fill level corte (tenths of a pixel from the top).
+void VIDEO_cortar(VIDEO_poligono* p, longo rotacao, float corte);
+void VIDEO_registrarAnimacao();
+// The animation entry of the kind table.
+char* VIDEO_animacao_desenhar(_video_impressao* impressao, longo X, longo Y, longo R,
+                              unsigned comprimento, longo corte, unsigned tempo);
+void* VIDEO_animacao_copiar(const _video_impressao* origem, _video_impressao* copia);
+
+// --- Cameras ---
+int VIDEO_configurarCameras();
+void VIDEO_registrarCameras();
+
+// Reads the current frame back from the window.
+bool VIDEO_capturar(sf::Image* imagem);
