@@ -6,12 +6,7 @@
 
 #include "arquivo/plataforma.h"
 #include "audio/audio_interno.h"
-
-// Placement of a sound through the video module's views: a malloc'd record of four values
-// (x, y, z, loudness in thousandths) or null. Weak until the video module provides it; without
-// it lists are not placed.
-longo* video_calcularAudio(longo x, longo y, int z, int alcance, char relativo)
-    __attribute__((weak));
+#include "video/video.h"
 
 static const char* AUDIO_FORMATO = "AUDIO - %s";
 
@@ -213,7 +208,7 @@ static longo AUDIO_somar(longo a, longo b) {
 
 static void AUDIO_posicionar(unsigned id, Lista* lista) {
     longo local = AUDIO_lerLista(AUDIO_LOCAL, id);
-    longo* lugar = nullptr;
+    _video_audio* lugar = nullptr;
     if (local != 0) {
         longo distancia = AUDIO_lerLista(AUDIO_DISTANCIA, id);
         longo profundidade = AUDIO_lerLista(AUDIO_PROFUNDIDADE, id);
@@ -223,19 +218,18 @@ static void AUDIO_posicionar(unsigned id, Lista* lista) {
         longo corpoX = engine_propriedade_pegarValor(FISICA_MODULO, AUDIO_CORPO_MODELO,
                                                      AUDIO_CORPO_X, (unsigned)local, nullptr);
         longo x = AUDIO_lerLista(AUDIO_X, id);
-        if (audio.calcular)
-            lugar = audio.calcular(AUDIO_somar(corpoX, x), AUDIO_somar(corpoY, y), profundidade,
+        lugar = audio.calcular(AUDIO_somar(corpoX, x), AUDIO_somar(corpoY, y), profundidade,
                                    distancia, 'S');
     } else {
         longo distancia = AUDIO_lerLista(AUDIO_DISTANCIA, id);
         longo profundidade = AUDIO_lerLista(AUDIO_PROFUNDIDADE, id);
         longo y = AUDIO_lerLista(AUDIO_Y, id);
         longo x = AUDIO_lerLista(AUDIO_X, id);
-        if (audio.calcular) lugar = audio.calcular(x, y, profundidade, distancia, 'N');
+        lugar = audio.calcular(x, y, profundidade, distancia, 'N');
     }
     if (!lugar) return;
-    lista->setPosition((float)lugar[0], (float)lugar[1], (float)lugar[2]);
-    lista->setVolume((float)lugar[3] * (float)lista->volume * 0.0001f);
+    lista->setPosition((float)lugar->x, (float)lugar->y, (float)lugar->z);
+    lista->setVolume((float)lugar->volume * (float)lista->volume * 0.0001f);
     free(lugar);
 }
 

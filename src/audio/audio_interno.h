@@ -2,9 +2,10 @@
 #pragma once
 
 #include "audio/Lista.h"
+#include "video/video.h"
 
-// Places a sound: a malloc'd record of x, y, z and loudness in thousandths, or null.
-typedef longo* (*audio_calculo)(longo x, longo y, int z, int alcance, char relativo);
+// Places a sound, as video_calcularAudio does: a malloc'd record, or null.
+typedef _video_audio* (*audio_calculo)(longo x, longo y, int z, int alcance, char relativo);
 
 // The loader given to lists created from now on; null for the archive's.
 void AUDIO_mudarCarregador(lista_carregador carregador);

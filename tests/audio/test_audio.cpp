@@ -6,6 +6,7 @@
 #include <string>
 
 #include <SFML/Audio/Listener.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 
 #include "audio/audio.h"
 #include "audio/audio_interno.h"
@@ -264,17 +265,14 @@ struct Chamada {
 std::vector<Chamada> chamadas;
 longo respostaVolume = 1000;
 
-longo* calculoFalso(longo x, longo y, int z, int alcance, char relativo) {
+_video_audio* calculoFalso(longo x, longo y, int z, int alcance, char relativo) {
     chamadas.push_back({x, y, z, alcance, relativo});
-    longo* r = (longo*)malloc(4 * sizeof(longo));
-    r[0] = x / 10;
-    r[1] = y / 10;
-    r[2] = z;
-    r[3] = respostaVolume;
+    _video_audio* r = (_video_audio*)malloc(sizeof(_video_audio));
+    *r = {x / 10, y / 10, z, respostaVolume};
     return r;
 }
 
-longo* calculoNulo(longo, longo, int, int, char) {
+_video_audio* calculoNulo(longo, longo, int, int, char) {
     return nullptr;
 }
 
@@ -333,6 +331,29 @@ TEST_F(AudioTeste, AtualizarPosicionaListasLivresEPresas) {
     AUDIO_mudarCalculo(calculoNulo);
     audio_atualizar(16);
     EXPECT_FLOAT_EQ(l->getVolume(), 12.5f);
+}
+
+// With the video module's own placement and no camera.
+TEST_F(AudioTeste, AtualizarComOPosicionamentoDoVideo) {
+    sf::RenderWindow janela; // never opened
+    ASSERT_EQ(video_iniciar('N', 'N', 'S', &janela), nullptr);
+    unsigned id = criar();
+    Lista* l = AUDIO_pegarLista(id);
+    // No hearing distance: full loudness, so volume 500 gives the stream 50.
+    mudar(1, id, 500);
+    mudar(4, id, 500);
+    audio_atualizar(16);
+    EXPECT_FLOAT_EQ(l->getVolume(), 50.f);
+    EXPECT_EQ(l->getPosition(), sf::Vector3f(500.f, 0.f, 0.f));
+    // 50 units away within a reach of 100: half loudness.
+    mudar(1, id, 1000);
+    mudar(7, id, 100);
+    audio_atualizar(16);
+    EXPECT_FLOAT_EQ(l->getVolume(), 50.f);
+    // Beyond the reach: silent.
+    mudar(4, id, 5000);
+    audio_atualizar(16);
+    EXPECT_FLOAT_EQ(l->getVolume(), 0.f);
 }
 
 TEST_F(AudioTeste, AtualizarEscreveORelogio) {

@@ -30,7 +30,7 @@ class LeitorDeBlocos : public Lista {
     }
 };
 
-longo* naoPosicionar(longo, longo, int, int, char) {
+_video_audio* naoPosicionar(longo, longo, int, int, char) {
     return nullptr;
 }
 
