@@ -16,4 +16,4 @@ if [[ "${1:-}" == "sanitize" ]]; then
 fi
 bash "$raiz/scripts/preparar.sh" "$build" "${opcoes[@]}"
 export ALSOFT_DRIVERS=null
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" --output-on-failure -j 2
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --test-dir "$build" --output-on-failure -j 2

@@ -1,30 +1,450 @@
 #include "audio/audio.h"
 
+#include <cstdlib>
+
+#include <SFML/Audio/Listener.hpp>
+
+#include "arquivo/plataforma.h"
+#include "audio/audio_interno.h"
+#include "video/video.h"
+
 static const char* AUDIO_FORMATO = "AUDIO - %s";
+
+enum { AUDIO_MODELO_GLOBAL = 1, AUDIO_MODELO_LISTA = 2 };
+enum {
+    AUDIO_VOLUME = 1,
+    AUDIO_VELOCIDADE = 2,
+    AUDIO_LOCAL = 3,
+    AUDIO_X = 4,
+    AUDIO_Y = 5,
+    AUDIO_PROFUNDIDADE = 6,
+    AUDIO_DISTANCIA = 7,
+    AUDIO_ACAO = 8,
+};
+enum { AUDIO_REPRODUZIR = 1, AUDIO_PAUSAR = 2, AUDIO_PARAR = 3 };
+// The physics body's position properties (module 2, model 1).
+enum { AUDIO_CORPO_MODELO = 1, AUDIO_CORPO_X = 1, AUDIO_CORPO_Y = 2 };
+
+static char LISTA_INVALIDA[] = "Lista invalida";
+static char LISTA_INVALIDA_VOLUME[] = "Lista invalida ao mudar volume";
+static char LISTA_INVALIDA_VELOCIDADE[] = "Lista invalida ao mudar velocidade";
+static char LISTA_INVALIDA_LOCAL[] = "Lista invalida ao mudar local";
+static char LISTA_INVALIDA_PROFUNDIDADE[] = "Lista invalida ao mudar profundidade";
+static char LISTA_INVALIDA_DISTANCIA[] = "Lista invalida ao mudar distancia";
+static char SEM_ITENS[] = "Adicione um item antes de pular";
+static char PULOS_INVALIDOS[] = "Numero de pulos invalido";
+
+// One slot of the lists vector; plain data, since the engine frees it.
+struct _audio_lista {
+    Lista* lista;
+};
+
+static sf::InputStream* AUDIO_carregarRecurso(const char* nome) {
+    return plataforma_pegarRecurso(nome);
+}
 
 static struct {
     char log;
+    ulongo relogioAudio;
+    unsigned listas; // persistent vector of _audio_lista
+    lista_carregador carregador = AUDIO_carregarRecurso;
+    audio_calculo calcular = video_calcularAudio;
 } audio;
 
 static void AUDIO_logar(const char* mensagem, int valor) {
     engine_logar(audio.log, AUDIO_FORMATO, mensagem, valor);
 }
 
-char* audio_iniciar(char log) {
-    audio.log = log;
-    AUDIO_logar("Iniciando m\xf3" "dulo de audio", -1);
-    if (char* erro = engine_registrarModulo(AUDIO_MODULO)) {
-        AUDIO_logar("Falha ao iniciar m\xf3" "dulo de audio", -1);
-        AUDIO_logar(erro, -1);
-        return erro;
-    }
-    AUDIO_logar("M\xf3" "dulo de audio iniciado com sucesso", -1);
+Lista* AUDIO_pegarLista(unsigned lista) {
+    if (lista == 0 || audio.listas == 0) return nullptr;
+    _audio_lista* registro =
+        (_audio_lista*)engine_vetorPersistente_pegarPonteiro(AUDIO_MODULO, audio.listas, lista);
+    return registro ? registro->lista : nullptr;
+}
+
+void AUDIO_mudarCarregador(lista_carregador carregador) {
+    audio.carregador = carregador ? carregador : AUDIO_carregarRecurso;
+}
+
+void AUDIO_mudarCalculo(audio_calculo calculo) {
+    audio.calcular = calculo ? calculo : video_calcularAudio;
+}
+
+// --- Registered properties ---
+
+longo AUDIO_pegarVolumeGlobal(unsigned) {
+    return (longo)(sf::Listener::getGlobalVolume() * 10.f);
+}
+
+char* AUDIO_mudarVolumeGlobal(unsigned, longo valor) {
+    if (valor < 0) valor = 0;
+    if (valor > 1000) valor = 1000;
+    sf::Listener::setGlobalVolume((float)valor * 0.1f);
     return nullptr;
 }
 
-int audio_atualizar(int) { return 0; }
+longo AUDIO_lista_pegarVolume(unsigned id) {
+    Lista* l = AUDIO_pegarLista(id);
+    return l ? l->volume : 0;
+}
+longo AUDIO_lista_pegarVelocidade(unsigned id) {
+    Lista* l = AUDIO_pegarLista(id);
+    return l ? l->velocidade : 0;
+}
+longo AUDIO_lista_pegarLocal(unsigned id) {
+    Lista* l = AUDIO_pegarLista(id);
+    return l ? l->local : 0;
+}
+longo AUDIO_lista_pegarX(unsigned id) {
+    Lista* l = AUDIO_pegarLista(id);
+    return l ? l->x : 0;
+}
+longo AUDIO_lista_pegarY(unsigned id) {
+    Lista* l = AUDIO_pegarLista(id);
+    return l ? l->y : 0;
+}
+longo AUDIO_lista_pegarProfundidade(unsigned id) {
+    Lista* l = AUDIO_pegarLista(id);
+    return l ? l->profundidade : 0;
+}
+longo AUDIO_lista_pegarDistancia(unsigned id) {
+    Lista* l = AUDIO_pegarLista(id);
+    return l ? l->distancia : 0;
+}
+// The action is an event, not a state.
+longo AUDIO_lista_pegarAcao(unsigned) {
+    return 0;
+}
+
+char* AUDIO_lista_mudarVolume(unsigned id, longo valor) {
+    Lista* l = AUDIO_pegarLista(id);
+    if (!l) return LISTA_INVALIDA_VOLUME;
+    l->volume = valor;
+    l->setVolume((float)valor * 0.1f);
+    return nullptr;
+}
+char* AUDIO_lista_mudarVelocidade(unsigned id, longo valor) {
+    Lista* l = AUDIO_pegarLista(id);
+    if (!l) return LISTA_INVALIDA_VELOCIDADE;
+    l->velocidade = valor;
+    return nullptr;
+}
+char* AUDIO_lista_mudarLocal(unsigned id, longo valor) {
+    Lista* l = AUDIO_pegarLista(id);
+    if (!l) return LISTA_INVALIDA_LOCAL;
+    l->local = valor;
+    return nullptr;
+}
+char* AUDIO_lista_mudarX(unsigned id, longo valor) {
+    Lista* l = AUDIO_pegarLista(id);
+    if (!l) return LISTA_INVALIDA_LOCAL;
+    l->x = valor;
+    return nullptr;
+}
+char* AUDIO_lista_mudarY(unsigned id, longo valor) {
+    Lista* l = AUDIO_pegarLista(id);
+    if (!l) return LISTA_INVALIDA_LOCAL;
+    l->y = valor;
+    return nullptr;
+}
+char* AUDIO_lista_mudarProfundidade(unsigned id, longo valor) {
+    Lista* l = AUDIO_pegarLista(id);
+    if (!l) return LISTA_INVALIDA_PROFUNDIDADE;
+    l->profundidade = valor;
+    return nullptr;
+}
+char* AUDIO_lista_mudarDistancia(unsigned id, longo valor) {
+    Lista* l = AUDIO_pegarLista(id);
+    if (!l) return LISTA_INVALIDA_DISTANCIA;
+    l->distancia = valor;
+    return nullptr;
+}
+char* AUDIO_lista_mudarAcao(unsigned id, longo valor) {
+    Lista* l = AUDIO_pegarLista(id);
+    if (!l) return LISTA_INVALIDA;
+    switch (valor) {
+    case AUDIO_REPRODUZIR: l->play(); break;
+    case AUDIO_PAUSAR: l->pause(); break;
+    case AUDIO_PARAR: l->stop(); break;
+    default: break;
+    }
+    return nullptr;
+}
+
+static void AUDIO_registrar() {
+    engine_registrarModelo(AUDIO_MODULO, AUDIO_MODELO_GLOBAL);
+    engine_registrarModelo(AUDIO_MODULO, AUDIO_MODELO_LISTA);
+    engine_registrarPropriedade(AUDIO_MODULO, AUDIO_MODELO_GLOBAL, 1, AUDIO_pegarVolumeGlobal,
+                                AUDIO_mudarVolumeGlobal, 'S');
+    static const struct {
+        unsigned propriedade;
+        engine_pegar pegar;
+        engine_mudar mudar;
+        char imediata;
+    } propriedades[] = {
+        {AUDIO_VOLUME, AUDIO_lista_pegarVolume, AUDIO_lista_mudarVolume, 'S'},
+        {AUDIO_VELOCIDADE, AUDIO_lista_pegarVelocidade, AUDIO_lista_mudarVelocidade, 'S'},
+        {AUDIO_LOCAL, AUDIO_lista_pegarLocal, AUDIO_lista_mudarLocal, 'S'},
+        {AUDIO_X, AUDIO_lista_pegarX, AUDIO_lista_mudarX, 'N'},
+        {AUDIO_Y, AUDIO_lista_pegarY, AUDIO_lista_mudarY, 'N'},
+        {AUDIO_PROFUNDIDADE, AUDIO_lista_pegarProfundidade, AUDIO_lista_mudarProfundidade, 'N'},
+        {AUDIO_DISTANCIA, AUDIO_lista_pegarDistancia, AUDIO_lista_mudarDistancia, 'N'},
+        {AUDIO_ACAO, AUDIO_lista_pegarAcao, AUDIO_lista_mudarAcao, 'S'},
+    };
+    for (const auto& p : propriedades)
+        engine_registrarPropriedade(AUDIO_MODULO, AUDIO_MODELO_LISTA, p.propriedade, p.pegar,
+                                    p.mudar, p.imediata);
+}
+
+static longo AUDIO_lerLista(unsigned propriedade, unsigned lista) {
+    return engine_propriedade_pegarValor(AUDIO_MODULO, AUDIO_MODELO_LISTA, propriedade, lista,
+                                         nullptr);
+}
+
+// Wrapping sums, as the 32-bit values of the registry.
+static longo AUDIO_somar(longo a, longo b) {
+    return (longo)((ulongo)a + (ulongo)b);
+}
+
+static void AUDIO_posicionar(unsigned id, Lista* lista) {
+    longo local = AUDIO_lerLista(AUDIO_LOCAL, id);
+    _video_audio* lugar = nullptr;
+    if (local != 0) {
+        longo distancia = AUDIO_lerLista(AUDIO_DISTANCIA, id);
+        longo profundidade = AUDIO_lerLista(AUDIO_PROFUNDIDADE, id);
+        longo corpoY = engine_propriedade_pegarValor(FISICA_MODULO, AUDIO_CORPO_MODELO,
+                                                     AUDIO_CORPO_Y, (unsigned)local, nullptr);
+        longo y = AUDIO_lerLista(AUDIO_Y, id);
+        longo corpoX = engine_propriedade_pegarValor(FISICA_MODULO, AUDIO_CORPO_MODELO,
+                                                     AUDIO_CORPO_X, (unsigned)local, nullptr);
+        longo x = AUDIO_lerLista(AUDIO_X, id);
+        lugar = audio.calcular(AUDIO_somar(corpoX, x), AUDIO_somar(corpoY, y), profundidade,
+                                   distancia, 'S');
+    } else {
+        longo distancia = AUDIO_lerLista(AUDIO_DISTANCIA, id);
+        longo profundidade = AUDIO_lerLista(AUDIO_PROFUNDIDADE, id);
+        longo y = AUDIO_lerLista(AUDIO_Y, id);
+        longo x = AUDIO_lerLista(AUDIO_X, id);
+        lugar = audio.calcular(x, y, profundidade, distancia, 'N');
+    }
+    if (!lugar) return;
+    lista->setPosition((float)lugar->x, (float)lugar->y, (float)lugar->z);
+    lista->setVolume((float)lugar->volume * (float)lista->volume * 0.0001f);
+    free(lugar);
+}
+
+// --- Module life ---
+
+char* audio_iniciar(char log) {
+    audio.log = log;
+    AUDIO_logar("Iniciando m\xf3"
+                "dulo de audio",
+                -1);
+    if (char* erro = engine_registrarModulo(AUDIO_MODULO)) {
+        AUDIO_logar("Falha ao iniciar m\xf3"
+                    "dulo de audio",
+                    -1);
+        AUDIO_logar(erro, -1);
+        audio.listas = 0;
+        return erro;
+    }
+    audio.relogioAudio = 0;
+    audio.listas = engine_criarVetorPersistente(AUDIO_MODULO);
+    AUDIO_registrar();
+    AUDIO_logar("M\xf3"
+                "dulo de audio iniciado com sucesso",
+                -1);
+    return nullptr;
+}
+
+int audio_atualizar(int tempo) {
+    audio.relogioAudio += (ulongo)tempo;
+    AUDIO_logar("Atualizando m\xf3"
+                "dulo de audio com tempo atual",
+                (int)audio.relogioAudio);
+    engine_config_configurar(AUDIO_MODULO, AUDIO_MODELO_GLOBAL, audio.relogioAudio, tempo);
+    engine_config_configurar(AUDIO_MODULO, AUDIO_MODELO_LISTA, audio.relogioAudio, tempo);
+    unsigned tamanho = engine_vetorPersistente_pegarTamanho(AUDIO_MODULO, audio.listas);
+    for (unsigned id = tamanho; id >= 1; id--) {
+        Lista* lista = AUDIO_pegarLista(id);
+        if (!lista) continue;
+        AUDIO_posicionar(id, lista);
+        lista->retomar();
+    }
+    AUDIO_logar("Modulo de audio atualizado com sucesso", -1);
+    return 1;
+}
 
 int audio_finalizar() {
-    AUDIO_logar("Finalizando m\xf3" "dulo de audio", -1);
-    return 0;
+    AUDIO_logar("Finalizando m\xf3"
+                "dulo de audio",
+                -1);
+    // Lists stay allocated, but no streaming thread may outlive the audio device at exit.
+    unsigned tamanho = engine_vetorPersistente_pegarTamanho(AUDIO_MODULO, audio.listas);
+    for (unsigned id = 1; id <= tamanho; id++)
+        if (Lista* lista = AUDIO_pegarLista(id)) lista->sf::SoundStream::stop();
+    return 1;
+}
+
+// --- Lists ---
+
+unsigned audio_criarLista() {
+    AUDIO_logar("Criando lista", -1);
+    if (audio.listas == 0) return 0;
+    _audio_lista* registro = (_audio_lista*)malloc(sizeof(_audio_lista));
+    registro->lista = new Lista(audio.carregador);
+    unsigned id = engine_vetorPersistente_adicionarPonteiro(AUDIO_MODULO, audio.listas, registro);
+    if (id == 0) {
+        delete registro->lista;
+        free(registro);
+        return 0;
+    }
+    AUDIO_logar("Lista criada com sucesso com c\xf3"
+                "digo",
+                (int)id);
+    return id;
+}
+
+char* audio_destruirLista(unsigned lista) {
+    Lista* l = AUDIO_pegarLista(lista);
+    if (!l) return nullptr;
+    delete l;
+    return engine_vetorPersistente_removerPosicao(AUDIO_MODULO, audio.listas, lista);
+}
+
+unsigned audio_lista_adicionarItem(unsigned lista, const char* nome, longo inicio, longo fim) {
+    AUDIO_logar("Adicionando som na lista", (int)lista);
+    AUDIO_logar(nome, inicio);
+    AUDIO_logar("...at\xe9", fim);
+    Lista* l = AUDIO_pegarLista(lista);
+    if (!l) {
+        AUDIO_logar("Erro: Lista inv\xe1"
+                    "lida",
+                    -1);
+        return 0;
+    }
+    sf::InputStream* sonda = nome ? audio.carregador(nome) : nullptr;
+    sf::Int64 tamanho = sonda ? sonda->getSize() : 0;
+    delete sonda;
+    if (tamanho <= 0) {
+        AUDIO_logar("Erro: Som inexistente", -1);
+        return 0;
+    }
+    // A negative start reads from the start of the file.
+    if (inicio < 0) inicio = 0;
+    longo duracao = fim > inicio ? fim - inicio : 0;
+    longo indice = l->adicionarItem(nome, inicio, duracao);
+    if (indice < 0) {
+        AUDIO_logar("Erro ao adicionar som", -1);
+        return 0;
+    }
+    AUDIO_logar("Som adicionado com sucesso como item numero", indice);
+    return (unsigned)indice;
+}
+
+char* audio_lista_pularPara(unsigned lista, unsigned destino, longo modo) {
+    Lista* l = AUDIO_pegarLista(lista);
+    if (!l) return LISTA_INVALIDA;
+    if (l->pegarQuantidadeItens() == 0) return SEM_ITENS;
+    if (modo < -2) return PULOS_INVALIDOS;
+    l->mudarRegra(destino, modo);
+    return nullptr;
+}
+
+char* audio_lista_reproduzir(unsigned lista) {
+    Lista* l = AUDIO_pegarLista(lista);
+    if (!l) return LISTA_INVALIDA;
+    l->play();
+    return nullptr;
+}
+
+char* audio_lista_pausar(unsigned lista) {
+    Lista* l = AUDIO_pegarLista(lista);
+    if (!l) return LISTA_INVALIDA;
+    l->pause();
+    return nullptr;
+}
+
+char* audio_lista_parar(unsigned lista) {
+    Lista* l = AUDIO_pegarLista(lista);
+    if (!l) return LISTA_INVALIDA;
+    l->stop();
+    return nullptr;
+}
+
+char* audio_mudarVolumeGlobal(int volume) {
+    return AUDIO_mudarVolumeGlobal(0, volume);
+}
+
+int audio_pegarVolumeGlobal() {
+    return AUDIO_pegarVolumeGlobal(0);
+}
+
+// --- Configurations ---
+
+unsigned audio_configurarLista() {
+    AUDIO_logar("Configurando lista", -1);
+    return engine_criarConfig(AUDIO_MODULO, AUDIO_MODELO_LISTA);
+}
+
+char* audio_config_passarTempo(unsigned config, longo duracao) {
+    AUDIO_logar("Passando", duracao);
+    AUDIO_logar("...na configura\xe7\xe3o", (int)config);
+    return engine_config_passarTempo(AUDIO_MODULO, AUDIO_MODELO_LISTA, config, duracao);
+}
+
+unsigned audio_config_criarPonto(unsigned config, unsigned destino, longo modo) {
+    AUDIO_logar("Criando ponto para a configura\xe7\xe3o de lista", (int)config);
+    return engine_config_criarPonto(AUDIO_MODULO, AUDIO_MODELO_LISTA, config, destino, modo);
+}
+
+static char* AUDIO_config_continua(unsigned config, unsigned propriedade, longo valor) {
+    return engine_config_mudarPropriedadeContinua(AUDIO_MODULO, AUDIO_MODELO_LISTA, config,
+                                                  propriedade, valor);
+}
+
+static char* AUDIO_config_discreta(unsigned config, unsigned propriedade, longo valor) {
+    return engine_config_mudarPropriedadeDiscreta(AUDIO_MODULO, AUDIO_MODELO_LISTA, config,
+                                                  propriedade, valor);
+}
+
+char* audio_config_mudarVolume(unsigned config, longo valor) {
+    return AUDIO_config_continua(config, AUDIO_VOLUME, valor);
+}
+char* audio_config_mudarVelocidade(unsigned config, longo valor) {
+    return AUDIO_config_continua(config, AUDIO_VELOCIDADE, valor);
+}
+char* audio_config_mudarX(unsigned config, longo valor) {
+    return AUDIO_config_continua(config, AUDIO_X, valor);
+}
+char* audio_config_mudarY(unsigned config, longo valor) {
+    return AUDIO_config_continua(config, AUDIO_Y, valor);
+}
+char* audio_config_mudarProfundidade(unsigned config, longo valor) {
+    return AUDIO_config_continua(config, AUDIO_PROFUNDIDADE, valor);
+}
+char* audio_config_mudarDistancia(unsigned config, longo valor) {
+    return AUDIO_config_continua(config, AUDIO_DISTANCIA, valor);
+}
+char* audio_config_mudarLocal(unsigned config, unsigned corpo) {
+    return AUDIO_config_discreta(config, AUDIO_LOCAL, (longo)corpo);
+}
+char* audio_config_reproduzir(unsigned config) {
+    return AUDIO_config_discreta(config, AUDIO_ACAO, AUDIO_REPRODUZIR);
+}
+char* audio_config_pausar(unsigned config) {
+    return AUDIO_config_discreta(config, AUDIO_ACAO, AUDIO_PAUSAR);
+}
+char* audio_config_parar(unsigned config) {
+    return AUDIO_config_discreta(config, AUDIO_ACAO, AUDIO_PARAR);
+}
+
+unsigned audio_aplicarConfigLista(unsigned config, unsigned lista) {
+    if (!AUDIO_pegarLista(lista)) return 0;
+    return engine_config_aplicar(AUDIO_MODULO, AUDIO_MODELO_LISTA, config, lista,
+                                 audio.relogioAudio);
+}
+
+char* audio_cancelarConfigLista(unsigned aplicada) {
+    return engine_config_cancelar(AUDIO_MODULO, AUDIO_MODELO_LISTA, aplicada);
 }

@@ -1,36 +1,400 @@
 #include "input/entrada.h"
 
 #include <SFML/Graphics.hpp>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "arquivo/plataforma.h"
+#include "core/entidades.h"
+#include "input/entrada_interno.h"
+#include "physics/fisica.h"
+#include "video/video.h"
 
 static const char* ENTRADA_FORMATO = "ENTRADA - %s";
+
+// Control characters that reach TextEntered: Ctrl+V and backspace.
+static const unsigned char ENTRADA_COLAR = 22;
+static const unsigned char ENTRADA_APAGAR = 8;
+
+// The mouse pointer's body and its position properties (physics module 2, model 1).
+static const unsigned ENTRADA_CORPO_PONTEIRO = 1;
+static const unsigned ENTRADA_MODELO_CORPO = 1;
+static const unsigned ENTRADA_PROPRIEDADE_X = 1;
+static const unsigned ENTRADA_PROPRIEDADE_Y = 2;
+
+enum {
+    ENTRADA_DISPOSITIVO_TECLADO = 0,
+    ENTRADA_DISPOSITIVO_MOUSE = 1,
+    ENTRADA_DISPOSITIVO_JOYSTICK = 2,
+};
+
+enum {
+    ENTRADA_RODA_LONGE = 5,
+    ENTRADA_RODA_PERTO = 6,
+};
+
+// The handler lists, created in this order.
+enum {
+    ENTRADA_FECHAR,
+    ENTRADA_FOCO,
+    ENTRADA_TEXTO,
+    ENTRADA_PRESSIONAR,
+    ENTRADA_SOLTAR,
+    ENTRADA_EIXO,
+    ENTRADA_DISPOSITIVOS,
+    ENTRADA_LISTAS
+};
+
+// One registered handler; malloc'ed, the engine frees it on removal.
+struct _entrada_evento {
+    unsigned entidade;
+    const char* funcao;
+};
 
 static struct {
     char log;
     sf::RenderWindow* janela;
+    unsigned listas[ENTRADA_LISTAS];
+    char foco;
+    // The current update's text buffer, which is also the text handlers read.
+    std::string texto;
+    unsigned dispositivo;
+    int elemento;
+    bool mouseMovido;
+    entrada_chamador chamador = entidades_entidade_chamarFuncao;
+    entrada_copiado copiado = plataforma_pegarTextoCopiado;
 } entrada;
 
-static void ENTRADA_logar(const char* mensagem, int valor) {
+int ENTRADA_logar(const char* mensagem, int valor) {
     engine_logar(entrada.log, ENTRADA_FORMATO, mensagem, valor);
+    return 1;
+}
+
+static void ENTRADA_chamarLista(unsigned lista) {
+    unsigned id = entrada.listas[lista];
+    for (unsigned p = engine_vetorPersistente_pegarTamanho(ENTRADA_MODULO, id); p >= 1; p--) {
+        _entrada_evento* e =
+            (_entrada_evento*)engine_vetorPersistente_pegarPonteiro(ENTRADA_MODULO, id, p);
+        if (e) entrada.chamador(e->entidade, e->funcao);
+    }
+}
+
+static unsigned ENTRADA_criarEvento(unsigned lista, unsigned entidade, const char* funcao) {
+    if (!funcao) return 0;
+    _entrada_evento* e = (_entrada_evento*)malloc(sizeof *e);
+    if (!e) return 0;
+    e->entidade = entidade;
+    e->funcao = funcao;
+    unsigned id =
+        engine_vetorPersistente_adicionarPonteiro(ENTRADA_MODULO, entrada.listas[lista], e);
+    if (!id) free(e);
+    return id;
+}
+
+static char* ENTRADA_destruirEvento(unsigned lista, unsigned id) {
+    return engine_vetorPersistente_removerPosicao(ENTRADA_MODULO, entrada.listas[lista], id);
+}
+
+static bool ENTRADA_continuacao(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+static void ENTRADA_codificar(sf::Uint32 c, std::string& destino) {
+    // Surrogate leads and values past Unicode encode nothing; a NUL would cut the text short.
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDBFF)) return;
+    if (c < 0x80) {
+        destino += (char)c;
+    } else if (c < 0x800) {
+        destino += (char)(0xC0 | (c >> 6));
+        destino += (char)(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        destino += (char)(0xE0 | (c >> 12));
+        destino += (char)(0x80 | ((c >> 6) & 0x3F));
+        destino += (char)(0x80 | (c & 0x3F));
+    } else {
+        destino += (char)(0xF0 | (c >> 18));
+        destino += (char)(0x80 | ((c >> 12) & 0x3F));
+        destino += (char)(0x80 | ((c >> 6) & 0x3F));
+        destino += (char)(0x80 | (c & 0x3F));
+    }
+}
+
+// Replaces the byte at posicao with the clipboard's text.
+static void ENTRADA_colar(size_t posicao) {
+    char* copiado = entrada.copiado();
+    std::string texto;
+    for (const char* c = copiado; c && *c; c++) {
+        // A Ctrl+V inside the pasted text would be pasted again by every later character of
+        // the update, doubling the buffer each time.
+        if ((unsigned char)*c == ENTRADA_COLAR) continue;
+        // The clipboard gives 8-bit text; the buffer is UTF-8.
+        ENTRADA_codificar((unsigned char)*c, texto);
+    }
+    free(copiado);
+    entrada.texto.replace(posicao, 1, texto);
+}
+
+// Removes the backspace at posicao and the character before it; returns where that began.
+static size_t ENTRADA_apagar(size_t posicao) {
+    const std::string& t = entrada.texto;
+    // The character before is its lead byte and up to three continuation bytes; bytes that
+    // do not form one (pasted 8-bit text) go one at a time, never past the buffer's start.
+    size_t inicio = posicao - 1;
+    while (inicio > 0 && ENTRADA_continuacao(t[inicio]) && posicao - inicio < 4) inicio--;
+    if (inicio < posicao - 1 && (unsigned char)t[inicio] < 0xC0) inicio++;
+    entrada.texto.erase(inicio, posicao - inicio + 1);
+    return inicio;
+}
+
+static void ENTRADA_receberTexto(sf::Uint32 caractere) {
+    std::string& t = entrada.texto;
+    ENTRADA_codificar(caractere, t);
+    // From the last byte down to the second; each scan resumes before what it changed.
+    for (size_t i = t.size(); i-- > 1;) {
+        if ((unsigned char)t[i] == ENTRADA_COLAR) ENTRADA_colar(i);
+    }
+    for (size_t i = t.size(); i-- > 1;) {
+        if ((unsigned char)t[i] == ENTRADA_APAGAR) i = ENTRADA_apagar(i);
+    }
+    if (!t.empty() && (unsigned char)t[0] == ENTRADA_COLAR) ENTRADA_colar(0);
+    ENTRADA_chamarLista(ENTRADA_TEXTO);
+}
+
+static void ENTRADA_botao(unsigned dispositivo, int elemento, unsigned lista) {
+    entrada.dispositivo = dispositivo;
+    entrada.elemento = elemento;
+    ENTRADA_chamarLista(lista);
+}
+
+static void ENTRADA_roda(int delta) {
+    entrada.dispositivo = ENTRADA_DISPOSITIVO_MOUSE;
+    entrada.elemento = delta > 0 ? ENTRADA_RODA_LONGE : ENTRADA_RODA_PERTO;
+    unsigned passos = delta < 0 ? 0u - (unsigned)delta : (unsigned)delta;
+    for (unsigned i = 0; i < passos; i++) {
+        ENTRADA_chamarLista(ENTRADA_PRESSIONAR);
+        ENTRADA_chamarLista(ENTRADA_SOLTAR);
+    }
+}
+
+static bool ENTRADA_joystickValido(unsigned dispositivo) {
+    return dispositivo >= ENTRADA_DISPOSITIVO_JOYSTICK &&
+           dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK < sf::Joystick::Count;
+}
+
+void ENTRADA_comecarAtualizacao() {
+    entrada.texto.clear();
+    entrada.mouseMovido = false;
+}
+
+void ENTRADA_tratarEvento(const sf::Event& evento) {
+    switch (evento.type) {
+    case sf::Event::Closed:
+        if (engine_vetorPersistente_pegarTamanho(ENTRADA_MODULO, entrada.listas[ENTRADA_FECHAR]))
+            ENTRADA_chamarLista(ENTRADA_FECHAR);
+        else if (entrada.janela)
+            entrada.janela->close();
+        break;
+    case sf::Event::LostFocus:
+    case sf::Event::GainedFocus:
+        entrada.foco = evento.type == sf::Event::GainedFocus ? 'S' : 'N';
+        ENTRADA_chamarLista(ENTRADA_FOCO);
+        break;
+    case sf::Event::TextEntered: ENTRADA_receberTexto(evento.text.unicode); break;
+    case sf::Event::KeyPressed:
+        ENTRADA_botao(ENTRADA_DISPOSITIVO_TECLADO, evento.key.code, ENTRADA_PRESSIONAR);
+        break;
+    case sf::Event::KeyReleased:
+        ENTRADA_botao(ENTRADA_DISPOSITIVO_TECLADO, evento.key.code, ENTRADA_SOLTAR);
+        break;
+    case sf::Event::MouseWheelMoved: ENTRADA_roda(evento.mouseWheel.delta); break;
+    case sf::Event::MouseButtonPressed:
+        ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, evento.mouseButton.button, ENTRADA_PRESSIONAR);
+        break;
+    case sf::Event::MouseButtonReleased:
+        ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, evento.mouseButton.button, ENTRADA_SOLTAR);
+        break;
+    case sf::Event::MouseMoved:
+        if (entrada.mouseMovido) break;
+        ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, 0, ENTRADA_EIXO);
+        ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, 1, ENTRADA_EIXO);
+        entrada.mouseMovido = true;
+        break;
+    case sf::Event::JoystickButtonPressed:
+        ENTRADA_botao(evento.joystickButton.joystickId + ENTRADA_DISPOSITIVO_JOYSTICK,
+                      (int)evento.joystickButton.button, ENTRADA_PRESSIONAR);
+        break;
+    case sf::Event::JoystickButtonReleased:
+        ENTRADA_botao(evento.joystickButton.joystickId + ENTRADA_DISPOSITIVO_JOYSTICK,
+                      (int)evento.joystickButton.button, ENTRADA_SOLTAR);
+        break;
+    case sf::Event::JoystickMoved:
+        ENTRADA_botao(evento.joystickMove.joystickId + ENTRADA_DISPOSITIVO_JOYSTICK,
+                      evento.joystickMove.axis, ENTRADA_EIXO);
+        break;
+    case sf::Event::JoystickConnected:
+    case sf::Event::JoystickDisconnected:
+        entrada.dispositivo = evento.joystickConnect.joystickId + ENTRADA_DISPOSITIVO_JOYSTICK;
+        ENTRADA_chamarLista(ENTRADA_DISPOSITIVOS);
+        break;
+    default: break;
+    }
+}
+
+void ENTRADA_mudarChamador(entrada_chamador chamador) {
+    entrada.chamador = chamador ? chamador : entidades_entidade_chamarFuncao;
+}
+
+void ENTRADA_mudarCopiado(entrada_copiado copiado) {
+    entrada.copiado = copiado ? copiado : plataforma_pegarTextoCopiado;
 }
 
 int entrada_iniciar(char log, sf::RenderWindow* janela) {
     entrada.log = log;
     ENTRADA_logar("Iniciando módulo de entrada", -1);
+    entrada.janela = nullptr;
+    std::fill(entrada.listas, entrada.listas + ENTRADA_LISTAS, 0u);
     if (char* erro = engine_registrarModulo(ENTRADA_MODULO)) {
         ENTRADA_logar("Falha ao iniciar módulo de entrada", -1);
         ENTRADA_logar(erro, -1);
         return 0;
     }
     entrada.janela = janela;
+    sf::Vector2i ponteiro = janela ? sf::Mouse::getPosition(*janela) : sf::Vector2i();
+    fisica_criarCorpo(ENTRADA_CORPO_PONTEIRO, (longo)((sf::Uint32)ponteiro.x * 10u),
+                      (longo)((sf::Uint32)ponteiro.y * 10u));
+    for (unsigned& lista : entrada.listas) lista = engine_criarVetorPersistente(ENTRADA_MODULO);
+    entrada.foco = 'S';
+    entrada.dispositivo = ENTRADA_DISPOSITIVO_TECLADO;
+    entrada.elemento = 0;
+    entrada.texto.clear();
+    entrada.mouseMovido = false;
     ENTRADA_logar("Módulo de entrada iniciado com sucesso", -1);
     return 1;
 }
 
 int entrada_atualizar() {
-    if (!entrada.janela) return 1;
-    sf::Event evento;
-    while (entrada.janela->pollEvent(evento)) {
-        if (evento.type == sf::Event::Closed) entrada.janela->close();
+    ENTRADA_logar("Atualizando modulo de entrada", -1);
+    if (entrada.janela) {
+        // Every frame, moved or not, so body 1 stays under the pointer.
+        sf::Vector2i ponteiro = sf::Mouse::getPosition(*entrada.janela);
+        engine_propriedade_mudarValor(FISICA_MODULO, ENTRADA_MODELO_CORPO, ENTRADA_PROPRIEDADE_X,
+                                      ENTRADA_CORPO_PONTEIRO,
+                                      (longo)((sf::Uint32)ponteiro.x * 10u));
+        engine_propriedade_mudarValor(FISICA_MODULO, ENTRADA_MODELO_CORPO, ENTRADA_PROPRIEDADE_Y,
+                                      ENTRADA_CORPO_PONTEIRO,
+                                      (longo)((sf::Uint32)ponteiro.y * 10u));
     }
+    ENTRADA_comecarAtualizacao();
+    sf::Event evento;
+    while (entrada.janela && entrada.janela->pollEvent(evento)) ENTRADA_tratarEvento(evento);
+    ENTRADA_logar("Modulo de entrada atualizaco com sucesso", -1);
     return 1;
+}
+
+unsigned entrada_criarEventoFechar(unsigned entidade, const char* funcao) {
+    return ENTRADA_criarEvento(ENTRADA_FECHAR, entidade, funcao);
+}
+unsigned entrada_criarEventoFoco(unsigned entidade, const char* funcao) {
+    return ENTRADA_criarEvento(ENTRADA_FOCO, entidade, funcao);
+}
+unsigned entrada_criarEventoTexto(unsigned entidade, const char* funcao) {
+    return ENTRADA_criarEvento(ENTRADA_TEXTO, entidade, funcao);
+}
+unsigned entrada_criarEventoPressionar(unsigned entidade, const char* funcao) {
+    return ENTRADA_criarEvento(ENTRADA_PRESSIONAR, entidade, funcao);
+}
+unsigned entrada_criarEventoSoltar(unsigned entidade, const char* funcao) {
+    return ENTRADA_criarEvento(ENTRADA_SOLTAR, entidade, funcao);
+}
+unsigned entrada_criarEventoEixo(unsigned entidade, const char* funcao) {
+    return ENTRADA_criarEvento(ENTRADA_EIXO, entidade, funcao);
+}
+unsigned entrada_criarEventoDispositivos(unsigned entidade, const char* funcao) {
+    return ENTRADA_criarEvento(ENTRADA_DISPOSITIVOS, entidade, funcao);
+}
+
+char* entrada_destruirEventoFechar(unsigned id) {
+    return ENTRADA_destruirEvento(ENTRADA_FECHAR, id);
+}
+char* entrada_destruirEventoFoco(unsigned id) {
+    return ENTRADA_destruirEvento(ENTRADA_FOCO, id);
+}
+char* entrada_destruirEventoTexto(unsigned id) {
+    return ENTRADA_destruirEvento(ENTRADA_TEXTO, id);
+}
+char* entrada_destruirEventoPressionar(unsigned id) {
+    return ENTRADA_destruirEvento(ENTRADA_PRESSIONAR, id);
+}
+char* entrada_destruirEventoSoltar(unsigned id) {
+    return ENTRADA_destruirEvento(ENTRADA_SOLTAR, id);
+}
+char* entrada_destruirEventoEixo(unsigned id) {
+    return ENTRADA_destruirEvento(ENTRADA_EIXO, id);
+}
+char* entrada_destruirEventoDispositivos(unsigned id) {
+    return ENTRADA_destruirEvento(ENTRADA_DISPOSITIVOS, id);
+}
+
+char entrada_pegarFoco() {
+    return entrada.foco;
+}
+
+char* entrada_pegarTexto() {
+    return entrada.texto.data();
+}
+
+unsigned entrada_pegarDispositivo() {
+    return entrada.dispositivo;
+}
+
+int entrada_pegarElemento() {
+    return entrada.elemento;
+}
+
+longo entrada_pegarValor(unsigned dispositivo, unsigned elemento) {
+    if (dispositivo == ENTRADA_DISPOSITIVO_MOUSE) {
+        if (elemento > 1) return 0;
+        longo posicao = engine_propriedade_pegarValor(FISICA_MODULO, ENTRADA_MODELO_CORPO,
+                                                      ENTRADA_PROPRIEDADE_X + elemento,
+                                                      ENTRADA_CORPO_PONTEIRO, nullptr);
+        longo tamanho = elemento == 0 ? video_pegarLargura() : video_pegarAltura();
+        // No window size yet: nothing to scale by.
+        if (tamanho <= 0) return 0;
+        longo escalado = (longo)((sf::Uint32)posicao * 200u) / tamanho;
+        return (longo)((sf::Uint32)escalado - 1000u);
+    }
+    if (!ENTRADA_joystickValido(dispositivo) || elemento >= sf::Joystick::AxisCount) return 0;
+    float valor = sf::Joystick::getAxisPosition(dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK,
+                                                (sf::Joystick::Axis)elemento);
+    return (longo)(valor * 10.0f);
+}
+
+char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento) {
+    bool pressionado = false;
+    if (dispositivo == ENTRADA_DISPOSITIVO_TECLADO) {
+        pressionado = elemento < sf::Keyboard::KeyCount &&
+                      sf::Keyboard::isKeyPressed((sf::Keyboard::Key)elemento);
+    } else if (dispositivo == ENTRADA_DISPOSITIVO_MOUSE) {
+        // The wheel's elements 5 and 6 have no held state.
+        pressionado = elemento < sf::Mouse::ButtonCount &&
+                      sf::Mouse::isButtonPressed((sf::Mouse::Button)elemento);
+    } else if (ENTRADA_joystickValido(dispositivo)) {
+        pressionado =
+            elemento < sf::Joystick::ButtonCount &&
+            sf::Joystick::isButtonPressed(dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK, elemento);
+    }
+    return pressionado ? 'S' : 'N';
+}
+
+char entrada_pegarDispositivoConectado(unsigned dispositivo) {
+    if (dispositivo == ENTRADA_DISPOSITIVO_TECLADO || dispositivo == ENTRADA_DISPOSITIVO_MOUSE)
+        return 'S';
+    if (!ENTRADA_joystickValido(dispositivo)) return 'N';
+    return sf::Joystick::isConnected(dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK) ? 'S' : 'N';
+}
+
+int entrada_fechar() {
+    if (entrada.janela) entrada.janela->close();
+    return 0;
 }

@@ -1,4 +1,12 @@
 // Input (module 9): window, keyboard, mouse and joystick events dispatched to entities.
+//
+// Devices: 0 keyboard, 1 mouse, 2 + n joystick n (n = 0..7). Elements: SFML's key codes for
+// the keyboard; mouse buttons 0..4, 5 a wheel step away from the user, 6 one towards the
+// user, axes 0 horizontal and 1 vertical; joystick buttons 0..31 and axes 0..7.
+// A handler is an entity and the name of one of its functions, called with no argument; it
+// reads what happened through the pegar functions below. Handler ids are positions in their
+// kind's list and are reused after release, so a stale id reaches the handler that took its
+// slot next. Lists are called from the last handler to the first.
 #pragma once
 
 #include "core/engine.h"
@@ -7,7 +15,43 @@ namespace sf {
 class RenderWindow;
 }
 
-// 1 started, 0 failed.
+// Registers module 9, creates the mouse pointer's body 1 and the handler lists; 1 or 0.
 int entrada_iniciar(char log, sf::RenderWindow* janela);
-// Polls and dispatches every pending window event. Always 1.
+// Moves body 1 to the pointer, then polls and dispatches every pending window event. Always 1.
 int entrada_atualizar();
+
+// Handler creation: entity and function name (kept, not copied); the handler id, or 0.
+unsigned entrada_criarEventoFechar(unsigned entidade, const char* funcao);
+unsigned entrada_criarEventoFoco(unsigned entidade, const char* funcao);
+unsigned entrada_criarEventoTexto(unsigned entidade, const char* funcao);
+unsigned entrada_criarEventoPressionar(unsigned entidade, const char* funcao);
+unsigned entrada_criarEventoSoltar(unsigned entidade, const char* funcao);
+unsigned entrada_criarEventoEixo(unsigned entidade, const char* funcao);
+unsigned entrada_criarEventoDispositivos(unsigned entidade, const char* funcao);
+
+// Handler removal by id; null or the engine's message.
+char* entrada_destruirEventoFechar(unsigned id);
+char* entrada_destruirEventoFoco(unsigned id);
+char* entrada_destruirEventoTexto(unsigned id);
+char* entrada_destruirEventoPressionar(unsigned id);
+char* entrada_destruirEventoSoltar(unsigned id);
+char* entrada_destruirEventoEixo(unsigned id);
+char* entrada_destruirEventoDispositivos(unsigned id);
+
+// 'S' while the window has the focus, 'N' after it lost it.
+char entrada_pegarFoco();
+// UTF-8 text typed in the current update, empty once the next update starts. The pointer is
+// valid until the next text event or update.
+char* entrada_pegarTexto();
+// Device of the last press, release, axis or device event.
+unsigned entrada_pegarDispositivo();
+// Key, button or axis of the last press, release or axis event.
+int entrada_pegarElemento();
+// Live axis value: mouse -1000..1000 across the window, joystick -1000..1000; else 0.
+longo entrada_pegarValor(unsigned dispositivo, unsigned elemento);
+// 'S' if the key or button is held down now, else 'N' (always 'N' for the wheel).
+char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento);
+// 'S' for the keyboard and mouse, and for a joystick that is connected now.
+char entrada_pegarDispositivoConectado(unsigned dispositivo);
+// Closes the window, which ends the frame loop. Always 0.
+int entrada_fechar();

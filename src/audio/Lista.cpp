@@ -1,0 +1,213 @@
+#include "audio/Lista.h"
+
+#include <algorithm>
+
+// A damaged header must not size the sample buffer from nonsense.
+static const unsigned LISTA_TAXA_MAXIMA = 384000;
+static const unsigned LISTA_CANAIS_MAXIMO = 8;
+
+Lista::Lista(lista_carregador carregador) : carregador(carregador) {
+    setLoop(false);
+    // Loudness comes from the module's placement, never from the distance.
+    setAttenuation(0.f);
+}
+
+Lista::~Lista() {
+    // Before anything goes: the streaming thread calls back into this object.
+    sf::SoundStream::stop();
+    for (std::thread& t : preparadores)
+        if (t.joinable()) t.join();
+    for (size_t i = 0; i < arquivos.size(); i++) {
+        delete arquivos[i];
+        delete fluxos[i];
+    }
+}
+
+longo Lista::adicionarItem(const char* nome, longo inicio, longo duracaoItem) {
+    // The streaming thread reads the items: it must be gone before they move.
+    sf::SoundStream::stop();
+    itens.push_back({nome, inicio, duracaoItem, 0, 0, 0});
+    quantidadeItens++;
+    if (carregarItem(quantidadeItens - 1)) return (longo)(quantidadeItens - 1);
+    itens.pop_back();
+    quantidadeItens--;
+    stop();
+    return -1;
+}
+
+bool Lista::carregarItem(unsigned indice) {
+    sf::SoundStream::stop();
+    continuar = false;
+    for (_lista_item& item : itens) item.repeticoes = 0;
+    atual = 0;
+    posicaoItem = 0;
+
+    _lista_item& item = itens[indice];
+    sf::InputStream* fluxo = carregador(item.nome);
+    sf::InputSoundFile* leitor = new sf::InputSoundFile;
+    if (!fluxo || !leitor->openFromStream(*fluxo)) {
+        delete leitor;
+        delete fluxo;
+        return false;
+    }
+    Formato formato = {leitor->getSampleRate(), leitor->getChannelCount()};
+    if (formato.taxa == 0 || formato.taxa > LISTA_TAXA_MAXIMA || formato.canais == 0 ||
+        formato.canais > LISTA_CANAIS_MAXIMO) {
+        delete leitor;
+        delete fluxo;
+        return false;
+    }
+    leitor->seek(amostraDe(item.inicio, formato));
+
+    arquivos.push_back(leitor);
+    fluxos.push_back(fluxo);
+    formatos.push_back(formato);
+    preparadores.emplace_back();
+    duracao += sf::microseconds(
+        (sf::Int64)(leitor->getSampleCount() * 1000000 / (formato.taxa * formato.canais)));
+
+    // Every addition rewinds to the first item, prepared and ready to play.
+    rebobinar();
+    if (formatos[0] != formatoStream) initialize();
+    return true;
+}
+
+void Lista::mudarRegra(unsigned destino, longo modo) {
+    std::lock_guard<std::mutex> guarda(trava);
+    if (itens.empty()) return;
+    itens.back().destino = destino;
+    itens.back().modo = modo;
+}
+
+void Lista::play() {
+    if (quantidadeItens == 0) return;
+    Status estado = getStatus();
+    if (estado == Playing) {
+        stop();
+    } else if (estado == Stopped) {
+        // Joins a streaming thread that has just run out before its format is touched.
+        sf::SoundStream::stop();
+        continuar = false;
+        if (formatos[atual] != formatoStream) initialize();
+    }
+    sf::SoundStream::play();
+}
+
+void Lista::stop() {
+    sf::SoundStream::stop();
+    continuar = false;
+    for (_lista_item& item : itens) item.repeticoes = 0;
+    rebobinar();
+    if (quantidadeItens > 0 && formatos[0] != formatoStream) initialize();
+}
+
+void Lista::retomar() {
+    if (!continuar || getStatus() != Stopped) return;
+    continuar = false;
+    sf::SoundStream::stop();
+    initialize();
+    sf::SoundStream::play();
+}
+
+void Lista::initialize() {
+    if (atual >= quantidadeItens) return;
+    formatoStream = formatos[atual];
+    amostras.assign((size_t)formatoStream.taxa * formatoStream.canais, 0);
+    sf::SoundStream::initialize(formatoStream.canais, formatoStream.taxa);
+}
+
+bool Lista::onGetData(Chunk& bloco) {
+    bloco.samples = nullptr;
+    bloco.sampleCount = 0;
+    // An item can end on an empty read (its length a whole number of buffers, or a window past
+    // the end of its file); the stream takes an empty block for the end, so go on at once.
+    for (unsigned passo = 0; passo <= quantidadeItens; passo++) {
+        if (atual >= quantidadeItens) {
+            rebobinar();
+            return false;
+        }
+        // Another sample format: let the stream run out; retomar() or play() starts it again.
+        if (formatos[atual] != formatoStream) return false;
+        esperarPreparacao(atual);
+        if (!lerAtual(bloco)) return true;
+        {
+            std::lock_guard<std::mutex> guarda(trava);
+            atual = proximoIndice(itens[atual]);
+        }
+        if (atual < quantidadeItens) {
+            tornarAtual(atual);
+            if (formatos[atual] != formatoStream) continuar = true;
+        }
+        if (bloco.sampleCount > 0) return true;
+    }
+    return true;
+}
+
+void Lista::carregarArquivo(sf::InputSoundFile* leitor, sf::Uint64 amostra) {
+    leitor->seek(amostra);
+}
+
+sf::Uint64 Lista::amostraDe(longo ms, Formato f) {
+    if (ms < 0) ms = 0;
+    return (sf::Uint64)ms * f.taxa / 1000 * f.canais;
+}
+
+void Lista::prepararItem(unsigned k) {
+    esperarPreparacao(k);
+    preparadores[k] =
+        std::thread(carregarArquivo, arquivos[k], amostraDe(itens[k].inicio, formatos[k]));
+}
+
+void Lista::esperarPreparacao(unsigned k) {
+    if (preparadores[k].joinable()) preparadores[k].join();
+}
+
+void Lista::tornarAtual(unsigned k) {
+    arquivoAtual = arquivos[k];
+    prepararItem(k);
+    posicaoItem = itens[k].inicio;
+}
+
+void Lista::rebobinar() {
+    atual = 0;
+    posicaoItem = 0;
+    if (quantidadeItens > 0) tornarAtual(0);
+}
+
+bool Lista::lerAtual(Chunk& bloco) {
+    std::lock_guard<std::mutex> guarda(trava);
+    const _lista_item& item = itens[atual];
+    const Formato f = formatoStream;
+    sf::Uint64 pedir = amostras.size();
+    sf::Int64 restante = 0;
+    if (item.duracao != 0) {
+        restante = (sf::Int64)item.duracao + item.inicio - posicaoItem;
+        if (restante < 1) return true;
+        // Whole frames only: the audio library refuses a stereo block of odd length.
+        float quadros = (float)restante * ((float)f.taxa / 1000.0f);
+        pedir = std::min((sf::Uint64)quadros * f.canais, pedir);
+    }
+    sf::Uint64 lidas = arquivoAtual->read(amostras.data(), pedir);
+    bloco.samples = amostras.data();
+    bloco.sampleCount = (std::size_t)lidas;
+    bool terminou = lidas != amostras.size();
+    sf::Int64 ms = (sf::Int64)(lidas * 1000.0 / ((double)f.taxa * f.canais));
+    // The window ends exactly at its length: surplus samples play but are not counted.
+    if (item.duracao != 0 && ms >= restante) {
+        terminou = true;
+        ms = restante;
+    }
+    posicaoItem = (longo)(posicaoItem + ms);
+    return terminou;
+}
+
+unsigned Lista::proximoIndice(_lista_item& item) {
+    if (item.modo == -1) return item.destino;
+    if (item.modo == -2) return atual + 1 < quantidadeItens ? atual + 1 : item.destino;
+    if (item.repeticoes < item.modo) {
+        item.repeticoes++;
+        return item.destino;
+    }
+    item.repeticoes = 0;
+    return atual + 1;
+}

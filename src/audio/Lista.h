@@ -1,0 +1,92 @@
+// The list stream: one streaming sound source that plays a sequence of windows of sound files,
+// with jumps and repetitions between them. Private to the audio module (tests include it).
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Audio/SoundStream.hpp>
+#include <SFML/System/InputStream.hpp>
+
+#include "core/engine.h"
+
+// Opens an item's data by name; the list deletes the stream when it no longer needs it.
+typedef sf::InputStream* (*lista_carregador)(const char* nome);
+
+struct _lista_item {
+    const char* nome; // not owned
+    longo inicio;     // ms into the file
+    longo duracao;    // ms; 0 = to the end of the file
+    unsigned destino;
+    longo modo; // -1 jump, -2 next or destino after the last, N >= 0 repeat N times
+    longo repeticoes;
+};
+
+class Lista : public sf::SoundStream {
+  public:
+    explicit Lista(lista_carregador carregador);
+    ~Lista() override;
+
+    // Appends an item and loads it (stopping and rewinding the list); its index, or -1 if the
+    // file cannot be read, in which case the list keeps only its former items.
+    longo adicionarItem(const char* nome, longo inicio, longo duracao);
+    // Loads the item just appended at indice (always the last one); false if it cannot be read.
+    bool carregarItem(unsigned indice);
+    // The rule followed after the last item added so far.
+    void mudarRegra(unsigned destino, longo modo);
+    // Starts a stopped list, resumes a paused one, restarts a playing one from its first item.
+    void play();
+    // Stops and rewinds: the next play starts at the first item's start.
+    void stop();
+    // Called once per frame: a list that stopped to switch to another sample format goes on.
+    void retomar();
+    // Sizes the sample buffer and the stream for the current reader's format.
+    void initialize();
+    sf::Time getDuration() const { return duracao; }
+    unsigned pegarQuantidadeItens() const { return quantidadeItens; }
+
+    // Properties kept for the audio module (main thread only).
+    longo velocidade = 1000, volume = 1000, local = 0, x = 0, y = 0, profundidade = 0,
+          distancia = 0;
+
+  protected:
+    bool onGetData(Chunk& bloco) override;
+    void onSeek(sf::Time) override {}
+
+  private:
+    struct Formato {
+        unsigned taxa, canais;
+        bool operator!=(const Formato& o) const { return taxa != o.taxa || canais != o.canais; }
+    };
+
+    // The preparation routine: seeks an item's reader to its start.
+    static void carregarArquivo(sf::InputSoundFile* leitor, sf::Uint64 amostra);
+    static sf::Uint64 amostraDe(longo ms, Formato f);
+    void prepararItem(unsigned k);
+    void esperarPreparacao(unsigned k);
+    void tornarAtual(unsigned k);
+    void rebobinar();
+    bool lerAtual(Chunk& bloco);
+    unsigned proximoIndice(_lista_item& item);
+
+    lista_carregador carregador;
+    std::vector<_lista_item> itens;
+    std::vector<sf::InputSoundFile*> arquivos;
+    std::vector<sf::InputStream*> fluxos;  // the stream under each reader
+    std::vector<Formato> formatos;         // read once, so nobody asks a reader being seeked
+    std::vector<std::thread> preparadores; // the last preparation started for each item
+    unsigned quantidadeItens = 0;
+    unsigned atual = 0;
+    longo posicaoItem = 0;
+    sf::InputSoundFile* arquivoAtual = nullptr;
+    sf::Time duracao;
+    std::vector<sf::Int16> amostras;
+    Formato formatoStream = {0, 0};
+    // Set by the streaming thread when the next item needs another sample format: the stream
+    // runs out, and retomar() starts it again in the new format.
+    std::atomic<bool> continuar{false};
+    std::mutex trava;
+};

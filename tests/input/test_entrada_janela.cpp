@@ -1,0 +1,222 @@
+// A real window under the virtual display, driven by input synthesized through XTEST: key
+// presses, the pointer and the close request travel through the X server to the handlers.
+#include "input/entrada_fixture.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <functional>
+#include <unistd.h>
+
+#include "core/entidades.h"
+#include "core/entidades_interno.h"
+
+namespace {
+
+using namespace entrada_teste;
+
+char* semConteudo() {
+    return nullptr;
+}
+
+// The test entity's functions, recorded under their own names.
+void* pressionar(unsigned id) {
+    return registrarChamada(id, "pressionar");
+}
+void* soltar(unsigned id) {
+    return registrarChamada(id, "soltar");
+}
+void* texto(unsigned id) {
+    return registrarChamada(id, "texto");
+}
+void* fechar(unsigned id) {
+    return registrarChamada(id, "fechar");
+}
+void* eixo(unsigned id) {
+    return registrarChamada(id, "eixo");
+}
+
+class EntradaJanela : public EntradaTeste {
+  protected:
+    void SetUp() override {
+        x = conectarX();
+        ASSERT_NE(x, nullptr);
+        int evento, erro, maior, menor;
+        ASSERT_TRUE(XTestQueryExtension(x, &evento, &erro, &maior, &menor));
+        engine_iniciar(true);
+        video_iniciar('N', 'N', 'S', nullptr);
+        largura = video_pegarLargura();
+        altura = video_pegarAltura();
+        janela.create(sf::VideoMode((unsigned)largura, (unsigned)altura), "entrada",
+                      0u); // no decorations; X11 defines None as a macro
+        janela.setKeyRepeatEnabled(false);
+        // The whole window on screen, so the pointer can reach every pixel of it.
+        janela.setPosition(sf::Vector2i(0, 0));
+        iniciar(&janela);
+        // Handlers reach a real entity through the entities module.
+        ENTRADA_mudarChamador(nullptr);
+        ENTIDADES_mudarRegistro(semConteudo);
+        ASSERT_EQ(entidades_iniciar('N'), nullptr);
+        unsigned modelo = entidades_criarModelo(nullptr);
+        const struct {
+            const char* nome;
+            entidades_funcao funcao;
+        } funcoes[] = {{"Pressionar", pressionar},
+                       {"soltar", soltar},
+                       {"texto", texto},
+                       {"fechar", fechar},
+                       {"eixo", eixo}};
+        for (const auto& f : funcoes)
+            ASSERT_EQ(entidades_modelo_criarFuncao(modelo, f.nome, f.funcao), nullptr);
+        entidade = entidades_criarEntidade(modelo, 0, 0);
+        ASSERT_NE(entidade, 0u);
+        alca = (Window)janela.getSystemHandle();
+        XMapRaised(x, alca);
+        XSync(x, False);
+        // Wait for the window to be viewable before giving it the keyboard.
+        XWindowAttributes atributos;
+        for (int i = 0; i < 500; i++) {
+            XGetWindowAttributes(x, alca, &atributos);
+            if (atributos.map_state == IsViewable) break;
+            usleep(10000);
+        }
+        ASSERT_EQ(atributos.map_state, IsViewable);
+        XSetInputFocus(x, alca, RevertToParent, CurrentTime);
+        apontar(largura / 2, altura / 2);
+        // Whatever the window received while opening is not part of the tests.
+        entrada_atualizar();
+        chamadas().clear();
+    }
+
+    void TearDown() override {
+        if (janela.isOpen()) janela.close();
+        ENTIDADES_mudarRegistro(nullptr);
+        EntradaTeste::TearDown();
+    }
+
+    // Moves the pointer to (px, py) inside the window.
+    void apontar(int px, int py) {
+        int raizX, raizY;
+        Window filho;
+        XTranslateCoordinates(x, alca, DefaultRootWindow(x), px, py, &raizX, &raizY, &filho);
+        XTestFakeMotionEvent(x, DefaultScreen(x), raizX, raizY, CurrentTime);
+        XSync(x, False);
+    }
+
+    void tecla(KeySym simbolo, bool pressionada) {
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, simbolo), pressionada, CurrentTime);
+        XSync(x, False);
+    }
+
+    void pedirFechamento() {
+        XEvent e;
+        memset(&e, 0, sizeof e);
+        e.xclient.type = ClientMessage;
+        e.xclient.window = alca;
+        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = (long)XInternAtom(x, "WM_DELETE_WINDOW", False);
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, alca, False, NoEventMask, &e);
+        XSync(x, False);
+    }
+
+    // Runs frames until pronto holds; the X server delivers asynchronously.
+    bool atualizarAte(const std::function<bool()>& pronto) {
+        for (int i = 0; i < 500; i++) {
+            entrada_atualizar();
+            if (pronto()) return true;
+            usleep(10000);
+        }
+        return false;
+    }
+
+    bool chamou(const char* funcao) {
+        for (const Chamada& c : chamadas())
+            if (c.funcao == funcao) return true;
+        return false;
+    }
+
+    Window alca = 0;
+    unsigned entidade = 0;
+    sf::RenderWindow janela;
+    longo largura = 0, altura = 0;
+};
+
+TEST_F(EntradaJanela, TeclaRealChegaAosHandlers) {
+    entrada_criarEventoPressionar(entidade, "pressionar");
+    entrada_criarEventoSoltar(entidade, "soltar");
+    entrada_criarEventoTexto(entidade, "texto");
+
+    tecla(XK_Right, true);
+    ASSERT_TRUE(atualizarAte([&] { return chamou("pressionar"); }));
+    EXPECT_EQ(chamadas().back().entidade, entidade);
+    EXPECT_EQ(chamadas().back().dispositivo, 0u);
+    EXPECT_EQ(chamadas().back().elemento, 72);
+    EXPECT_EQ(entrada_pegarBotaoPressionado(0, 72), 'S');
+    tecla(XK_Right, false);
+    ASSERT_TRUE(atualizarAte([&] { return chamou("soltar"); }));
+    EXPECT_EQ(chamadas().back().elemento, 72);
+    EXPECT_EQ(entrada_pegarBotaoPressionado(0, 72), 'N');
+
+    chamadas().clear();
+    tecla(XK_a, true);
+    tecla(XK_a, false);
+    ASSERT_TRUE(atualizarAte([&] { return chamou("texto") && chamou("soltar"); }));
+    for (const Chamada& c : chamadas()) {
+        if (c.funcao == "texto")
+            EXPECT_EQ(c.texto, "a");
+        else
+            EXPECT_EQ(c.elemento, 0);
+    }
+}
+
+TEST_F(EntradaJanela, PedidoDeFechamentoComESemHandler) {
+    unsigned id = entrada_criarEventoFechar(entidade, "fechar");
+    pedirFechamento();
+    ASSERT_TRUE(atualizarAte([&] { return chamou("fechar"); }));
+    EXPECT_TRUE(janela.isOpen());
+
+    EXPECT_EQ(entrada_destruirEventoFechar(id), nullptr);
+    pedirFechamento();
+    EXPECT_TRUE(atualizarAte([&] { return !janela.isOpen(); }));
+    EXPECT_EQ(chamadas().size(), 1u);
+}
+
+TEST_F(EntradaJanela, FecharFechaAJanela) {
+    EXPECT_EQ(entrada_fechar(), 0);
+    EXPECT_FALSE(janela.isOpen());
+}
+
+TEST_F(EntradaJanela, CorpoDoPonteiroSegueOMouse) {
+    entrada_criarEventoEixo(entidade, "eixo");
+    const struct {
+        int x, y;
+    } pontos[] = {{(int)largura / 2, (int)altura / 2},
+                  {0, 0},
+                  {(int)largura - 1, (int)altura - 1},
+                  {(int)largura / 4, (int)altura / 3}};
+    for (const auto& p : pontos) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        apontar(p.x, p.y);
+        ASSERT_TRUE(atualizarAte([&] {
+            return engine_propriedade_pegarValor(2, 1, 1, 1, nullptr) / 10 == p.x &&
+                   engine_propriedade_pegarValor(2, 1, 2, 1, nullptr) / 10 == p.y;
+        }));
+        longo px = engine_propriedade_pegarValor(2, 1, 1, 1, nullptr);
+        longo py = engine_propriedade_pegarValor(2, 1, 2, 1, nullptr);
+        EXPECT_EQ(entrada_pegarValor(1, 0), (longo)((int64_t)px * 200 / largura - 1000));
+        EXPECT_EQ(entrada_pegarValor(1, 1), (longo)((int64_t)py * 200 / altura - 1000));
+    }
+    // Centre and left edge, as the player sees them.
+    apontar((int)largura / 2, 0);
+    entrada_atualizar();
+    EXPECT_NEAR(entrada_pegarValor(1, 0), 0, 1);
+    EXPECT_EQ(entrada_pegarValor(1, 1), -1000);
+    apontar(0, 0);
+    entrada_atualizar();
+    EXPECT_EQ(entrada_pegarValor(1, 0), -1000);
+    EXPECT_TRUE(chamou("eixo"));
+}
+
+} // namespace
