@@ -18,10 +18,11 @@
 #include "arquivo/arquivo_interno.h"
 #include "arquivo/plataforma.h"
 #include "core/engine.h"
+#include "../tests/arquivo/dados_teste.h"
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+using namespace teste;
 
 const unsigned char CHAVE[16] = {'v', 'Q', '7', 'm', 'K', '2', 'p', 'X',
                                  '9', 'r', 'L', '4', 'w', 'N', '8', 'z'};
@@ -68,38 +69,6 @@ _arquivo* abrirMemoria(const Bytes* bytes) {
     *a = {memLer,     memEscrever, memPosicao, memIrPara,
           memTamanho, memFechar,   memCriar,   new Memoria{bytes, 0}};
     return a;
-}
-
-uint32_t proximo(uint32_t* s) {
-    *s ^= *s << 13;
-    *s ^= *s >> 17;
-    *s ^= *s << 5;
-    return *s;
-}
-
-// Mixed data like game assets: text-like words, runs, noise and repeated structures.
-Bytes misturados(size_t n, uint32_t semente) {
-    static const char* palavras[] = {"bloco ",    "pedra ", "chave ",  "porta ", "sala ", "luz ",
-                                     "vermelho ", "azul ",  "quadro ", "som ",   "\n",    "0123 "};
-    Bytes b;
-    b.reserve(n);
-    uint32_t s = semente | 1;
-    while (b.size() < n) {
-        uint32_t tipo = proximo(&s) % 4, tamanho = 200 + proximo(&s) % 3000;
-        for (uint32_t i = 0; i < tamanho && b.size() < n; i++) {
-            if (tipo == 0) {
-                const char* p = palavras[proximo(&s) % 12];
-                while (*p && b.size() < n) b.push_back((unsigned char)*p++);
-            } else if (tipo == 1) {
-                b.push_back((unsigned char)(tamanho & 0xff));
-            } else if (tipo == 2) {
-                b.push_back((unsigned char)(proximo(&s) >> 24));
-            } else {
-                b.push_back((unsigned char)((i % 16) * 3 + (proximo(&s) % 3)));
-            }
-        }
-    }
-    return b;
 }
 
 // Where the data and archives go; the comparison script reads them there.

@@ -83,33 +83,39 @@ char* AUDIO_mudarVolumeGlobal(unsigned, longo valor) {
     return nullptr;
 }
 
-longo AUDIO_lista_pegarVolume(unsigned id) {
+// Plain fields of a list: one getter and one setter shape serve them all.
+template <longo Lista::*campo> static longo AUDIO_lista_pegarCampo(unsigned id) {
     Lista* l = AUDIO_pegarLista(id);
-    return l ? l->volume : 0;
+    return l ? l->*campo : 0;
+}
+template <longo Lista::*campo, char* erro>
+static char* AUDIO_lista_mudarCampo(unsigned id, longo valor) {
+    Lista* l = AUDIO_pegarLista(id);
+    if (!l) return erro;
+    l->*campo = valor;
+    return nullptr;
+}
+
+longo AUDIO_lista_pegarVolume(unsigned id) {
+    return AUDIO_lista_pegarCampo<&Lista::volume>(id);
 }
 longo AUDIO_lista_pegarVelocidade(unsigned id) {
-    Lista* l = AUDIO_pegarLista(id);
-    return l ? l->velocidade : 0;
+    return AUDIO_lista_pegarCampo<&Lista::velocidade>(id);
 }
 longo AUDIO_lista_pegarLocal(unsigned id) {
-    Lista* l = AUDIO_pegarLista(id);
-    return l ? l->local : 0;
+    return AUDIO_lista_pegarCampo<&Lista::local>(id);
 }
 longo AUDIO_lista_pegarX(unsigned id) {
-    Lista* l = AUDIO_pegarLista(id);
-    return l ? l->x : 0;
+    return AUDIO_lista_pegarCampo<&Lista::x>(id);
 }
 longo AUDIO_lista_pegarY(unsigned id) {
-    Lista* l = AUDIO_pegarLista(id);
-    return l ? l->y : 0;
+    return AUDIO_lista_pegarCampo<&Lista::y>(id);
 }
 longo AUDIO_lista_pegarProfundidade(unsigned id) {
-    Lista* l = AUDIO_pegarLista(id);
-    return l ? l->profundidade : 0;
+    return AUDIO_lista_pegarCampo<&Lista::profundidade>(id);
 }
 longo AUDIO_lista_pegarDistancia(unsigned id) {
-    Lista* l = AUDIO_pegarLista(id);
-    return l ? l->distancia : 0;
+    return AUDIO_lista_pegarCampo<&Lista::distancia>(id);
 }
 // The action is an event, not a state.
 longo AUDIO_lista_pegarAcao(unsigned) {
@@ -117,47 +123,27 @@ longo AUDIO_lista_pegarAcao(unsigned) {
 }
 
 char* AUDIO_lista_mudarVolume(unsigned id, longo valor) {
-    Lista* l = AUDIO_pegarLista(id);
-    if (!l) return LISTA_INVALIDA_VOLUME;
-    l->volume = valor;
-    l->setVolume((float)valor * 0.1f);
-    return nullptr;
+    char* erro = AUDIO_lista_mudarCampo<&Lista::volume, LISTA_INVALIDA_VOLUME>(id, valor);
+    if (!erro) AUDIO_pegarLista(id)->setVolume((float)valor * 0.1f);
+    return erro;
 }
 char* AUDIO_lista_mudarVelocidade(unsigned id, longo valor) {
-    Lista* l = AUDIO_pegarLista(id);
-    if (!l) return LISTA_INVALIDA_VELOCIDADE;
-    l->velocidade = valor;
-    return nullptr;
+    return AUDIO_lista_mudarCampo<&Lista::velocidade, LISTA_INVALIDA_VELOCIDADE>(id, valor);
 }
 char* AUDIO_lista_mudarLocal(unsigned id, longo valor) {
-    Lista* l = AUDIO_pegarLista(id);
-    if (!l) return LISTA_INVALIDA_LOCAL;
-    l->local = valor;
-    return nullptr;
+    return AUDIO_lista_mudarCampo<&Lista::local, LISTA_INVALIDA_LOCAL>(id, valor);
 }
 char* AUDIO_lista_mudarX(unsigned id, longo valor) {
-    Lista* l = AUDIO_pegarLista(id);
-    if (!l) return LISTA_INVALIDA_LOCAL;
-    l->x = valor;
-    return nullptr;
+    return AUDIO_lista_mudarCampo<&Lista::x, LISTA_INVALIDA_LOCAL>(id, valor);
 }
 char* AUDIO_lista_mudarY(unsigned id, longo valor) {
-    Lista* l = AUDIO_pegarLista(id);
-    if (!l) return LISTA_INVALIDA_LOCAL;
-    l->y = valor;
-    return nullptr;
+    return AUDIO_lista_mudarCampo<&Lista::y, LISTA_INVALIDA_LOCAL>(id, valor);
 }
 char* AUDIO_lista_mudarProfundidade(unsigned id, longo valor) {
-    Lista* l = AUDIO_pegarLista(id);
-    if (!l) return LISTA_INVALIDA_PROFUNDIDADE;
-    l->profundidade = valor;
-    return nullptr;
+    return AUDIO_lista_mudarCampo<&Lista::profundidade, LISTA_INVALIDA_PROFUNDIDADE>(id, valor);
 }
 char* AUDIO_lista_mudarDistancia(unsigned id, longo valor) {
-    Lista* l = AUDIO_pegarLista(id);
-    if (!l) return LISTA_INVALIDA_DISTANCIA;
-    l->distancia = valor;
-    return nullptr;
+    return AUDIO_lista_mudarCampo<&Lista::distancia, LISTA_INVALIDA_DISTANCIA>(id, valor);
 }
 char* AUDIO_lista_mudarAcao(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
@@ -219,7 +205,7 @@ static void AUDIO_posicionar(unsigned id, Lista* lista) {
                                                      AUDIO_CORPO_X, (unsigned)local, nullptr);
         longo x = AUDIO_lerLista(AUDIO_X, id);
         lugar = audio.calcular(AUDIO_somar(corpoX, x), AUDIO_somar(corpoY, y), profundidade,
-                                   distancia, 'S');
+                               distancia, 'S');
     } else {
         longo distancia = AUDIO_lerLista(AUDIO_DISTANCIA, id);
         longo profundidade = AUDIO_lerLista(AUDIO_PROFUNDIDADE, id);

@@ -14,10 +14,9 @@
 #include "arquivo/arquivo.h"
 #include "arquivo/arquivo_interno.h"
 #include "core/engine.h"
+#include "arquivo/dados_teste.h"
 
 namespace teste {
-
-typedef std::vector<unsigned char> Bytes;
 
 // The bytes behind memory streams, and the traffic they saw.
 struct Memoria {
@@ -107,52 +106,6 @@ inline Bytes lerTudo(_arquivo* a, uint32_t pedaco = 65536) {
 }
 
 // --- Test data ---
-
-inline uint32_t proximo(uint32_t* s) {
-    *s ^= *s << 13;
-    *s ^= *s >> 17;
-    *s ^= *s << 5;
-    return *s;
-}
-
-inline Bytes aleatorios(size_t n, uint32_t semente) {
-    Bytes b(n);
-    uint32_t s = semente | 1;
-    for (auto& c : b) c = (unsigned char)(proximo(&s) >> 24);
-    return b;
-}
-
-inline Bytes repetitivos(size_t n) {
-    static const char frase[] = "o personagem pula sobre a alavanca e abre o bau; ";
-    Bytes b(n);
-    for (size_t i = 0; i < n; i++) b[i] = (unsigned char)frase[i % (sizeof frase - 1)];
-    return b;
-}
-
-// Like game assets: stretches of text-like words, runs, noise and repeated structures.
-inline Bytes misturados(size_t n, uint32_t semente) {
-    static const char* palavras[] = {"bloco ",    "pedra ", "chave ",  "porta ", "sala ", "luz ",
-                                     "vermelho ", "azul ",  "quadro ", "som ",   "\n",    "0123 "};
-    Bytes b;
-    b.reserve(n);
-    uint32_t s = semente | 1;
-    while (b.size() < n) {
-        uint32_t tipo = proximo(&s) % 4, tamanho = 200 + proximo(&s) % 3000;
-        for (uint32_t i = 0; i < tamanho && b.size() < n; i++) {
-            if (tipo == 0) {
-                const char* p = palavras[proximo(&s) % 12];
-                while (*p && b.size() < n) b.push_back((unsigned char)*p++);
-            } else if (tipo == 1) {
-                b.push_back((unsigned char)(tamanho & 0xff));
-            } else if (tipo == 2) {
-                b.push_back((unsigned char)(proximo(&s) >> 24));
-            } else {
-                b.push_back((unsigned char)((i % 16) * 3 + (proximo(&s) % 3)));
-            }
-        }
-    }
-    return b;
-}
 
 const unsigned char CHAVE[16] = {'v', 'Q', '7', 'm', 'K', '2', 'p', 'X',
                                  '9', 'r', 'L', '4', 'w', 'N', '8', 'z'};
