@@ -486,40 +486,35 @@ char* FISICA_mudarVelocidadeRot(unsigned id, longo valor) {
     return nullptr;
 }
 
+// Forces and torque are stored as given and applied in the update.
+template <longo _fisica_corpo::*campo> static longo FISICA_pegarCampo(unsigned id) {
+    _fisica_corpo* c = FISICA_corpo(id);
+    return c ? c->*campo : 0;
+}
+template <longo _fisica_corpo::*campo> static char* FISICA_mudarCampo(unsigned id, longo valor) {
+    _fisica_corpo* c = FISICA_corpo(id);
+    if (!c) return FISICA_CORPO_INVALIDO;
+    c->*campo = valor;
+    return nullptr;
+}
+
 longo FISICA_pegarForcaX(unsigned id) {
-    _fisica_corpo* c = FISICA_corpo(id);
-    return c ? c->forcaX : 0;
+    return FISICA_pegarCampo<&_fisica_corpo::forcaX>(id);
 }
-
 char* FISICA_mudarForcaX(unsigned id, longo valor) {
-    _fisica_corpo* c = FISICA_corpo(id);
-    if (!c) return FISICA_CORPO_INVALIDO;
-    c->forcaX = valor;
-    return nullptr;
+    return FISICA_mudarCampo<&_fisica_corpo::forcaX>(id, valor);
 }
-
 longo FISICA_pegarForcaY(unsigned id) {
-    _fisica_corpo* c = FISICA_corpo(id);
-    return c ? c->forcaY : 0;
+    return FISICA_pegarCampo<&_fisica_corpo::forcaY>(id);
 }
-
 char* FISICA_mudarForcaY(unsigned id, longo valor) {
-    _fisica_corpo* c = FISICA_corpo(id);
-    if (!c) return FISICA_CORPO_INVALIDO;
-    c->forcaY = valor;
-    return nullptr;
+    return FISICA_mudarCampo<&_fisica_corpo::forcaY>(id, valor);
 }
-
 longo FISICA_pegarTorcao(unsigned id) {
-    _fisica_corpo* c = FISICA_corpo(id);
-    return c ? c->torcao : 0;
+    return FISICA_pegarCampo<&_fisica_corpo::torcao>(id);
 }
-
 char* FISICA_mudarTorcao(unsigned id, longo valor) {
-    _fisica_corpo* c = FISICA_corpo(id);
-    if (!c) return FISICA_CORPO_INVALIDO;
-    c->torcao = valor;
-    return nullptr;
+    return FISICA_mudarCampo<&_fisica_corpo::torcao>(id, valor);
 }
 
 longo FISICA_pegarImpulsoX(unsigned) {
