@@ -355,12 +355,14 @@ void ENGINE_invalidarRecurso(unsigned recurso) {
         // A stale position already passed the news on to everything behind it.
         if (pos && pos->valida == 'S') ENGINE_invalidarPosicao(m, o, p, n, prop, pos);
     }
-    for (unsigned k = r->dependentes.quantidade; k > 0; k--) {
-        if (ENGINE_pegarRecurso(recurso) != r) return;
+    // An eager setter may have destroyed this very resource: check before every touch.
+    for (unsigned k = ENGINE_pegarRecurso(recurso) == r ? r->dependentes.quantidade : 0; k > 0;
+         k--) {
         if (k > r->dependentes.quantidade) continue;
         ENGINE_invalidarRecurso((unsigned)r->dependentes.itens[k - 1]);
+        if (ENGINE_pegarRecurso(recurso) != r) return;
     }
-    r->ocupado &= ~ENGINE_INVALIDANDO;
+    if (ENGINE_pegarRecurso(recurso) == r) r->ocupado &= ~ENGINE_INVALIDANDO;
 }
 
 // --- Registration ---

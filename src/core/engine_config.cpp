@@ -105,6 +105,12 @@ static bool CONFIG_garantir(T** array, unsigned* quantidade, unsigned indice) {
     return true;
 }
 
+// Tick order on the wrapping 32-bit clock: a speed-linked start moved back from near 0 sits
+// just below 2^32, which is still before the small clock values that follow.
+static bool CONFIG_antes(ulongo a, ulongo b) {
+    return (int32_t)(a - b) < 0;
+}
+
 static float CONFIG_fracao(const _engine_configAplicada* a, unsigned propriedade) {
     return propriedade - 1 < a->quantidadeFracoes ? a->fracoes[propriedade - 1] : 0.0f;
 }
@@ -316,7 +322,7 @@ static bool CONFIG_aplicarPonto(CONFIG_passo& passo, _engine_ponto* p) {
 static void CONFIG_aproximar(CONFIG_passo& passo, ulongo agora) {
     _engine_configAplicada* a = passo.a;
     _engine_sequencia* s = CONFIG_sequencia(passo.c, a->sequencia);
-    if (!s || !(a->inicio < agora)) return;
+    if (!s || !CONFIG_antes(a->inicio, agora)) return;
     _engine_ponto* p = CONFIG_ponto(s, a->ponto);
     if (!p) return;
     unsigned resto = (unsigned)p->duracao + 1u + a->inicio - agora;
@@ -362,7 +368,7 @@ static void CONFIG_avancar(CONFIG_passo& passo, ulongo agora, int delta) {
         a->inicio -= (ulongo)(x / 1000);
         a->restoVelocidade = x % 1000;
     }
-    if (agora < a->inicio) return;
+    if (CONFIG_antes(agora, a->inicio)) return;
 
     unsigned passagens = 0, semTempo = 0;
     ulongo inicioAnterior = a->inicio;
@@ -372,7 +378,7 @@ static void CONFIG_avancar(CONFIG_passo& passo, ulongo agora, int delta) {
         if (!p) break;
         ulongo t = a->inicio + (ulongo)p->duracao;
         bool fimDaSequencia = false;
-        while (t <= agora) {
+        while (!CONFIG_antes(agora, t)) {
             if (!CONFIG_aplicarPonto(passo, p)) return;
             a->inicio += (ulongo)p->duracao;
             a->restante = 0;

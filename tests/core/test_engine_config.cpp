@@ -2,6 +2,7 @@
 #include "core/engine_fixture.h"
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -178,34 +179,41 @@ TEST_F(Config, SegurarSemDuracaoAplicaCadaQuadro) {
     EXPECT_EQ(historico[OUTRA], std::vector<longo>(5, 9));
 }
 
-class Velocidade : public Config, public ::testing::WithParamInterface<longo> {};
+class Velocidade : public Config,
+                   public ::testing::WithParamInterface<std::tuple<longo, ulongo>> {};
 
-// Speed 2000 runs a 500-tick span in 250 ticks; 1000 is normal; 0 freezes.
+// Speed 2000 runs a 500-tick span in 250 ticks, 500 in 1000; 1000 is normal; 0 freezes.
+// Also from clock 0, where moving the start back wraps below 0.
 TEST_P(Velocidade, RecursoDeVelocidade) {
-    longo s = GetParam();
+    auto [s, inicio] = GetParam();
     unsigned c = engine_criarConfig(MODULO, MODELO);
     engine_config_passarTempo(MODULO, MODELO, c, 500);
     engine_config_mudarPropriedadeContinua(MODULO, MODELO, c, VOLUME, 1000);
     EXPECT_EQ(engine_config_vincularVelocidade(MODULO, MODELO, c,
                                                engine_criarOperacao((unsigned)s, 10, 0)),
               nullptr);
-    engine_config_aplicar(MODULO, MODELO, c, 1, T);
-    ulongo chegada = s ? T + 500 * 1000 / (ulongo)s : 0;
-    rodar(T, T + 1000, 10, [&](ulongo agora) {
+    engine_config_aplicar(MODULO, MODELO, c, 1, inicio);
+    ulongo chegada = s ? inicio + 500 * 1000 / (ulongo)s : 0;
+    rodar(inicio, inicio + 1000, 10, [&](ulongo agora) {
         longo v = objetos.valor[VOLUME][1];
         if (s == 0)
             EXPECT_EQ(v, 0);
         else if (agora < chegada)
-            EXPECT_LT(v, 1000) << agora - T;
+            EXPECT_LT(v, 1000) << agora - inicio;
         else
-            EXPECT_EQ(v, 1000) << agora - T;
+            EXPECT_EQ(v, 1000) << agora - inicio;
     });
     if (s == 0) {
         EXPECT_TRUE(historico[VOLUME].empty());
+    } else {
+        // Every frame moved it, so it never stalled.
+        EXPECT_GE(historico[VOLUME].size(), 20u);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Config, Velocidade, ::testing::Values(0, 1000, 2000));
+INSTANTIATE_TEST_SUITE_P(Config, Velocidade,
+                         ::testing::Combine(::testing::Values(0, 500, 1000, 2000),
+                                            ::testing::Values(T, 0)));
 
 // A negative speed moves the script back, but reached points are not undone.
 TEST_F(Config, VelocidadeNegativaNaoDesfaz) {

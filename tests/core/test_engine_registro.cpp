@@ -253,6 +253,31 @@ TEST_F(Engine, OrdemDeInvalidacaoDosVinculos) {
     EXPECT_EQ(objetos.valor[ANSIOSA][5], 15);
 }
 
+// An eager setter that destroys the resource being invalidated: the rest of the pass must
+// not touch the freed record (the sanitizer build catches it).
+static unsigned recursoADestruir;
+static char* mudarDestruindo(unsigned, longo) {
+    if (recursoADestruir) engine_destruirRecurso(recursoADestruir);
+    return nullptr;
+}
+
+TEST_F(Engine, SetterQueDestroiORecursoInvalidado) {
+    const unsigned QUARTA = 4;
+    ASSERT_EQ(engine_registrarPropriedade(MODULO, MODELO, QUARTA, pegar<3>, mudarDestruindo, 'S'),
+              nullptr);
+    for (bool comDependente : {false, true}) {
+        recursoADestruir = 0;
+        unsigned r = engine_criarReferencia(MODULO, MODELO, OUTRA, 1);
+        if (comDependente) engine_criarOperacao(r, ENGINE_SOMA, constante(1));
+        ASSERT_EQ(engine_propriedade_mudarRecurso(MODULO, MODELO, QUARTA, 1, r), nullptr);
+        recursoADestruir = r;
+        EXPECT_EQ(escrever(OUTRA, 1, 5), nullptr);
+        EXPECT_EQ(ENGINE_pegarRecurso(r), nullptr);
+        // A second write finds nothing bound any more.
+        EXPECT_EQ(escrever(OUTRA, 1, 6), nullptr);
+    }
+}
+
 // invalidar re-reads the object through the getter and passes the change on.
 TEST_F(Engine, InvalidarRelendoOObjeto) {
     unsigned r = engine_criarReferencia(MODULO, MODELO, OUTRA, 1);
