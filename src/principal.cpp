@@ -9,6 +9,7 @@
 #include "arquivo/arquivo.h"
 #include "arquivo/plataforma.h"
 #include "audio/audio.h"
+#include "content/roteiro.h"
 #include "core/dados.h"
 #include "core/engine.h"
 #include "core/entidades.h"
@@ -17,19 +18,38 @@
 #include "physics/fisica.h"
 #include "video/video.h"
 
+// A bad command line or script: the message, and exit status 2 before anything starts.
+static int recusar(const char* mensagem) {
+    fprintf(stderr, "zembrasca: %s\n", mensagem);
+    return 2;
+}
+
 int main(int argc, char** argv) {
     char log = 'N', telaCheia = 'N', vsync = 'S';
+    const char* roteiro = nullptr;
+    const char* gravacao = nullptr;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "-log") == 0) log = 'S';
         else if (strcmp(argv[i], "-telacheia") == 0) telaCheia = 'S';
         else if (strcmp(argv[i], "-vsyncOff") == 0) vsync = 'N';
+        else if (strcmp(argv[i], "-roteiro") == 0 || strcmp(argv[i], "-gravar") == 0) {
+            if (i + 1 == argc) return recusar("-roteiro e -gravar pedem um arquivo");
+            (argv[i][1] == 'r' ? roteiro : gravacao) = argv[i + 1];
+            i++;
+        }
     }
+    if (roteiro && gravacao) return recusar("use -roteiro ou -gravar, nao os dois");
+    if (const char* erro = roteiro    ? roteiro_carregar(roteiro)
+                           : gravacao ? roteiro_gravar(gravacao)
+                                      : nullptr)
+        return recusar(erro);
     sf::RenderWindow janela;
 
     srand((unsigned)time(nullptr));
     rand();
 
     engine_iniciar(true);
+    roteiro_iniciar(&janela);
     tempo_iniciar(log, 1000);
     fisica_iniciar(log, 1000);
     video_iniciar(log, telaCheia, vsync, &janela);
@@ -47,6 +67,7 @@ int main(int argc, char** argv) {
         entidades_iniciar(log);
         video_criarJanela();
         while (janela.isOpen()) {
+            roteiro_antesDoQuadro();
             int d = tempo_aguardar();
             plataforma_atualizar();
             entrada_atualizar();
@@ -54,7 +75,9 @@ int main(int argc, char** argv) {
             fisica_atualizar(d);
             video_atualizar(d);
             audio_atualizar(d);
+            if (!roteiro_depoisDoQuadro()) break;
         }
+        roteiro_finalizar();
         entidades_finalizar();
     }
 

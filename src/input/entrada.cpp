@@ -64,6 +64,9 @@ static struct {
     bool mouseMovido;
     entrada_chamador chamador = entidades_entidade_chamarFuncao;
     entrada_copiado copiado = plataforma_pegarTextoCopiado;
+    // Scripted or recorded play: where events come from, and the keys they hold down.
+    entrada_fonte fonte;
+    bool teclas[sf::Keyboard::KeyCount];
 } entrada;
 
 int ENTRADA_logar(const char* mensagem, int valor) {
@@ -202,11 +205,15 @@ void ENTRADA_tratarEvento(const sf::Event& evento) {
         break;
     case sf::Event::TextEntered: ENTRADA_receberTexto(evento.text.unicode); break;
     case sf::Event::KeyPressed:
-        ENTRADA_botao(ENTRADA_DISPOSITIVO_TECLADO, evento.key.code, ENTRADA_PRESSIONAR);
+    case sf::Event::KeyReleased: {
+        bool pressionada = evento.type == sf::Event::KeyPressed;
+        // Before the handlers run: a release handler that re-reads the keys sees it let go.
+        if (evento.key.code >= 0 && evento.key.code < sf::Keyboard::KeyCount)
+            entrada.teclas[evento.key.code] = pressionada;
+        ENTRADA_botao(ENTRADA_DISPOSITIVO_TECLADO, evento.key.code,
+                      pressionada ? ENTRADA_PRESSIONAR : ENTRADA_SOLTAR);
         break;
-    case sf::Event::KeyReleased:
-        ENTRADA_botao(ENTRADA_DISPOSITIVO_TECLADO, evento.key.code, ENTRADA_SOLTAR);
-        break;
+    }
     case sf::Event::MouseWheelMoved: ENTRADA_roda(evento.mouseWheel.delta); break;
     case sf::Event::MouseButtonPressed:
         ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, evento.mouseButton.button, ENTRADA_PRESSIONAR);
@@ -287,7 +294,10 @@ int entrada_atualizar() {
     }
     ENTRADA_comecarAtualizacao();
     sf::Event evento;
-    while (entrada.janela && entrada.janela->pollEvent(evento)) ENTRADA_tratarEvento(evento);
+    if (entrada.fonte)
+        while (entrada.fonte(&evento)) ENTRADA_tratarEvento(evento);
+    else
+        while (entrada.janela && entrada.janela->pollEvent(evento)) ENTRADA_tratarEvento(evento);
     ENTRADA_logar("Modulo de entrada atualizaco com sucesso", -1);
     return 1;
 }
@@ -374,7 +384,8 @@ char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento) {
     bool pressionado = false;
     if (dispositivo == ENTRADA_DISPOSITIVO_TECLADO) {
         pressionado = elemento < sf::Keyboard::KeyCount &&
-                      sf::Keyboard::isKeyPressed((sf::Keyboard::Key)elemento);
+                      (entrada.fonte ? entrada.teclas[elemento]
+                                     : sf::Keyboard::isKeyPressed((sf::Keyboard::Key)elemento));
     } else if (dispositivo == ENTRADA_DISPOSITIVO_MOUSE) {
         // The wheel's elements 5 and 6 have no held state.
         pressionado = elemento < sf::Mouse::ButtonCount &&
@@ -392,6 +403,11 @@ char entrada_pegarDispositivoConectado(unsigned dispositivo) {
         return 'S';
     if (!ENTRADA_joystickValido(dispositivo)) return 'N';
     return sf::Joystick::isConnected(dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK) ? 'S' : 'N';
+}
+
+void entrada_mudarFonte(entrada_fonte fonte) {
+    entrada.fonte = fonte;
+    std::fill(std::begin(entrada.teclas), std::end(entrada.teclas), false);
 }
 
 int entrada_fechar() {

@@ -13,6 +13,7 @@
 
 namespace sf {
 class RenderWindow;
+class Event;
 }
 
 // Registers module 9, creates the mouse pointer's body 1 and the handler lists; 1 or 0.
@@ -53,5 +54,11 @@ longo entrada_pegarValor(unsigned dispositivo, unsigned elemento);
 char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento);
 // 'S' for the keyboard and mouse, and for a joystick that is connected now.
 char entrada_pegarDispositivoConectado(unsigned dispositivo);
+// Gives the next event of this update in *evento; false when there is none left.
+typedef bool (*entrada_fonte)(sf::Event* evento);
+// Scripted or recorded play: events come from fonte instead of the window (fonte polls the
+// window itself if it wants its events), and held keyboard keys answer from the key events
+// handled since, not from the real keyboard. Null goes back to the window.
+void entrada_mudarFonte(entrada_fonte fonte);
 // Closes the window, which ends the frame loop. Always 0.
 int entrada_fechar();

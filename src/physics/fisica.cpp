@@ -686,3 +686,7 @@ char* fisica_cancelarConfiguracao(unsigned aplicada) {
             return engine_vetorInteiro_removerNumero(FISICA_MODULO, c->configuracoes, i);
     return FISICA_CONFIGURACAO_NAO_ENCONTRADA;
 }
+
+unsigned FISICA_quantidadeCorpos() {
+    return engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, fisica.corpos);
+}

@@ -67,6 +67,15 @@ unsigned fisica_aplicarConfigFigura(unsigned config, unsigned figura);
 // Cancels an application made by fisica_aplicarConfigFigura.
 char* fisica_cancelarConfigFigura(unsigned aplicada);
 
+// --- Outlines, for a view of the figures ---
+
+enum { FISICA_CONTORNO_FIXO, FISICA_CONTORNO_DINAMICO, FISICA_CONTORNO_CANCELADO };
+// One figure's outline: n points (x, y pairs) in engine units in the world, closed.
+typedef void (*fisica_contorno)(int tipo, const float* pontos, int n, void* dados);
+// Calls desenhar for every attached figure of every body: a figure in a cancelled collision is
+// CANCELADO, else it is DINAMICO or FIXO as its body.
+void fisica_percorrerContornos(fisica_contorno desenhar, void* dados);
+
 // --- Collisions ---
 
 // Calls the entity's function by name on every collision event of the body.

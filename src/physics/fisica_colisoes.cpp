@@ -472,3 +472,7 @@ char fisica_colisao_entreCorpos(unsigned colisao, unsigned corpoA, unsigned corp
     bool inverso = casa(corpoA, col->corpo2) && casa(corpoB, col->corpo1);
     return direto || inverso ? 'S' : 'N';
 }
+
+unsigned FISICA_colisoes_quantidade() {
+    return engine_vetorPersistente_pegarTamanho(FISICA_MODULO, colisoes.tabela);
+}

@@ -73,6 +73,8 @@ ulongo FISICA_relogio();
 btDiscreteDynamicsWorld* FISICA_mundo();
 // The body with this id, or null.
 _fisica_corpo* FISICA_corpo(unsigned id);
+// Slots of the body table: ids 1 to this, some of them empty.
+unsigned FISICA_quantidadeCorpos();
 // Removes a child from a compound and deletes it; held back while the world steps.
 void FISICA_compostoRemover(btCompoundShape* composto, btCollisionShape* filho);
 
@@ -141,6 +143,8 @@ bool FISICA_contatoAdicionado(btManifoldPoint& ponto, const btCollisionObjectWra
                               int parte1, int indice1);
 // Ends at most one collision whose pair stopped touching.
 void FISICA_colisoes_encerrar();
+// Slots of the collision table: ids 1 to this, some of them empty.
+unsigned FISICA_colisoes_quantidade();
 
 // How collision handlers reach entity functions; tests may swap it (null restores the default).
 typedef char* (*fisica_chamador)(unsigned entidade, const char* funcao);

@@ -158,7 +158,8 @@ sf::View VIDEO_vistaTela() {
 void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
                              const sf::RenderStates& estados) {
     sf::RenderWindow* janela = video.janela;
-    if (!janela) return;
+    // Blending something fully transparent changes no pixel: the hidden overlays cost nothing.
+    if (!janela || VIDEO_cor(impressao).a == 0) return;
     unsigned vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
     if (impressao->entidade <= 1 || vistas == 0) {
         janela->draw(desenho, estados);
@@ -299,6 +300,7 @@ int video_atualizar(int tempo) {
             desenhadas++;
         }
     }
+    VIDEO_desenharContornos();
     video.janela->display();
     VIDEO_logar("Terminando impress\xe3"
                 "o de",

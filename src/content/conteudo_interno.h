@@ -1,0 +1,231 @@
+// The game's internals: its models, the named functions of each, and the small helpers every
+// part of the content uses to reach variables, properties, drawables and events.
+#pragma once
+
+#include "content/conteudo.h"
+#include "content/nivel.h"
+#include "core/engine.h"
+
+// The models, in registration order.
+enum ConteudoModelo {
+    MODELO_FIM,
+    MODELO_SALA_3,
+    MODELO_BLOCO_VERTICAL,
+    MODELO_ALAVANCA,
+    MODELO_PORTA,
+    MODELO_PERSONAGEM,
+    MODELO_SALA_2,
+    MODELO_BAU,
+    MODELO_BOTAO,
+    MODELO_BLOCO_HORIZONTAL,
+    MODELO_JOGADOR,
+    MODELO_VAZIO,
+    MODELO_MORTE,
+    MODELO_REINICIO,
+    MODELO_FUNDO,
+    MODELO_SALA_1,
+    MODELO_CHAVES,
+    MODELO_QUANTIDADE,
+};
+
+enum : longo {
+    SIM = 'S',
+    NAO = 'N',
+    // The internal screen, which the overlays cover.
+    TELA_LARGURA = 12800,
+    TELA_ALTURA = 7200,
+};
+
+// Property numbers the content drives.
+enum {
+    CORPO_X = 1,
+    CORPO_Y = 2,
+    CORPO_ROTACAO = 3,
+    CORPO_VELOCIDADE_X = 4,
+    CORPO_VELOCIDADE_Y = 5,
+    CORPO_FORCA_X = 7,
+    CORPO_IMPULSO_Y = 11,
+    CORPO_DINAMICO = 16,
+    CORPO_PODE_RODAR = 17,
+    FIGURA_ATRITO = 2,
+    FIGURA_AMORTECIMENTO = 3,
+    IMPRESSAO_QUADRO_X = 2,
+    IMPRESSAO_QUADRO_Y = 3,
+    IMPRESSAO_ENTIDADE = 26,
+    IMPRESSAO_CAMADA = 27,
+    IMPRESSAO_X = 28,
+    IMPRESSAO_Y = 29,
+    IMPRESSAO_LARGURA = 30,
+    IMPRESSAO_ALTURA = 31,
+    IMPRESSAO_ROTACAO = 32,
+    IMPRESSAO_TRANSPARENCIA = 37,
+    LISTA_VOLUME = 1,
+};
+
+enum {
+    FISICA_CORPO = 1,
+    FISICA_FIGURA = 2,
+    VIDEO_IMPRESSAO = 1,
+    AUDIO_LISTA = 2,
+    DADOS_VARIAVEL = 1,
+};
+
+// --- Registration (registro.cpp) ---
+
+unsigned CONTEUDO_modelo(ConteudoModelo modelo);
+// An entity of a model at (x, y); its id.
+unsigned CONTEUDO_criar(ConteudoModelo modelo, longo x, longo y);
+// A text the content names by number in a variable (a variable holds 32 bits, not a pointer).
+longo CONTEUDO_guardarTexto(const char* texto);
+const char* CONTEUDO_texto(longo numero);
+
+// --- Helpers (auxiliares.cpp) ---
+
+// Variables of an entity (dono) or global (dono 0); elements by 1-based index.
+longo CONTEUDO_var(unsigned dono, const char* nome);
+void CONTEUDO_mudarVar(unsigned dono, const char* nome, longo valor);
+longo CONTEUDO_elemento(unsigned dono, const char* nome, unsigned indice);
+void CONTEUDO_mudarElemento(unsigned dono, const char* nome, unsigned indice, longo valor);
+// Number of elements of an array variable.
+unsigned CONTEUDO_tamanho(unsigned dono, const char* nome);
+// Appends to an array variable.
+void CONTEUDO_acrescentar(unsigned dono, const char* nome, longo valor);
+
+// Properties through the registry.
+longo CONTEUDO_corpo(unsigned corpo, unsigned propriedade);
+void CONTEUDO_mudarCorpo(unsigned corpo, unsigned propriedade, longo valor);
+longo CONTEUDO_impressao(unsigned impressao, unsigned propriedade);
+void CONTEUDO_mudarImpressao(unsigned impressao, unsigned propriedade, longo valor);
+void CONTEUDO_mudarFigura(unsigned figura, unsigned propriedade, longo valor);
+
+// Value resources.
+unsigned CONTEUDO_constante(longo valor);
+unsigned CONTEUDO_operar(unsigned a, int operacao, unsigned b);
+unsigned CONTEUDO_refCorpo(unsigned corpo, unsigned propriedade);
+unsigned CONTEUDO_refVar(unsigned dono, const char* nome);
+// max(0, min(a, 2)): the three-way choice of rows and airborne frames.
+unsigned CONTEUDO_entreZeroEDois(unsigned a);
+
+// An animation of an image (quadrosX x quadrosY frames) in a layer, attached to an entity
+// (0 = free on the screen) at an offset; its id.
+unsigned CONTEUDO_animacao(const char* imagem, unsigned quadrosX, unsigned quadrosY,
+                           unsigned entidade, longo camada, longo x, longo y);
+// A free, screen-sized overlay at a transparency.
+unsigned CONTEUDO_sobreposicao(const char* imagem, longo camada, longo transparencia);
+// Attaches the figures of a table to a body, offset by (dx, dy).
+void CONTEUDO_anexar(unsigned corpo, const _nivel_figura* figuras, size_t quantidade,
+                     longo dx = 0, longo dy = 0);
+unsigned CONTEUDO_criarFigura(const _nivel_figura& figura);
+// A `vazio` body at an offset from an entity, with plataforma and figures.
+unsigned CONTEUDO_vazio(unsigned perto, longo x, longo y, longo plataforma,
+                        const _nivel_figura* figuras, size_t quantidade);
+// Binds a follower's position to an entity's: it moves with it.
+void CONTEUDO_seguir(unsigned seguidor, unsigned seguido);
+
+// The pending event kept in variable nome of dono: replaced by a new one, or destroyed.
+void CONTEUDO_trocarEvento(unsigned dono, const char* nome, const char* funcao, longo atraso);
+void CONTEUDO_cancelarEvento(unsigned dono, const char* nome);
+// Configurations kept in variables: destroyed and the variable zeroed.
+void CONTEUDO_destruirConfig(unsigned modulo, unsigned modelo, unsigned dono, const char* nome);
+
+// One-step configurations: a property reaching a value gradually after a duration.
+unsigned CONTEUDO_configImpressao(unsigned propriedade, longo valor, longo duracao);
+unsigned CONTEUDO_configCorpo(unsigned propriedade, longo valor, longo duracao);
+// A looping sound list of one archive member, started at a volume.
+unsigned CONTEUDO_somEmLaco(const char* nome, longo volume);
+
+void CONTEUDO_chamar(unsigned entidade, const char* funcao);
+
+// The collision being handled: whether it starts or ends, and which side is the player (0 =
+// neither).
+bool CONTEUDO_iniciando();
+bool CONTEUDO_terminando();
+unsigned CONTEUDO_jogadorNaColisao();
+void CONTEUDO_cancelarColisao();
+
+// --- What every room shares (salas.cpp) ---
+
+// Attaches the room's pictures; their ids, in table order, go to ids (may be null).
+void SALA_desenhar(unsigned sala, const _nivel_desenho* desenhos, size_t quantidade,
+                   unsigned* ids = nullptr);
+// The chamber: a sensor body whose collisions call the room's "camara".
+void SALA_criarCamara(unsigned sala, _nivel_ponto onde, const _nivel_figura& area);
+void SALA_camara(unsigned sala);
+// After a dead-end test: test again in a second while the puzzle is open, else die slowly.
+void SALA_testar(unsigned sala, bool aberto);
+
+// The player's character and the controller.
+unsigned CONTEUDO_personagem();
+unsigned CONTEUDO_controlador();
+
+// --- Named functions, one per (model, name) ---
+
+#define CONTEUDO_FUNCAO(modelo, nome) \
+    void* CONTEUDO_##modelo##_##nome([[maybe_unused]] unsigned id)
+
+CONTEUDO_FUNCAO(jogador, inicio);
+CONTEUDO_FUNCAO(jogador, pressionar);
+CONTEUDO_FUNCAO(jogador, soltar);
+CONTEUDO_FUNCAO(jogador, parar);
+CONTEUDO_FUNCAO(jogador, continuar);
+
+CONTEUDO_FUNCAO(personagem, iniciar);
+CONTEUDO_FUNCAO(personagem, colisao);
+CONTEUDO_FUNCAO(personagem, virar);
+CONTEUDO_FUNCAO(personagem, virou);
+CONTEUDO_FUNCAO(personagem, desvirar);
+CONTEUDO_FUNCAO(personagem, desvirou);
+CONTEUDO_FUNCAO(personagem, pular);
+CONTEUDO_FUNCAO(personagem, pulou);
+CONTEUDO_FUNCAO(personagem, andar);
+CONTEUDO_FUNCAO(personagem, parar);
+CONTEUDO_FUNCAO(personagem, ligar);
+CONTEUDO_FUNCAO(personagem, desligar);
+
+CONTEUDO_FUNCAO(sala_1, inicio);
+CONTEUDO_FUNCAO(sala_1, camara);
+CONTEUDO_FUNCAO(sala_1, teste);
+CONTEUDO_FUNCAO(sala_1, gambiarra);
+CONTEUDO_FUNCAO(sala_2, inicio);
+CONTEUDO_FUNCAO(sala_2, camara);
+CONTEUDO_FUNCAO(sala_2, teste);
+CONTEUDO_FUNCAO(sala_3, inicio);
+CONTEUDO_FUNCAO(sala_3, camara);
+CONTEUDO_FUNCAO(sala_3, teste);
+
+CONTEUDO_FUNCAO(bloco_vertical, iniciar);
+CONTEUDO_FUNCAO(bloco_vertical, colisao);
+CONTEUDO_FUNCAO(bloco_vertical, mover);
+CONTEUDO_FUNCAO(bloco_horizontal, iniciar);
+CONTEUDO_FUNCAO(bloco_horizontal, mover);
+CONTEUDO_FUNCAO(botao, inicio);
+CONTEUDO_FUNCAO(botao, colisao);
+CONTEUDO_FUNCAO(alavanca, inicio);
+CONTEUDO_FUNCAO(alavanca, colisao);
+CONTEUDO_FUNCAO(alavanca, pressionado);
+CONTEUDO_FUNCAO(porta, inicio);
+CONTEUDO_FUNCAO(porta, abrir_porta);
+CONTEUDO_FUNCAO(porta, fechar);
+CONTEUDO_FUNCAO(porta, colisao);
+CONTEUDO_FUNCAO(bau, inicio);
+CONTEUDO_FUNCAO(bau, colisao);
+CONTEUDO_FUNCAO(bau, fechar);
+CONTEUDO_FUNCAO(chaves, inicio);
+CONTEUDO_FUNCAO(fundo, inicio);
+CONTEUDO_FUNCAO(vazio, inicio);
+
+CONTEUDO_FUNCAO(morte, inicio);
+CONTEUDO_FUNCAO(morte, morte);
+CONTEUDO_FUNCAO(morte, caiu);
+CONTEUDO_FUNCAO(morte, morreu1);
+CONTEUDO_FUNCAO(morte, morreu2);
+CONTEUDO_FUNCAO(morte, morreu3);
+CONTEUDO_FUNCAO(reinicio, inicio);
+CONTEUDO_FUNCAO(reinicio, pressionado);
+CONTEUDO_FUNCAO(reinicio, intermediario);
+CONTEUDO_FUNCAO(reinicio, final);
+CONTEUDO_FUNCAO(reinicio, corrigir);
+CONTEUDO_FUNCAO(fim, inicio);
+CONTEUDO_FUNCAO(fim, parar);
+CONTEUDO_FUNCAO(fim, terminou);
+CONTEUDO_FUNCAO(fim, encontrou);

@@ -1,0 +1,477 @@
+// The player: the controller that turns keys into commands, and the character it drives, with
+// its sprite-sheet animations, walking, turning around, jumping, landing and falling.
+#include "content/conteudo_interno.h"
+
+#include <cstdint>
+
+#include "core/entidades.h"
+#include "core/tempo.h"
+#include "input/entrada.h"
+#include "physics/fisica.h"
+#include "video/video.h"
+
+// Keyboard elements the controller knows.
+enum {
+    TECLA_A = 0,
+    TECLA_D = 3,
+    TECLA_ESPACO = 57,
+    TECLA_ESQUERDA = 71,
+    TECLA_DIREITA = 72,
+    TECLA_CIMA = 73,
+    TECLA_BAIXO = 74,
+};
+
+// Columns of the sprite sheet.
+enum : longo {
+    COLUNA_AGACHAR = 14, // from here on a jump key is ignored
+    COLUNA_PULO = 15,
+    COLUNA_PULO_FIM = 18,
+    COLUNA_AR = 19,
+    COLUNA_AR_FIM = 26,
+    COLUNA_VIRAR = 10,
+    COLUNA_VIROU = 13,
+    COLUNA_VIROU_PULANDO = 30,
+    COLUNAS = 31,
+};
+
+// The character's walking push on the ground, and in the air.
+static const longo FORCA_CHAO = 500;
+static const longo FORCA_AR = 250;
+
+static const char* const TEMPLATE = "template.png";
+
+// --- The character's animation ---
+
+static unsigned PERSONAGEM_animacao(unsigned p) {
+    return (unsigned)CONTEUDO_var(p, "animacao");
+}
+
+static longo PERSONAGEM_coluna(unsigned p) {
+    return CONTEUDO_impressao(PERSONAGEM_animacao(p), IMPRESSAO_QUADRO_X);
+}
+
+static bool PERSONAGEM_noAr(longo coluna) {
+    return coluna >= COLUNA_PULO_FIM && coluna <= COLUNA_AR_FIM;
+}
+
+// Cancels the running animation configuration. An id that no longer names an application of
+// this animation (it may have been reused by another drawable) is left alone.
+static void PERSONAGEM_cancelarAplicada(unsigned p) {
+    unsigned aplicada = (unsigned)CONTEUDO_var(p, "aplicada");
+    if (engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_IMPRESSAO, aplicada) ==
+        PERSONAGEM_animacao(p))
+        video_cancelarConfiguracaoImpressao(aplicada);
+    CONTEUDO_mudarVar(p, "aplicada", 0);
+}
+
+// Applies one of the character's configurations (by its variable) and keeps the application.
+static void PERSONAGEM_aplicar(unsigned p, const char* config) {
+    unsigned c = (unsigned)CONTEUDO_var(p, config);
+    CONTEUDO_mudarVar(p, "aplicada",
+                      (longo)video_aplicarConfiguracaoImpressao(c, PERSONAGEM_animacao(p)));
+}
+
+// A frame-column configuration: column de at the start, ate after duracao.
+static unsigned PERSONAGEM_configColunas(longo de, longo ate, longo duracao) {
+    unsigned c = video_configurarImpressao();
+    video_configuracao_animacao_mudarQuadroX(c, de);
+    video_configuracao_impressao_passarTempo(c, duracao);
+    video_configuracao_animacao_mudarQuadroX(c, ate);
+    return c;
+}
+
+// Replaces "config temp" by a new column sweep and runs it.
+static void PERSONAGEM_novaConfigTemp(unsigned p, longo de, longo ate, longo duracao) {
+    CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_IMPRESSAO, p, "config temp");
+    CONTEUDO_mudarVar(p, "config temp", (longo)PERSONAGEM_configColunas(de, ate, duracao));
+    PERSONAGEM_aplicar(p, "config temp");
+}
+
+static void PERSONAGEM_ligarAoAr(unsigned p, bool ligar) {
+    unsigned recurso = ligar ? (unsigned)CONTEUDO_var(p, "no ar") : 0;
+    engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_IMPRESSAO, IMPRESSAO_QUADRO_X,
+                                    PERSONAGEM_animacao(p), recurso);
+}
+
+static void PERSONAGEM_espelhar(unsigned p) {
+    unsigned a = PERSONAGEM_animacao(p);
+    CONTEUDO_mudarImpressao(a, IMPRESSAO_LARGURA, -CONTEUDO_impressao(a, IMPRESSAO_LARGURA));
+}
+
+// --- Forces ---
+
+// The walking push content sets; the body feels it scaled by strength and mass.
+static void PERSONAGEM_empurrar(unsigned p, longo forca) {
+    CONTEUDO_mudarCorpo(p, CORPO_FORCA_X, forca);
+}
+
+static longo PERSONAGEM_forcaEfetiva(unsigned p) {
+    return CONTEUDO_corpo(p, CORPO_FORCA_X);
+}
+
+// --- Controller ---
+
+CONTEUDO_FUNCAO(jogador, inicio) {
+    unsigned j = id;
+    unsigned p = CONTEUDO_criar(MODELO_PERSONAGEM, CONTEUDO_corpo(j, CORPO_X),
+                                CONTEUDO_corpo(j, CORPO_Y));
+    CONTEUDO_mudarVar(p, "recurso", CONTEUDO_guardarTexto(TEMPLATE));
+    CONTEUDO_mudarVar(p, "linhas", 4);
+    CONTEUDO_mudarVar(p, "força", 100);
+    CONTEUDO_mudarVar(p, "jogador", SIM);
+    CONTEUDO_chamar(p, "iniciar");
+
+    entrada_criarEventoPressionar(j, "pressionar");
+    entrada_criarEventoSoltar(j, "soltar");
+
+    CONTEUDO_mudarVar(j, "personagem", p);
+    unsigned camera = video_criarCamera();
+    video_camera_adicionarReferencia(camera, video_criarReferencia(p));
+    CONTEUDO_mudarVar(j, "camera", camera);
+    CONTEUDO_mudarVar(0, "jogador", j);
+
+    // The logo fades out after five seconds, while the controls are still frozen.
+    unsigned logo = CONTEUDO_animacao("logo.png", 1, 1, 0, 32000, 0, 0);
+    unsigned c = video_configurarImpressao();
+    video_configuracao_impressao_passarTempo(c, 5000);
+    video_configuracao_impressao_passarTempo(c, 2000);
+    video_configuracao_impressao_mudarTransparencia(c, 1000);
+    video_aplicarConfiguracaoImpressao(c, logo);
+
+    CONTEUDO_chamar(j, "parar");
+    tempo_criarEvento(j, "continuar", 5000);
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(jogador, parar) {
+    CONTEUDO_chamar((unsigned)CONTEUDO_var(id, "personagem"), "parar");
+    CONTEUDO_mudarVar(id, "parado", SIM);
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(jogador, continuar) {
+    CONTEUDO_mudarVar(id, "parado", NAO);
+    CONTEUDO_chamar(id, "soltar");
+    return nullptr;
+}
+
+static void JOGADOR_andar(unsigned p, longo direcao) {
+    CONTEUDO_mudarVar(p, "dir", direcao);
+    CONTEUDO_chamar(p, "andar");
+}
+
+// Presses are told apart by element only, so a mouse or joystick button acts as the key with
+// the same number.
+CONTEUDO_FUNCAO(jogador, pressionar) {
+    if (CONTEUDO_var(id, "parado") == SIM) return nullptr;
+    unsigned p = (unsigned)CONTEUDO_var(id, "personagem");
+    switch (entrada_pegarElemento()) {
+    case TECLA_ESQUERDA:
+    case TECLA_A: JOGADOR_andar(p, -1); break;
+    case TECLA_DIREITA:
+    case TECLA_D: JOGADOR_andar(p, 1); break;
+    case TECLA_ESPACO: CONTEUDO_chamar(p, "pular"); break;
+    // The character has neither function: the calls change nothing.
+    case TECLA_CIMA: CONTEUDO_chamar(p, "crescer"); break;
+    case TECLA_BAIXO: CONTEUDO_chamar(p, "diminuir"); break;
+    default: break;
+    }
+    return nullptr;
+}
+
+static bool JOGADOR_segurando(int tecla, int outra) {
+    return entrada_pegarBotaoPressionado(0, (unsigned)tecla) == 'S' ||
+           entrada_pegarBotaoPressionado(0, (unsigned)outra) == 'S';
+}
+
+// Any release re-reads the held keys, so letting go of one direction walks the other way.
+CONTEUDO_FUNCAO(jogador, soltar) {
+    if (CONTEUDO_var(id, "parado") == SIM) return nullptr;
+    unsigned p = (unsigned)CONTEUDO_var(id, "personagem");
+    if (JOGADOR_segurando(TECLA_ESQUERDA, TECLA_A))
+        JOGADOR_andar(p, -1);
+    else if (JOGADOR_segurando(TECLA_D, TECLA_DIREITA))
+        JOGADOR_andar(p, 1);
+    else
+        CONTEUDO_chamar(p, "parar");
+    return nullptr;
+}
+
+// --- Character ---
+
+CONTEUDO_FUNCAO(personagem, iniciar) {
+    unsigned p = id;
+    unsigned a = CONTEUDO_animacao(CONTEUDO_texto(CONTEUDO_var(p, "recurso")), COLUNAS,
+                                   (unsigned)CONTEUDO_var(p, "linhas"), p, 15000, 0, 0);
+    CONTEUDO_mudarVar(p, "personagem", SIM);
+    CONTEUDO_mudarVar(p, "animacao", a);
+    CONTEUDO_mudarVar(p, "direcao", 1);
+    CONTEUDO_mudarVar(p, "virando", 1);
+    CONTEUDO_mudarVar(p, "pulando", NAO);
+    CONTEUDO_mudarVar(p, "andando", NAO);
+
+    // The walking cycle, 1000 a round; the crouch before a jump; the airborne loop.
+    unsigned ciclo = PERSONAGEM_configColunas(0, 9, 900);
+    video_configuracao_impressao_passarTempo(ciclo, 100);
+    video_configuracao_impressao_criarPonto(ciclo, 0, -1);
+    CONTEUDO_mudarVar(p, "config", ciclo);
+    CONTEUDO_mudarVar(p, "config pulo", PERSONAGEM_configColunas(COLUNA_PULO, COLUNA_PULO_FIM, 300));
+    unsigned ar = PERSONAGEM_configColunas(0, 2, 200);
+    video_configuracao_impressao_passarTempo(ar, 100);
+    video_configuracao_impressao_criarPonto(ar, 0, -1);
+    CONTEUDO_mudarVar(p, "config ar", ar);
+    PERSONAGEM_aplicar(p, "config ar");
+
+    // Airborne pose by vertical speed: 19 rising, 22 at the top, 25 falling.
+    unsigned vy = CONTEUDO_refCorpo(p, CORPO_VELOCIDADE_Y);
+    unsigned faixaAr = CONTEUDO_entreZeroEDois(CONTEUDO_operar(
+        CONTEUDO_operar(vy, ENGINE_SOMA, CONTEUDO_constante(300)), ENGINE_DIVISAO,
+        CONTEUDO_constante(200)));
+    unsigned noAr = CONTEUDO_operar(
+        CONTEUDO_constante(COLUNA_AR), ENGINE_SOMA,
+        CONTEUDO_operar(CONTEUDO_constante(3), ENGINE_MULTIPLICACAO, faixaAr));
+    CONTEUDO_mudarVar(p, "no ar", noAr);
+    PERSONAGEM_ligarAoAr(p, true);
+
+    // Row by speed along the facing (rest, walk, run), and a cycle that runs faster within it.
+    unsigned n = CONTEUDO_operar(
+        CONTEUDO_operar(CONTEUDO_refCorpo(p, CORPO_VELOCIDADE_X), ENGINE_MULTIPLICACAO,
+                        CONTEUDO_refVar(p, "direcao")),
+        ENGINE_SOMA, CONTEUDO_constante(190));
+    unsigned faixa =
+        CONTEUDO_entreZeroEDois(CONTEUDO_operar(n, ENGINE_DIVISAO, CONTEUDO_constante(200)));
+    unsigned linha = CONTEUDO_operar(
+        CONTEUDO_operar(CONTEUDO_constante(3), ENGINE_MULTIPLICACAO, CONTEUDO_refVar(p, "linha")),
+        ENGINE_SOMA, faixa);
+    engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_IMPRESSAO, IMPRESSAO_QUADRO_Y, a, linha);
+    unsigned velocidade = CONTEUDO_operar(
+        CONTEUDO_operar(
+            CONTEUDO_operar(CONTEUDO_constante(1000), ENGINE_MULTIPLICACAO, n), ENGINE_DIVISAO,
+            CONTEUDO_constante(200)),
+        ENGINE_SUBTRACAO,
+        CONTEUDO_operar(CONTEUDO_constante(700), ENGINE_MULTIPLICACAO, faixa));
+    engine_config_vincularVelocidade(VIDEO_MODULO, VIDEO_IMPRESSAO, ciclo, velocidade);
+    engine_config_vincularVelocidade(VIDEO_MODULO, VIDEO_IMPRESSAO, ar, velocidade);
+
+    // The body: a rectangle for the trunk and a circle for the feet, sized from the frame.
+    longo w = CONTEUDO_impressao(a, IMPRESSAO_LARGURA);
+    longo h = CONTEUDO_impressao(a, IMPRESSAO_ALTURA);
+    unsigned ret = fisica_criarRetangulo(w / 4, 10 * h / 16);
+    CONTEUDO_mudarFigura(ret, FIGURA_AMORTECIMENTO, 1000);
+    fisica_anexarFigura(p, ret, 10 * w / 27, 10 * h / 51);
+    CONTEUDO_mudarVar(p, "ret", ret);
+    unsigned circ = fisica_criarCirculo((unsigned)(w / 8));
+    CONTEUDO_mudarFigura(circ, FIGURA_AMORTECIMENTO, 1000);
+    CONTEUDO_mudarFigura(circ, FIGURA_ATRITO, 300);
+    fisica_anexarFigura(p, circ, 10 * w / 27, 10 * h / 14);
+    CONTEUDO_mudarVar(p, "circ", circ);
+
+    CONTEUDO_mudarCorpo(p, CORPO_PODE_RODAR, NAO);
+    CONTEUDO_mudarCorpo(p, CORPO_DINAMICO, SIM);
+    fisica_tratarColisoes(p, p, "colisao");
+
+    int64_t dif = (int64_t)w - h;
+    int64_t massa = ((5 * dif * dif) / 10 + ((int64_t)w * h) / 10) * 1000000 / 16384000;
+    CONTEUDO_mudarVar(p, "massa", (longo)massa);
+
+    // Force = set force x strength / (10000 / (mass / 100)).
+    unsigned forca = CONTEUDO_operar(
+        CONTEUDO_operar(CONTEUDO_refCorpo(p, CORPO_FORCA_X), ENGINE_MULTIPLICACAO,
+                        CONTEUDO_refVar(p, "força")),
+        ENGINE_DIVISAO,
+        CONTEUDO_operar(
+            CONTEUDO_constante(10000), ENGINE_DIVISAO,
+            CONTEUDO_operar(CONTEUDO_refVar(p, "massa"), ENGINE_DIVISAO, CONTEUDO_constante(100))));
+    engine_propriedade_mudarRecurso(FISICA_MODULO, FISICA_CORPO, CORPO_FORCA_X, p, forca);
+    CONTEUDO_mudarVar(p, "tamanho", 1);
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(personagem, andar) {
+    unsigned p = id;
+    CONTEUDO_mudarVar(p, "andando", SIM);
+    bool noAr = PERSONAGEM_noAr(PERSONAGEM_coluna(p));
+    longo dir = CONTEUDO_var(p, "dir");
+    PERSONAGEM_empurrar(p, dir * (noAr ? FORCA_AR : FORCA_CHAO));
+    if (dir * CONTEUDO_var(p, "direcao") < 1) {
+        if (!noAr && CONTEUDO_var(p, "virando") == 1) CONTEUDO_chamar(p, "virar");
+    } else if (CONTEUDO_var(p, "virando") == -1) {
+        CONTEUDO_chamar(p, "desvirar");
+    }
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(personagem, parar) {
+    CONTEUDO_mudarVar(id, "andando", NAO);
+    PERSONAGEM_empurrar(id, 0);
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(personagem, ligar) {
+    CONTEUDO_mudarCorpo(id, CORPO_DINAMICO, SIM);
+    CONTEUDO_mudarImpressao(PERSONAGEM_animacao(id), IMPRESSAO_TRANSPARENCIA, 0);
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(personagem, desligar) {
+    CONTEUDO_mudarCorpo(id, CORPO_DINAMICO, NAO);
+    CONTEUDO_mudarImpressao(PERSONAGEM_animacao(id), IMPRESSAO_TRANSPARENCIA, 1000);
+    return nullptr;
+}
+
+// The sprite turns toward column 13; the world turns in "virou".
+CONTEUDO_FUNCAO(personagem, virar) {
+    unsigned p = id;
+    PERSONAGEM_cancelarAplicada(p);
+    longo coluna = PERSONAGEM_coluna(p);
+    if (CONTEUDO_var(p, "pulando") != SIM) {
+        longo c = COLUNA_VIROU - coluna;
+        if (c < 0 || c > 3) c = 3;
+        PERSONAGEM_novaConfigTemp(p, COLUNA_VIROU - c, COLUNA_VIROU, c * 100);
+        CONTEUDO_trocarEvento(p, "virou", "virou", c * 100 + 100);
+        CONTEUDO_cancelarEvento(p, "desvirou");
+    } else {
+        // Still crouching: turn within the jump frames.
+        PERSONAGEM_novaConfigTemp(p, coluna + 13, COLUNA_VIROU_PULANDO, (17 - coluna) * 100);
+    }
+    CONTEUDO_mudarVar(p, "virando", -1);
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(personagem, virou) {
+    unsigned p = id;
+    longo direcao = CONTEUDO_var(p, "direcao");
+    longo virando = CONTEUDO_var(p, "virando");
+    // Still sliding the old way while pushed the new way: wait for the slide to stop.
+    if (CONTEUDO_corpo(p, CORPO_VELOCIDADE_X) * direcao > 0 &&
+        PERSONAGEM_forcaEfetiva(p) == virando * direcao * FORCA_CHAO) {
+        CONTEUDO_mudarVar(p, "virou", (longo)tempo_criarEvento(p, "virou", 1));
+        return nullptr;
+    }
+    CONTEUDO_mudarVar(p, "direcao", -direcao);
+    CONTEUDO_mudarVar(p, "virando", 1);
+    PERSONAGEM_cancelarAplicada(p);
+    PERSONAGEM_aplicar(p, "config");
+    PERSONAGEM_espelhar(p);
+    CONTEUDO_mudarVar(p, "virou", 0);
+    return nullptr;
+}
+
+// The player turned back before the turn completed.
+CONTEUDO_FUNCAO(personagem, desvirar) {
+    unsigned p = id;
+    CONTEUDO_mudarVar(p, "virando", 1);
+    PERSONAGEM_cancelarAplicada(p);
+    CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_IMPRESSAO, p, "config temp");
+    longo c = PERSONAGEM_coluna(p);
+    if (CONTEUDO_var(p, "pulando") == SIM) {
+        PERSONAGEM_novaConfigTemp(p, c - 17, COLUNA_VIROU, (30 - c) * 100);
+    } else {
+        PERSONAGEM_novaConfigTemp(p, c, COLUNA_VIRAR, (c - 10) * 100);
+        CONTEUDO_trocarEvento(p, "desvirou", "desvirou", c * 100 - 900);
+        CONTEUDO_cancelarEvento(p, "virou");
+    }
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(personagem, desvirou) {
+    PERSONAGEM_cancelarAplicada(id);
+    PERSONAGEM_aplicar(id, "config");
+    CONTEUDO_mudarVar(id, "desvirou", 0);
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(personagem, pular) {
+    unsigned p = id;
+    if (PERSONAGEM_coluna(p) >= COLUNA_AGACHAR) return nullptr;
+    CONTEUDO_mudarVar(p, "pulando", SIM);
+    PERSONAGEM_cancelarAplicada(p);
+    longo atraso;
+    if (CONTEUDO_var(p, "virando") == -1) {
+        // Turning: finish the turn within the crouch, and take off when it is done.
+        CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_IMPRESSAO, p, "config temp");
+        longo d = PERSONAGEM_coluna(p);
+        PERSONAGEM_novaConfigTemp(p, d + 17, COLUNA_VIROU_PULANDO, (13 - d) * 100);
+        CONTEUDO_cancelarEvento(p, "virou");
+        atraso = (13 - d) * 100;
+    } else {
+        CONTEUDO_cancelarEvento(p, "desvirou");
+        PERSONAGEM_aplicar(p, "config pulo");
+        atraso = 300;
+    }
+    CONTEUDO_trocarEvento(p, "pulou", "pulou", atraso);
+    return nullptr;
+}
+
+// Take-off.
+CONTEUDO_FUNCAO(personagem, pulou) {
+    unsigned p = id;
+    PERSONAGEM_cancelarAplicada(p);
+    PERSONAGEM_aplicar(p, "config ar");
+    PERSONAGEM_ligarAoAr(p, true);
+    longo massa = CONTEUDO_var(p, "massa");
+    longo forca = CONTEUDO_var(p, "força");
+    CONTEUDO_mudarCorpo(p, CORPO_IMPULSO_Y, -(massa * (forca * 6500 / 1000) / 1000));
+    longo vx = CONTEUDO_corpo(p, CORPO_VELOCIDADE_X);
+    if (vx == 0) {
+        // A standing jump goes straight up: pin the sideways speed a moment after take-off.
+        CONTEUDO_destruirConfig(FISICA_MODULO, FISICA_CORPO, p, "config parado");
+        unsigned c = fisica_configurarCorpo();
+        fisica_config_passarTempo(c, 1);
+        engine_config_mudarPropriedadeDiscreta(FISICA_MODULO, FISICA_CORPO, c, CORPO_VELOCIDADE_X,
+                                               vx);
+        fisica_aplicarConfiguracao(c, p);
+        CONTEUDO_mudarVar(p, "config parado", c);
+    }
+    CONTEUDO_mudarVar(p, "pulando", NAO);
+    if (CONTEUDO_var(p, "virando") == -1) {
+        CONTEUDO_mudarVar(p, "direcao", -CONTEUDO_var(p, "direcao"));
+        CONTEUDO_mudarVar(p, "virando", 1);
+        PERSONAGEM_espelhar(p);
+    }
+    CONTEUDO_mudarVar(p, "pulou", 0);
+    return nullptr;
+}
+
+// Every collision of the character's body: counts the platforms it touches by class, and
+// switches between the ground and the air as the first one is touched and the last one left.
+CONTEUDO_FUNCAO(personagem, colisao) {
+    unsigned p = id;
+    unsigned c = fisica_colisaoDoEvento();
+    longo plataforma1 = CONTEUDO_var(fisica_colisao_pegarPrimeiroCorpo(c), "plataforma");
+    longo plataforma2 = CONTEUDO_var(fisica_colisao_pegarSegundoCorpo(c), "plataforma");
+    bool iniciando = CONTEUDO_iniciando(), terminando = CONTEUDO_terminando();
+    for (unsigned k = 1; k <= 2; k++) {
+        if (plataforma1 != (longo)k && plataforma2 != (longo)k) continue;
+        longo n = CONTEUDO_elemento(0, "plataformas", k);
+        if (iniciando) CONTEUDO_mudarElemento(0, "plataformas", k, n + 1);
+        if (terminando) CONTEUDO_mudarElemento(0, "plataformas", k, n - 1);
+    }
+    longo tamanho = CONTEUDO_var(p, "tamanho");
+    if (plataforma1 != tamanho && plataforma2 != tamanho) return nullptr;
+    longo contatos = CONTEUDO_elemento(0, "plataformas", (unsigned)tamanho);
+    longo direcao = CONTEUDO_var(p, "direcao");
+
+    if (iniciando && contatos == 1) {
+        // Landing.
+        PERSONAGEM_ligarAoAr(p, false);
+        PERSONAGEM_cancelarAplicada(p);
+        PERSONAGEM_aplicar(p, "config");
+        if (direcao * PERSONAGEM_forcaEfetiva(p) < 0) CONTEUDO_chamar(p, "virar");
+        if (CONTEUDO_var(p, "andando") == SIM)
+            PERSONAGEM_empurrar(p, direcao * FORCA_CHAO * CONTEUDO_var(p, "virando"));
+        CONTEUDO_chamar((unsigned)CONTEUDO_var(p, "morte"), "caiu");
+    } else if (terminando && contatos == 0) {
+        // Left the last platform.
+        PERSONAGEM_cancelarAplicada(p);
+        PERSONAGEM_aplicar(p, "config ar");
+        PERSONAGEM_ligarAoAr(p, true);
+        if (CONTEUDO_var(p, "andando") == SIM)
+            PERSONAGEM_empurrar(p, direcao * FORCA_AR * CONTEUDO_var(p, "virando"));
+        if (CONTEUDO_var(p, "virando") == -1) {
+            CONTEUDO_cancelarEvento(p, "virou");
+            CONTEUDO_chamar(p, "virou");
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,29 @@
+// Scripted play (-roteiro) and recorded play (-gravar). Both run the game on a fixed step of
+// game time per frame, so a recording replays exactly.
+//
+// A script has one action per line, times in game milliseconds from start-up, never going
+// back; '#' starts a comment:
+//   T aperta TECLA | T solta TECLA   a key press or release (SFML's key names: Left, Space, R)
+//   T foto CAMINHO.png                saves the frame drawn at T
+//   T estado                          prints the game's state on standard output
+//   T fim                             ends the run
+#pragma once
+
+namespace sf {
+class RenderWindow;
+}
+
+enum { ROTEIRO_PASSO = 16 };
+
+// Reads and checks a script; null, or a message naming the file and the line.
+const char* roteiro_carregar(const char* caminho);
+// Opens the file a recording is written to; null or a message.
+const char* roteiro_gravar(const char* caminho);
+// Installs the fixed-step clock and the input source; before the time module starts.
+void roteiro_iniciar(sf::RenderWindow* janela);
+// Before each frame: one step of game time (a recording first waits for it in real time).
+void roteiro_antesDoQuadro();
+// After each frame: pictures, states and the end of a script; false when the run is over.
+bool roteiro_depoisDoQuadro();
+// After the frame loop: closes a recording with its last line.
+void roteiro_finalizar();
