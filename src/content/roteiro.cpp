@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,13 @@ static struct {
     sf::RenderWindow* janela;
     std::string erro;
 } roteiro;
+
+// Ctrl+C or a termination request ends a recording as closing the window does.
+static volatile sig_atomic_t ROTEIRO_interrompido;
+
+static void ROTEIRO_interromper(int) {
+    ROTEIRO_interrompido = 1;
+}
 
 // --- Clock ---
 
@@ -164,6 +172,8 @@ const char* roteiro_gravar(const char* caminho) {
         return roteiro.erro.c_str();
     }
     fprintf(roteiro.gravacao, "# Zembrasca: jogo gravado; repita com zembrasca -roteiro\n");
+    signal(SIGINT, ROTEIRO_interromper);
+    signal(SIGTERM, ROTEIRO_interromper);
     roteiro.ativo = true;
     return nullptr;
 }
@@ -191,6 +201,11 @@ static bool ROTEIRO_fonteRoteiro(sf::Event* evento) {
 // A recording's input: keys (written down as they come) and the close request. Mouse and
 // joystick presses are left out, since the script format cannot replay them.
 static bool ROTEIRO_fonteGravacao(sf::Event* evento) {
+    if (ROTEIRO_interrompido == 1) {
+        ROTEIRO_interrompido = 2;
+        evento->type = sf::Event::Closed;
+        return true;
+    }
     while (roteiro.janela && roteiro.janela->pollEvent(*evento)) {
         if (evento->type == sf::Event::Closed) return true;
         bool aperta = evento->type == sf::Event::KeyPressed;
@@ -254,9 +269,12 @@ bool roteiro_depoisDoQuadro() {
     return true;
 }
 
+// The state the recording ended in, printed and written down, so its replay can be checked.
 void roteiro_finalizar() {
     if (!roteiro.gravacao) return;
-    fprintf(roteiro.gravacao, "%u fim\n", (unsigned)tempo_tempoAtual());
+    ROTEIRO_estado();
+    fprintf(roteiro.gravacao, "%u estado\n%u fim\n", (unsigned)tempo_tempoAtual(),
+            (unsigned)tempo_tempoAtual());
     fclose(roteiro.gravacao);
     roteiro.gravacao = nullptr;
 }

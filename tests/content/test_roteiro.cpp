@@ -1,0 +1,109 @@
+// Scripted and recorded play through the real binary: bad scripts are refused before anything
+// starts, a script replays byte for byte, and a recording replays to the state it ended in.
+#include "content/jogo_teste.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace jogo;
+
+struct RoteiroRuim {
+    const char* nome;
+    const char* texto; // null: the file does not exist
+    const char* mensagem;
+};
+
+// Each is refused at start with exit status 2 and a message naming what is wrong, where.
+TEST(Roteiro, RoteiroRuimERecusadoAntesDeComecar) {
+    const RoteiroRuim casos[] = {
+        {"tecla desconhecida", "100 aperta Direita\n200 fim\n", ":1: tecla desconhecida: Direita"},
+        {"tempo para tras", "500 aperta Left\n400 solta Left\n600 fim\n",
+         ":2: tempo volta atras: 400 depois de 500"},
+        {"sem tempo", "aperta Left\n100 fim\n", ":1: linha sem tempo valido"},
+        {"tempo negativo", "-5 estado\n100 fim\n", ":1: linha sem tempo valido"},
+        {"acao desconhecida", "# ok\n100 pula\n200 fim\n", ":2: acao desconhecida: pula"},
+        {"estado com argumento", "100 estado agora\n200 fim\n", ":1: acao desconhecida"},
+        {"foto sem caminho", "100 foto\n200 fim\n", ":1: foto sem caminho"},
+        {"sem fim", "100 estado\n", "roteiro sem a acao fim"},
+        {"depois do fim", "100 fim\n200 estado\n", ":2: acao depois de fim"},
+        {"arquivo ausente", nullptr, "arquivo de roteiro nao encontrado"},
+    };
+    for (const RoteiroRuim& c : casos) {
+        std::string pasta = pastaTemporaria();
+        std::string caminho = pasta + "/roteiro.txt";
+        if (c.texto) std::ofstream(caminho) << c.texto;
+        // No display: a refused script never gets as far as opening a window.
+        std::string comando = std::string(MOTOR_BINARIO_JOGO) + " -roteiro " + caminho +
+                              " 2>" + pasta + "/erro >/dev/null";
+        int st = system(comando.c_str());
+        std::string erro = lerArquivo(pasta + "/erro");
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << c.nome;
+        EXPECT_NE(erro.find(c.mensagem), std::string::npos) << c.nome << ": " << erro;
+        EXPECT_EQ(erro.compare(0, 11, "zembrasca: "), 0) << c.nome << ": " << erro;
+        unlink(caminho.c_str());
+        unlink((pasta + "/erro").c_str());
+        rmdir(pasta.c_str());
+    }
+    int st = system((std::string(MOTOR_BINARIO_JOGO) + " -roteiro 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2);
+}
+
+// Walking, a turn and a jump, with a state every half second: the same lines both times.
+TEST(Roteiro, MesmoRoteiroMesmasLinhas) {
+    std::string roteiro = "5100 aperta Right\n6300 aperta Left\n6400 solta Right\n"
+                          "6900 aperta Space\n7000 solta Space\n7600 solta Left\n";
+    for (int t = 0; t <= 9000; t += 500) roteiro += std::to_string(t) + " estado\n";
+    roteiro += "9000 fim\n";
+    // Keys at the same time as states are taken in file order: keep the file sorted.
+    std::vector<std::pair<long, std::string>> linhas;
+    std::istringstream in(roteiro);
+    for (std::string l; std::getline(in, l);) linhas.emplace_back(std::stol(l), l);
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    std::string ordenado;
+    for (auto& l : linhas) ordenado += l.second + "\n";
+
+    Partida a = jogar(ordenado), b = jogar(ordenado);
+    ASSERT_EQ(a.status, 0) << a.erro;
+    ASSERT_EQ(b.status, 0) << b.erro;
+    EXPECT_EQ(a.estados.size(), 19u);
+    EXPECT_EQ(a.saida, b.saida);
+    // It did move: the run is not trivially the same.
+    EXPECT_NE(a.em(9000).n("x"), a.em(0).n("x"));
+}
+
+// A person plays (keys sent to the window in real time) under -gravar; Ctrl+C ends the
+// recording like closing the window, printing the last state, which its replay reproduces.
+TEST(Roteiro, GravacaoRepeteOMesmoJogo) {
+    std::string pasta = pastaTemporaria();
+    std::string gravacao = pasta + "/gravado.txt";
+    std::string jogador =
+        "'" + std::string(MOTOR_BINARIO_JOGO) + " -vsyncOff -gravar " + gravacao +
+        " 2>/dev/null & pid=$!; w=$(xdotool search --sync --name Zembrasca | head -1); "
+        "xdotool windowfocus --sync $w; sleep 5.6; xdotool keydown Right; sleep 0.7; "
+        "xdotool key space; sleep 0.5; xdotool keydown Left; sleep 0.3; xdotool keyup Right; "
+        "sleep 0.6; xdotool keyup Left; sleep 0.5; kill -INT $pid; wait $pid'";
+    std::string comando = std::string("cd ") + MOTOR_DIR_BUILD +
+                          " && ALSOFT_DRIVERS=null timeout 120 xvfb-run -a -s '-screen 0 "
+                          "640x360x24' sh -c " +
+                          jogador + " >" + pasta + "/saida";
+    int st = system(comando.c_str());
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    std::string gravado = lerArquivo(gravacao);
+    for (const char* linha : {" aperta Right\n", " aperta Space\n", " solta Space\n",
+                              " aperta Left\n", " solta Right\n", " solta Left\n", " estado\n"})
+        EXPECT_NE(gravado.find(linha), std::string::npos) << linha << " in\n" << gravado;
+    EXPECT_EQ(gravado.substr(gravado.size() - 4), "fim\n");
+
+    std::string final = lerArquivo(pasta + "/saida");
+    Partida repetida = rodar("-vsyncOff -roteiro " + gravacao);
+    ASSERT_EQ(repetida.status, 0) << repetida.erro;
+    EXPECT_EQ(repetida.saida, final);
+    EXPECT_EQ(final.compare(0, 2, "t="), 0) << final;
+    unlink(gravacao.c_str());
+    unlink((pasta + "/saida").c_str());
+    rmdir(pasta.c_str());
+}
+
+} // namespace
