@@ -422,25 +422,31 @@ char* FISICA_mudarY(unsigned id, longo valor) {
     return FISICA_mover(id, valor, 1);
 }
 
+// The orientation in tenths of a degree, signed by the axis: -3600 to 3600, not truncated.
+static double FISICA_rotacao(const btTransform& t) {
+    // getAngle clamps w and getAxis falls back to (1, 0, 0) near the identity.
+    btQuaternion q = t.getRotation();
+    return (double)q.getAngle() * q.getAxis().z() * 1800.0 / FISICA_PI;
+}
+
 longo FISICA_pegarRotacao(unsigned id) {
     _fisica_corpo* c = FISICA_corpo(id);
-    if (!c) return 0;
-    // getAngle clamps w and getAxis falls back to (1, 0, 0) near the identity.
-    btQuaternion q = FISICA_transformacao(c->rigido).getRotation();
-    return FISICA_truncar((double)q.getAngle() * q.getAxis().z() * 1800.0 / FISICA_PI);
+    return c ? FISICA_truncar(FISICA_rotacao(FISICA_transformacao(c->rigido))) : 0;
 }
 
 char* FISICA_mudarRotacao(unsigned id, longo valor) {
     _fisica_corpo* c = FISICA_corpo(id);
     if (!c) return FISICA_CORPO_INVALIDO;
-    double angulo = valor * FISICA_PI / 1800.0;
     btTransform t = FISICA_transformacao(c->rigido);
     if (c->dinamico != 'S') {
-        t.setRotation(btQuaternion(btVector3(0, 0, 1), (btScalar)angulo));
+        t.setRotation(btQuaternion(btVector3(0, 0, 1), (btScalar)(valor * FISICA_PI / 1800.0)));
         FISICA_escreverTransformacao(c->rigido, t);
     } else {
-        double atual = t.getRotation().getAngle();
-        c->rigido->setAngularVelocity(btVector3(0, 0, (btScalar)(angulo - atual)));
+        // The short way round: the turn is brought into (-1800, 1800].
+        double giro = fmod(valor - FISICA_rotacao(t), 3600.0);
+        if (giro > 1800) giro -= 3600;
+        if (giro <= -1800) giro += 3600;
+        c->rigido->setAngularVelocity(btVector3(0, 0, (btScalar)(giro * FISICA_PI / 1800.0)));
     }
     return nullptr;
 }

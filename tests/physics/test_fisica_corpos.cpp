@@ -275,6 +275,25 @@ TEST_F(Corpos, DynamicRotationTurnsTowardsTheTargetInASecond) {
     EXPECT_EQ(pegar(3, 3), 0);
 }
 
+// Steered the short way round from wherever the body points; a half turn goes positive.
+TEST_F(Corpos, DynamicRotationTakesTheShortestWayRound) {
+    struct {
+        longo inicio, alvo, giro;
+    } casos[] = {{-3000, 0, -600},    {0, 3000, -600},   {3000, -3000, 1200}, {1700, -1700, 200},
+                 {-1700, 1700, -200}, {300, -300, -600}, {0, -1800, 1800},    {0, 1800, 1800},
+                 {-900, 2700, 0},     {450, 36450, 0},   {-450, 900, 1350},   {2000, 100, 1700}};
+    for (auto caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.inicio << " -> " << caso.alvo);
+        Corpos::TearDown();
+        SetUp();
+        caixa(3, 0, 0, 100, 100);
+        EXPECT_EQ(mudar(3, 3, caso.inicio), nullptr);
+        EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+        EXPECT_EQ(mudar(3, 3, caso.alvo), nullptr);
+        EXPECT_NEAR(rigido(3)->getAngularVelocity().z(), caso.giro * M_PI / 1800, 1e-4);
+    }
+}
+
 // --- Forces ---
 
 TEST_F(Corpos, ForcesAreReappliedEveryFrameOnDynamicBodiesOnly) {
