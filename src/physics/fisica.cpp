@@ -18,6 +18,7 @@ static const char* FISICA_FORMATO = "F\xcdSICA - %s";
 static char FISICA_CORPO_INVALIDO[] = "Corpo invalido";
 static char FISICA_VELOCIDADE_PROIBIDA[] = "Proibido mudar velocidade de corpo nao-dinamico";
 static char FISICA_IMPULSO_PROIBIDO[] = "Proibido aplicar impulso a corpo nao-dinamico";
+static char FISICA_MASSA_NEGATIVA[] = "Massa negativa";
 static char FISICA_CORPO_CONFIGURADO_INEXISTENTE[] = "Corpo configurado inexistente";
 static char FISICA_CONFIGURACAO_NAO_ENCONTRADA[] = "Configuracao cancelada nao encontrada no corpo";
 static char FISICA_ERRO_CANCELAR[] = "Erro ao cancelar configuracao: ";
@@ -591,6 +592,7 @@ longo FISICA_pegarMassa(unsigned id) {
 char* FISICA_mudarMassa(unsigned id, longo valor) {
     _fisica_corpo* c = FISICA_corpo(id);
     if (!c) return FISICA_CORPO_INVALIDO;
+    if (valor < 0) return FISICA_MASSA_NEGATIVA;
     if (c->massa == valor) return nullptr;
     c->massa = valor;
     if (c->dinamico != 'S') return nullptr;

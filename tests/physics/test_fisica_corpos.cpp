@@ -229,6 +229,28 @@ TEST_F(Corpos, NewMassZeroesTheVelocitySameMassDoesNot) {
     EXPECT_FLOAT_EQ(rigido(3)->getInvMass(), 1 / (massa * 2 * 0.001f));
 }
 
+TEST_F(Corpos, NegativeMassIsRefusedAndTheBodyKeepsResting) {
+    caixa(7, 0, 1000, 4000, 200);
+    caixaDinamica(3, 1000, 0, 200, 200);
+    ASSERT_EQ(fisica_criarCorpo(4, 0, 0), 4u);
+    EXPECT_EQ(mudar(4, 15, 500), nullptr);
+    quadros(100);
+    ASSERT_NEAR(pegar(3, 2), 800, 2);
+    longo massa = pegar(3, 15);
+    for (longo valor : {-2147483647 - 1, -1, -1000}) {
+        SCOPED_TRACE(valor);
+        EXPECT_STREQ(mudar(3, 15, valor), "Massa negativa");
+        EXPECT_STREQ(mudar(4, 15, valor), "Massa negativa");
+        EXPECT_EQ(pegar(3, 15), massa);
+        EXPECT_EQ(pegar(4, 15), 500);
+    }
+    EXPECT_FLOAT_EQ(rigido(3)->getInvMass(), 1 / (massa * 0.001f));
+    quadros(50);
+    EXPECT_NEAR(pegar(3, 2), 800, 2);
+    EXPECT_EQ(mudar(4, 15, 0), nullptr);
+    EXPECT_EQ(pegar(4, 15), 0);
+}
+
 TEST_F(Corpos, DynamicBodyOfMassZeroIsStaticAndDoesNotFall) {
     caixa(2, 0, 0, 100, 100);
     EXPECT_EQ(mudar(2, 15, 0), nullptr);
