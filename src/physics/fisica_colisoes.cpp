@@ -41,8 +41,8 @@ static struct {
 // answer. So the dispatcher gets a near callback of our own that is the library's default
 // one except for the result object: ResultadoContato builds the point exactly as the
 // library does, asks gContactAddedCallback first, and only on true adds it (or replaces the
-// cached point it matches). On false the point is dropped, and the cached point it would
-// have replaced is removed too, so a cancelled pair keeps no stale point either. Compound
+// cached point it matches). On false the point is dropped and the pair's cache emptied:
+// points kept from earlier sub-steps would go on pushing a pair cancelled since. Compound
 // shapes pass this result object down to their children's algorithms, so every point of
 // every child pair goes through it. Handlers therefore run in the middle of the library's
 // pair iteration; that is why the world holds back body and compound changes until the
@@ -97,7 +97,7 @@ class ResultadoContato : public btManifoldResult {
             guardar =
                 gContactAddedCallback(p, a, p.m_partId0, p.m_index0, b, p.m_partId1, p.m_index1);
         if (!guardar) {
-            if (cache >= 0) m_manifoldPtr->removeContactPoint(cache);
+            m_manifoldPtr->clearManifold();
             return;
         }
         if (cache >= 0)

@@ -258,6 +258,39 @@ TEST_F(Colisoes, CancellingMidFrameRemovesTheCachedPoint) {
     EXPECT_EQ(contatos(3, 7), 0);
 }
 
+// A body that may rotate keeps points at both ends of its bottom edge. Once its collision
+// is cancelled in the middle of a frame, the pair must hold none of them in any later
+// sub-step, so nothing holds the box up.
+TEST_F(Colisoes, CancellingMidFrameDropsEveryPointOfAPairThatMayRotate) {
+    // Centred on the body's origin, which is its centre of mass.
+    ASSERT_EQ(fisica_criarCorpo(3, 1000, 0), 3u);
+    EXPECT_EQ(fisica_anexarFigura(3, fisica_criarRetangulo(200, 200), -100, -100), nullptr);
+    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+    chao(7);
+    quadros(150);
+    ASSERT_NEAR(pegar(3, 2), 900, 10);
+    fisica_atualizar(50);
+    ASSERT_GT(contatos(3, 7), 1);
+    static unsigned passos;
+    static int restantes;
+    passos = 0;
+    restantes = 0;
+    FISICA_mundo()->setInternalTickCallback(
+        [](btDynamicsWorld*, btScalar) {
+            if (++passos == 1)
+                fisica_colisao_mudarCancelada(fisica_colisaoDoEvento(), 'S');
+            else
+                restantes += contatos(3, 7);
+        },
+        nullptr, false);
+    fisica_atualizar(50);
+    FISICA_mundo()->setInternalTickCallback(nullptr);
+    ASSERT_EQ(passos, 3u);
+    EXPECT_EQ(restantes, 0);
+    quadros(10);
+    EXPECT_GT(pegar(3, 2), 920);
+}
+
 // --- The contact hook itself ---
 
 class Gancho : public Colisoes {
