@@ -300,10 +300,6 @@ int fisica_atualizar(int tempo) {
     for (unsigned i = 1; i <= n; i++) {
         _fisica_corpo* c = FISICA_corpo(i);
         if (!c) continue;
-        // Re-adding empties the body's contact caches, so every touching pair reaches the
-        // contact callback again in this frame's step.
-        fisica.mundo->removeRigidBody(c->rigido);
-        fisica.mundo->addRigidBody(c->rigido);
         FISICA_logar("Ajustando corpo", (int)i);
         if (c->dinamico == 'S') {
             longo fx = engine_propriedade_pegarValor(FISICA_MODULO, 1, 7, i, nullptr);
@@ -367,6 +363,7 @@ unsigned fisica_criarCorpo(unsigned id, longo x, longo y) {
                                  btCollisionObject::CF_KINEMATIC_OBJECT |
                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     c->rigido->setActivationState(DISABLE_DEACTIVATION);
+    c->rigido->setUserIndex((int)id); // orders the objects of a contact pair
     c->rigido->setDamping(0.5, 0.5);
     FISICA_agendar(FISICA_ADICIONAR, c->rigido);
 

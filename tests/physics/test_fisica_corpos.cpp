@@ -363,7 +363,7 @@ TEST_F(Corpos, TorqueTurnsADynamicBodyThatMayRotate) {
 
 // --- Frames ---
 
-TEST_F(Corpos, ZeroMsFrameReaddsAndInvalidatesButDoesNotMove) {
+TEST_F(Corpos, ZeroMsFrameInvalidatesButDoesNotMove) {
     caixaDinamica(3, 0, 0, 100, 100);
     ASSERT_EQ(fisica_criarCorpo(2, 0, 0), 2u);
     EXPECT_EQ(mudar(3, 4, 1000), nullptr);
