@@ -1,7 +1,9 @@
 // Physics: one 16 ms frame of fisica_atualizar with n dynamic bodies (a rectangle and a
 // circle each) resting on a floor, against the same scene stepped with Bullet directly.
-// The difference is the module's own cost: re-adding every body each frame, reading the
-// force properties through the registry, invalidating positions, and the contact hook.
+// The difference is the module's own cost: reading the force properties through the
+// registry, invalidating positions, the contact hook and the figures' material (the
+// module's contacts bounce, the direct scene's do not). Both sides are timed in CPU time,
+// alternately, frame by frame; razao is the module's time over the library's.
 #include <benchmark/benchmark.h>
 
 #include "physics/fisica_interno.h"
@@ -9,7 +11,7 @@
 #include <BulletCollision/CollisionDispatch/btConvex2dConvex2dAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btMinkowskiPenetrationDepthSolver.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -113,8 +115,11 @@ struct CenaBullet {
     void passo() { mundo.stepSimulation(QUADRO * 0.001f, 10, btScalar(1.) / btScalar(60.)); }
 };
 
-double segundos(std::chrono::steady_clock::time_point desde) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
+// CPU time of this thread: other work on a busy machine does not count against either side.
+double segundos() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec + t.tv_nsec * 1e-9;
 }
 
 void BM_FisicaQuadro(benchmark::State& estado) {
@@ -123,14 +128,14 @@ void BM_FisicaQuadro(benchmark::State& estado) {
     CenaBullet direta(n);
     double modulo = 0, bullet = 0;
     for (auto _ : estado) {
-        auto inicio = std::chrono::steady_clock::now();
+        double inicio = segundos();
         fisica_atualizar(QUADRO);
-        double t = segundos(inicio);
+        double t = segundos() - inicio;
         estado.SetIterationTime(t);
         modulo += t;
-        inicio = std::chrono::steady_clock::now();
+        inicio = segundos();
         direta.passo();
-        bullet += segundos(inicio);
+        bullet += segundos() - inicio;
     }
     double quadros = (double)estado.iterations();
     estado.counters["bullet_us"] = bullet / quadros * 1e6;

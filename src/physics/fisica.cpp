@@ -18,6 +18,7 @@ static const char* FISICA_FORMATO = "F\xcdSICA - %s";
 static char FISICA_CORPO_INVALIDO[] = "Corpo invalido";
 static char FISICA_VELOCIDADE_PROIBIDA[] = "Proibido mudar velocidade de corpo nao-dinamico";
 static char FISICA_IMPULSO_PROIBIDO[] = "Proibido aplicar impulso a corpo nao-dinamico";
+static char FISICA_MASSA_NEGATIVA[] = "Massa negativa";
 static char FISICA_CORPO_CONFIGURADO_INEXISTENTE[] = "Corpo configurado inexistente";
 static char FISICA_CONFIGURACAO_NAO_ENCONTRADA[] = "Configuracao cancelada nao encontrada no corpo";
 static char FISICA_ERRO_CANCELAR[] = "Erro ao cancelar configuracao: ";
@@ -299,10 +300,6 @@ int fisica_atualizar(int tempo) {
     for (unsigned i = 1; i <= n; i++) {
         _fisica_corpo* c = FISICA_corpo(i);
         if (!c) continue;
-        // Re-adding empties the body's contact caches, so every touching pair reaches the
-        // contact callback again in this frame's step.
-        fisica.mundo->removeRigidBody(c->rigido);
-        fisica.mundo->addRigidBody(c->rigido);
         FISICA_logar("Ajustando corpo", (int)i);
         if (c->dinamico == 'S') {
             longo fx = engine_propriedade_pegarValor(FISICA_MODULO, 1, 7, i, nullptr);
@@ -366,6 +363,7 @@ unsigned fisica_criarCorpo(unsigned id, longo x, longo y) {
                                  btCollisionObject::CF_KINEMATIC_OBJECT |
                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     c->rigido->setActivationState(DISABLE_DEACTIVATION);
+    c->rigido->setUserIndex((int)id); // orders the objects of a contact pair
     c->rigido->setDamping(0.5, 0.5);
     FISICA_agendar(FISICA_ADICIONAR, c->rigido);
 
@@ -422,25 +420,31 @@ char* FISICA_mudarY(unsigned id, longo valor) {
     return FISICA_mover(id, valor, 1);
 }
 
+// The orientation in tenths of a degree, signed by the axis: -3600 to 3600, not truncated.
+static double FISICA_rotacao(const btTransform& t) {
+    // getAngle clamps w and getAxis falls back to (1, 0, 0) near the identity.
+    btQuaternion q = t.getRotation();
+    return (double)q.getAngle() * q.getAxis().z() * 1800.0 / FISICA_PI;
+}
+
 longo FISICA_pegarRotacao(unsigned id) {
     _fisica_corpo* c = FISICA_corpo(id);
-    if (!c) return 0;
-    // getAngle clamps w and getAxis falls back to (1, 0, 0) near the identity.
-    btQuaternion q = FISICA_transformacao(c->rigido).getRotation();
-    return FISICA_truncar((double)q.getAngle() * q.getAxis().z() * 1800.0 / FISICA_PI);
+    return c ? FISICA_truncar(FISICA_rotacao(FISICA_transformacao(c->rigido))) : 0;
 }
 
 char* FISICA_mudarRotacao(unsigned id, longo valor) {
     _fisica_corpo* c = FISICA_corpo(id);
     if (!c) return FISICA_CORPO_INVALIDO;
-    double angulo = valor * FISICA_PI / 1800.0;
     btTransform t = FISICA_transformacao(c->rigido);
     if (c->dinamico != 'S') {
-        t.setRotation(btQuaternion(btVector3(0, 0, 1), (btScalar)angulo));
+        t.setRotation(btQuaternion(btVector3(0, 0, 1), (btScalar)(valor * FISICA_PI / 1800.0)));
         FISICA_escreverTransformacao(c->rigido, t);
     } else {
-        double atual = t.getRotation().getAngle();
-        c->rigido->setAngularVelocity(btVector3(0, 0, (btScalar)(angulo - atual)));
+        // The short way round: the turn is brought into (-1800, 1800].
+        double giro = fmod(valor - FISICA_rotacao(t), 3600.0);
+        if (giro > 1800) giro -= 3600;
+        if (giro <= -1800) giro += 3600;
+        c->rigido->setAngularVelocity(btVector3(0, 0, (btScalar)(giro * FISICA_PI / 1800.0)));
     }
     return nullptr;
 }
@@ -585,6 +589,7 @@ longo FISICA_pegarMassa(unsigned id) {
 char* FISICA_mudarMassa(unsigned id, longo valor) {
     _fisica_corpo* c = FISICA_corpo(id);
     if (!c) return FISICA_CORPO_INVALIDO;
+    if (valor < 0) return FISICA_MASSA_NEGATIVA;
     if (c->massa == valor) return nullptr;
     c->massa = valor;
     if (c->dinamico != 'S') return nullptr;

@@ -4,9 +4,9 @@
 #include "core/entidades.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 // --- Messages ---
 
@@ -39,14 +39,18 @@ static struct {
 // including on the very first contact. Bullet's btManifoldResult stores each new point in
 // the pair's contact cache first and only then calls gContactAddedCallback, ignoring its
 // answer. So the dispatcher gets a near callback of our own that is the library's default
-// one except for the result object: ResultadoContato builds the point exactly as the
-// library does, asks gContactAddedCallback first, and only on true adds it (or replaces the
-// cached point it matches). On false the point is dropped, and the cached point it would
-// have replaced is removed too, so a cancelled pair keeps no stale point either. Compound
-// shapes pass this result object down to their children's algorithms, so every point of
-// every child pair goes through it. Handlers therefore run in the middle of the library's
-// pair iteration; that is why the world holds back body and compound changes until the
-// step is over (fisica.cpp), and why a child detached meanwhile answers false here.
+// one except for the result object (and the order of the pair's objects, see there):
+// ResultadoContato builds the point exactly as the library does, asks
+// gContactAddedCallback first, and only on true adds it (or replaces the cached point it
+// matches). On false the point is dropped and the pair's cache emptied: points kept from
+// earlier sub-steps would go on pushing a pair cancelled since. Compound shapes pass this
+// result object down to their children's algorithms, so every point of every child pair
+// goes through it, cached or not: a pair that stays in touch refreshes its collision in
+// every sub-step while the caches, and the impulses the solver keeps in them, live on
+// from frame to frame (with caches emptied each frame, bodies that may rotate never
+// settle). Handlers therefore run in the middle of the library's pair iteration; that is
+// why the world holds back body and compound changes until the step is over (fisica.cpp),
+// and why a child detached meanwhile answers false here.
 
 namespace {
 
@@ -97,7 +101,7 @@ class ResultadoContato : public btManifoldResult {
             guardar =
                 gContactAddedCallback(p, a, p.m_partId0, p.m_index0, b, p.m_partId1, p.m_index1);
         if (!guardar) {
-            if (cache >= 0) m_manifoldPtr->removeContactPoint(cache);
+            m_manifoldPtr->clearManifold();
             return;
         }
         if (cache >= 0)
@@ -118,6 +122,10 @@ static void FISICA_vizinhanca(btBroadphasePair& par, btCollisionDispatcher& desp
     }
     btCollisionObject* a = (btCollisionObject*)par.m_pProxy0->m_clientObject;
     btCollisionObject* b = (btCollisionObject*)par.m_pProxy1->m_clientObject;
+    // The body with the smaller id goes first, whatever order the broadphase made the pair
+    // in: the normal between two flat faces carries rounding that depends on that order,
+    // and the angle events show it (900 or 899 for a body resting on a floor).
+    if (a->getUserIndex() > b->getUserIndex()) std::swap(a, b);
     if (!despachante.needsCollision(a, b)) return;
     btCollisionObjectWrapper envoltorioA(0, a->getCollisionShape(), a, a->getWorldTransform(), -1,
                                          -1);
@@ -145,6 +153,28 @@ static _fisica_anexo* FISICA_anexoDo(const btCollisionObjectWrapper* objeto, int
     const btCompoundShape* composto = (const btCompoundShape*)forma;
     if (indice < 0 || indice >= composto->getNumChildShapes()) return nullptr;
     return (_fisica_anexo*)composto->getChildShape(indice)->getUserPointer();
+}
+
+// Writes n in plain decimal followed by fim; returns the end. Keys are built for every
+// contact point of every sub-step, so this stays clear of snprintf.
+static char* FISICA_escreverNumero(char* p, unsigned n, char fim) {
+    char digitos[10];
+    int k = 0;
+    do {
+        digitos[k++] = (char)('0' + n % 10);
+        n /= 10;
+    } while (n);
+    while (k) *p++ = digitos[--k];
+    *p++ = fim;
+    return p;
+}
+
+// "corpo1-figura1-corpo2-figura2"
+static void FISICA_chave(char* chave, const _fisica_anexo* lado1, const _fisica_anexo* lado2) {
+    char* p = FISICA_escreverNumero(chave, lado1->corpo, '-');
+    p = FISICA_escreverNumero(p, lado1->figura, '-');
+    p = FISICA_escreverNumero(p, lado2->corpo, '-');
+    FISICA_escreverNumero(p, lado2->figura, '\0');
 }
 
 // From the last handler to the first; a handler may remove handlers or the body itself.
@@ -229,8 +259,7 @@ bool FISICA_contatoAdicionado(btManifoldPoint& ponto, const btCollisionObjectWra
     _fisica_anexo* lado2 = trocado ? anexo0 : anexo1;
 
     char chave[FISICA_TAMANHO_CHAVE];
-    snprintf(chave, sizeof chave, "%u-%u-%u-%u", lado1->corpo, lado1->figura, lado2->corpo,
-             lado2->figura);
+    FISICA_chave(chave, lado1, lado2);
     unsigned* guardado =
         (unsigned*)engine_vetorPonteiro_indice_pegarPonteiro(FISICA_MODULO, colisoes.indice, chave);
     bool nova = guardado == nullptr;

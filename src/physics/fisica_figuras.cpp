@@ -1,6 +1,7 @@
 // Figures: the shapes attached to bodies, their material (model 2) and their configurations.
 #include "physics/fisica_interno.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -71,6 +72,15 @@ static btConvex2dShape* FISICA_envolver(_fisica_figura* f, _fisica_anexo* anexo)
     envoltorio->setUserPointer(anexo);
     anexo->forma = envoltorio;
     return envoltorio;
+}
+
+// Adds to a body's mass, stopping at the largest mass instead of wrapping round; a sum
+// below 0 is refused by the mass setter.
+static void FISICA_somarMassa(unsigned corpo, int64_t acrescimo) {
+    int64_t massa = (int64_t)FISICA_pegarMassa(corpo) + acrescimo;
+    if (massa > INT32_MAX) massa = INT32_MAX;
+    if (massa < INT32_MIN) massa = INT32_MIN;
+    FISICA_mudarMassa(corpo, (longo)massa);
 }
 
 static void FISICA_registrarPropriedade(unsigned numero, engine_pegar pegar, engine_mudar mudar) {
@@ -210,8 +220,7 @@ char* fisica_anexarFigura(unsigned corpo, unsigned figura, int x, int y) {
 
     // Mass grows by the bounding sphere's radius times the density.
     btScalar raio = (maximo - minimo).length() * btScalar(0.5);
-    ulongo acrescimo = (ulongo)FISICA_truncar(raio) * (ulongo)f->densidade;
-    FISICA_mudarMassa(corpo, (longo)((ulongo)c->massa + acrescimo));
+    FISICA_somarMassa(corpo, (int64_t)FISICA_truncar(raio) * f->densidade);
     return nullptr;
 }
 
@@ -242,20 +251,18 @@ char* FISICA_figura_mudarDensidade(unsigned id, longo valor) {
     if (!f) return FISICA_FIGURA_INVALIDA;
     if (valor < 0) return FISICA_DENSIDADE_NEGATIVA;
     if (valor == f->densidade) return nullptr;
-    ulongo delta = (ulongo)valor - (ulongo)f->densidade;
+    int64_t delta = (int64_t)valor - f->densidade;
     f->densidade = valor;
     // A density change weighs the bounding box's area, not the sphere used when attaching.
     btVector3 minimo, maximo;
     FISICA_caixa(f, minimo, maximo);
     double area = (double)(maximo.x() - minimo.x()) * (double)(maximo.y() - minimo.y()) * 100.0;
-    ulongo acrescimo = delta * (ulongo)FISICA_truncar(area);
+    int64_t acrescimo = delta * FISICA_truncar(area);
     unsigned n = engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, f->anexos);
     for (unsigned i = 1; i <= n; i++) {
         _fisica_anexo* anexo =
             (_fisica_anexo*)engine_vetorPonteiro_pegarPonteiro(FISICA_MODULO, f->anexos, i);
-        if (!anexo) continue;
-        ulongo massa = (ulongo)FISICA_pegarMassa(anexo->corpo);
-        FISICA_mudarMassa(anexo->corpo, (longo)(massa + acrescimo));
+        if (anexo) FISICA_somarMassa(anexo->corpo, acrescimo);
     }
     return nullptr;
 }

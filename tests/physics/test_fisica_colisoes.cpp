@@ -2,7 +2,9 @@
 // queries and bad ids.
 #include "fisica_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -88,6 +90,57 @@ TEST_F(Colisoes, FallingBoxStartsOnceRestsAndEndsWhenTheFloorLeaves) {
     }
     EXPECT_EQ(fisica_colisao_pegarPrimeiroCorpo(c), 0u);
     EXPECT_GT(pegar(3, 2), 800);
+}
+
+// Bodies set down on a floor settle within a few seconds; from then on they neither rock
+// nor sink, and their collisions neither end nor restart, however long the frames.
+TEST_F(Colisoes, RestingBodiesStartOnceNeverEndAndStayPut) {
+    enum { PERSONAGEM, CAIXA_QUE_RODA, CIRCULO_QUE_RODA };
+    struct {
+        int forma, quadro;
+    } casos[] = {{PERSONAGEM, 1},       {PERSONAGEM, 16},       {PERSONAGEM, 33},
+                 {CAIXA_QUE_RODA, 1},   {CAIXA_QUE_RODA, 16},   {CAIXA_QUE_RODA, 33},
+                 {CIRCULO_QUE_RODA, 1}, {CIRCULO_QUE_RODA, 16}, {CIRCULO_QUE_RODA, 33}};
+    for (auto caso : casos) {
+        SCOPED_TRACE(testing::Message() << "forma " << caso.forma << ", " << caso.quadro << " ms");
+        Colisoes::TearDown();
+        SetUp();
+        caixa(2, 0, 1000, 4000, 200); // the default material bounces
+        ASSERT_EQ(fisica_criarCorpo(3, 1000, 0), 3u);
+        longo repouso = 900;
+        if (caso.forma == PERSONAGEM) {
+            // Like the game's character: a rectangle over a circle, not rotating, no bounce.
+            unsigned r = fisica_criarRetangulo(100, 300), c = fisica_criarCirculo(50);
+            for (unsigned f : {r, c}) EXPECT_EQ(mudarFigura(f, 3, 1000), nullptr);
+            EXPECT_EQ(fisica_anexarFigura(3, r, 0, 0), nullptr);
+            EXPECT_EQ(fisica_anexarFigura(3, c, 0, 250), nullptr);
+            EXPECT_EQ(mudar(3, 17, 'N'), nullptr);
+            repouso = 650;
+        } else {
+            // Centred on the origin, which is the centre of mass.
+            unsigned f = caso.forma == CAIXA_QUE_RODA ? fisica_criarRetangulo(200, 200)
+                                                      : fisica_criarCirculo(100);
+            EXPECT_EQ(fisica_anexarFigura(3, f, -100, -100), nullptr);
+        }
+        EXPECT_EQ(mudar(3, 2, repouso), nullptr);
+        EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+        EXPECT_EQ(fisica_tratarColisoes(30, 3, "colisao"), nullptr);
+        int relogio = 0;
+        for (; relogio < 3000; relogio += caso.quadro) fisica_atualizar(caso.quadro);
+        ASSERT_EQ(chamadas.size(), doTipo('S', 'N').size() + doTipo('N', 'N').size());
+        ASSERT_EQ(doTipo('S', 'N').size(), 1u);
+        chamadas.clear();
+        longo x = pegar(3, 1), rotacao = pegar(3, 3);
+        longo desvio = 0;
+        for (; relogio < 10000; relogio += caso.quadro) {
+            fisica_atualizar(caso.quadro);
+            desvio = std::max({desvio, std::abs(pegar(3, 1) - x), std::abs(pegar(3, 2) - repouso),
+                               std::abs(pegar(3, 3) - rotacao)});
+        }
+        EXPECT_LE(desvio, 1);
+        EXPECT_TRUE(chamadas.empty()) << chamadas.size() << " events while resting";
+        EXPECT_EQ(fisica_colisao_pegarPrimeiroCorpo(fisica_colisaoDoEvento()), 2u);
+    }
 }
 
 TEST_F(Colisoes, OneFrameTouchStartsThenEndsMoreThan40msLater) {
@@ -256,6 +309,39 @@ TEST_F(Colisoes, CancellingMidFrameRemovesTheCachedPoint) {
     FISICA_mundo()->setInternalTickCallback(nullptr);
     ASSERT_GE(passos, 2u);
     EXPECT_EQ(contatos(3, 7), 0);
+}
+
+// A body that may rotate keeps points at both ends of its bottom edge. Once its collision
+// is cancelled in the middle of a frame, the pair must hold none of them in any later
+// sub-step, so nothing holds the box up.
+TEST_F(Colisoes, CancellingMidFrameDropsEveryPointOfAPairThatMayRotate) {
+    // Centred on the body's origin, which is its centre of mass.
+    ASSERT_EQ(fisica_criarCorpo(3, 1000, 0), 3u);
+    EXPECT_EQ(fisica_anexarFigura(3, fisica_criarRetangulo(200, 200), -100, -100), nullptr);
+    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+    chao(7);
+    quadros(150);
+    ASSERT_NEAR(pegar(3, 2), 900, 10);
+    fisica_atualizar(50);
+    ASSERT_GT(contatos(3, 7), 1);
+    static unsigned passos;
+    static int restantes;
+    passos = 0;
+    restantes = 0;
+    FISICA_mundo()->setInternalTickCallback(
+        [](btDynamicsWorld*, btScalar) {
+            if (++passos == 1)
+                fisica_colisao_mudarCancelada(fisica_colisaoDoEvento(), 'S');
+            else
+                restantes += contatos(3, 7);
+        },
+        nullptr, false);
+    fisica_atualizar(50);
+    FISICA_mundo()->setInternalTickCallback(nullptr);
+    ASSERT_EQ(passos, 3u);
+    EXPECT_EQ(restantes, 0);
+    quadros(10);
+    EXPECT_GT(pegar(3, 2), 920);
 }
 
 // --- The contact hook itself ---

@@ -229,6 +229,28 @@ TEST_F(Corpos, NewMassZeroesTheVelocitySameMassDoesNot) {
     EXPECT_FLOAT_EQ(rigido(3)->getInvMass(), 1 / (massa * 2 * 0.001f));
 }
 
+TEST_F(Corpos, NegativeMassIsRefusedAndTheBodyKeepsResting) {
+    caixa(7, 0, 1000, 4000, 200);
+    caixaDinamica(3, 1000, 0, 200, 200);
+    ASSERT_EQ(fisica_criarCorpo(4, 0, 0), 4u);
+    EXPECT_EQ(mudar(4, 15, 500), nullptr);
+    quadros(100);
+    ASSERT_NEAR(pegar(3, 2), 800, 2);
+    longo massa = pegar(3, 15);
+    for (longo valor : {-2147483647 - 1, -1, -1000}) {
+        SCOPED_TRACE(valor);
+        EXPECT_STREQ(mudar(3, 15, valor), "Massa negativa");
+        EXPECT_STREQ(mudar(4, 15, valor), "Massa negativa");
+        EXPECT_EQ(pegar(3, 15), massa);
+        EXPECT_EQ(pegar(4, 15), 500);
+    }
+    EXPECT_FLOAT_EQ(rigido(3)->getInvMass(), 1 / (massa * 0.001f));
+    quadros(50);
+    EXPECT_NEAR(pegar(3, 2), 800, 2);
+    EXPECT_EQ(mudar(4, 15, 0), nullptr);
+    EXPECT_EQ(pegar(4, 15), 0);
+}
+
 TEST_F(Corpos, DynamicBodyOfMassZeroIsStaticAndDoesNotFall) {
     caixa(2, 0, 0, 100, 100);
     EXPECT_EQ(mudar(2, 15, 0), nullptr);
@@ -273,6 +295,25 @@ TEST_F(Corpos, DynamicRotationTurnsTowardsTheTargetInASecond) {
     // pi/2 radians per second, read as tenths of a radian.
     EXPECT_EQ(pegar(3, 6), 15);
     EXPECT_EQ(pegar(3, 3), 0);
+}
+
+// Steered the short way round from wherever the body points; a half turn goes positive.
+TEST_F(Corpos, DynamicRotationTakesTheShortestWayRound) {
+    struct {
+        longo inicio, alvo, giro;
+    } casos[] = {{-3000, 0, -600},    {0, 3000, -600},   {3000, -3000, 1200}, {1700, -1700, 200},
+                 {-1700, 1700, -200}, {300, -300, -600}, {0, -1800, 1800},    {0, 1800, 1800},
+                 {-900, 2700, 0},     {450, 36450, 0},   {-450, 900, 1350},   {2000, 100, 1700}};
+    for (auto caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.inicio << " -> " << caso.alvo);
+        Corpos::TearDown();
+        SetUp();
+        caixa(3, 0, 0, 100, 100);
+        EXPECT_EQ(mudar(3, 3, caso.inicio), nullptr);
+        EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+        EXPECT_EQ(mudar(3, 3, caso.alvo), nullptr);
+        EXPECT_NEAR(rigido(3)->getAngularVelocity().z(), caso.giro * M_PI / 1800, 1e-4);
+    }
 }
 
 // --- Forces ---
@@ -322,7 +363,7 @@ TEST_F(Corpos, TorqueTurnsADynamicBodyThatMayRotate) {
 
 // --- Frames ---
 
-TEST_F(Corpos, ZeroMsFrameReaddsAndInvalidatesButDoesNotMove) {
+TEST_F(Corpos, ZeroMsFrameInvalidatesButDoesNotMove) {
     caixaDinamica(3, 0, 0, 100, 100);
     ASSERT_EQ(fisica_criarCorpo(2, 0, 0), 2u);
     EXPECT_EQ(mudar(3, 4, 1000), nullptr);

@@ -148,6 +148,30 @@ TEST_F(Figuras, DensityChangeAddsDeltaTimesBoxAreaToEveryCarrier) {
     EXPECT_EQ(pegarFigura(f, 1), 1000);
 }
 
+// Sums beyond the largest mass stop there instead of wrapping round to a negative mass.
+TEST_F(Figuras, MassSumsSaturateAtTheLargestMass) {
+    const longo maior = 2147483647;
+    ASSERT_EQ(fisica_criarCorpo(2, 0, 0), 2u);
+    ASSERT_EQ(fisica_criarCorpo(3, 0, 0), 3u);
+    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+    unsigned f = fisica_criarRetangulo(100, 1500);
+    EXPECT_EQ(fisica_anexarFigura(2, f, 0, 0), nullptr);
+    EXPECT_EQ(fisica_anexarFigura(3, f, 0, 0), nullptr);
+    // Area 150000 times a density step of about 2^31.
+    EXPECT_EQ(mudarFigura(f, 1, maior), nullptr);
+    EXPECT_EQ(pegar(2, 15), maior);
+    EXPECT_EQ(pegar(3, 15), maior);
+    EXPECT_FLOAT_EQ(rigido(3)->getInvMass(), 1 / (maior * 0.001f));
+    // Radius 75 times the density, on a body that is already at the top.
+    EXPECT_EQ(fisica_anexarFigura(3, f, 100, 0), nullptr);
+    EXPECT_EQ(pegar(3, 15), maior);
+    unsigned g = fisica_criarCirculo(50);
+    EXPECT_EQ(mudarFigura(g, 1, maior), nullptr);
+    ASSERT_EQ(fisica_criarCorpo(4, 0, 0), 4u);
+    EXPECT_EQ(fisica_anexarFigura(4, g, 0, 0), nullptr);
+    EXPECT_EQ(pegar(4, 15), maior);
+}
+
 TEST_F(Figuras, SameFigureOnTwoBodiesSharesItsShape) {
     ASSERT_EQ(fisica_criarCorpo(2, 0, 0), 2u);
     ASSERT_EQ(fisica_criarCorpo(3, 0, 0), 3u);
