@@ -74,8 +74,8 @@ static btConvex2dShape* FISICA_envolver(_fisica_figura* f, _fisica_anexo* anexo)
     return envoltorio;
 }
 
-// Adds to a body's mass, stopping at the largest mass instead of wrapping round; a sum
-// below 0 is refused by the mass setter.
+// Adds to a body's mass, stopping at the largest mass instead of wrapping round; the mass
+// setter refuses a sum below 0, so the body keeps the mass it had.
 static void FISICA_somarMassa(unsigned corpo, int64_t acrescimo) {
     int64_t massa = (int64_t)FISICA_pegarMassa(corpo) + acrescimo;
     if (massa > INT32_MAX) massa = INT32_MAX;

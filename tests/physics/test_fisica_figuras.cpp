@@ -170,6 +170,11 @@ TEST_F(Figuras, MassSumsSaturateAtTheLargestMass) {
     ASSERT_EQ(fisica_criarCorpo(4, 0, 0), 4u);
     EXPECT_EQ(fisica_anexarFigura(4, g, 0, 0), nullptr);
     EXPECT_EQ(pegar(4, 15), maior);
+    // A fall below 0 is refused: the bodies keep their mass rather than lose it all.
+    EXPECT_EQ(mudarFigura(f, 1, 0), nullptr);
+    EXPECT_EQ(pegarFigura(f, 1), 0);
+    EXPECT_EQ(pegar(2, 15), maior);
+    EXPECT_EQ(pegar(3, 15), maior);
 }
 
 TEST_F(Figuras, SameFigureOnTwoBodiesSharesItsShape) {
