@@ -64,7 +64,7 @@ class AudioRecursos : public teste::Arquivos {
         fwrite(m.bytes.data(), 1, m.bytes.size(), f);
         fclose(f);
         ASSERT_EQ(plataforma_iniciar('N'), nullptr);
-        ASSERT_EQ(audio_iniciar('N'), nullptr);
+        ASSERT_EQ(audio_iniciar('N'), 1);
         AUDIO_mudarCarregador(nullptr); // the archive's own loader
     }
     void TearDown() override {
