@@ -31,9 +31,7 @@ std::atomic<int> contaAbertos{0}, contaVivos{0};
 // Counted, so that the tests see lists release the streams they were handed.
 class Memoria : public teste::LeitorMemoria {
   public:
-    explicit Memoria(const std::vector<char>& dados) : LeitorMemoria(dados.data(), dados.size()) {
-        contaVivos++;
-    }
+    explicit Memoria(std::string dados) : LeitorMemoria(std::move(dados)) { contaVivos++; }
     ~Memoria() override { contaVivos--; }
 };
 
@@ -99,14 +97,14 @@ void esquecerTodos() {
 }
 
 sf::InputStream* carregar(const char* nome) {
-    std::vector<char> dados;
+    std::string dados;
     {
         std::lock_guard<std::mutex> g(travaArquivos());
         auto it = arquivos().find(nome ? nome : "");
-        if (it != arquivos().end()) dados = it->second;
+        if (it != arquivos().end()) dados.assign(it->second.begin(), it->second.end());
     }
     contaAbertos++;
-    return new Memoria(dados);
+    return new Memoria(std::move(dados));
 }
 
 int abertos() {
