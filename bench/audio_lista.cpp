@@ -9,9 +9,9 @@
 #include <vector>
 
 #include <SFML/Audio/OutputSoundFile.hpp>
-#include <SFML/System/MemoryInputStream.hpp>
 
 #include "audio/Lista.h"
+#include "../tests/leitor_memoria.h"
 
 namespace {
 
@@ -44,13 +44,9 @@ std::vector<char> gerar(const char* extensao) {
     return bytes;
 }
 
-class Memoria : public sf::MemoryInputStream {
-  public:
-    explicit Memoria(const std::vector<char>& b) { open(b.data(), b.size()); }
-};
-
 sf::InputStream* carregar(const char* nome) {
-    return new Memoria(strcmp(nome, "ogg") == 0 ? somOgg : somWav);
+    const std::vector<char>& som = strcmp(nome, "ogg") == 0 ? somOgg : somWav;
+    return new teste::LeitorMemoria(som.data(), som.size());
 }
 
 class ListaAberta : public Lista {

@@ -1,15 +1,16 @@
 // The archive chain: AES decryption of the encrypted layer, sequential and random reads of a
-// 20 MB member through the whole chain, and packing. scripts/bench_arquivo.sh runs the
-// baselines (openssl, xz) on the same machine and data and prints the ratios.
+// 20 MB member through the whole chain, and packing, all in CPU time. scripts/bench_arquivo.sh
+// runs them in rounds alternating with the baselines (openssl, xz) on the same machine and data
+// and prints the ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,9 @@ _arquivo* abrirMemoria(const Bytes* bytes) {
     return a;
 }
 
-// Where the data and archives go; the comparison script reads them there.
+// Where the data and archives go; the comparison script reads them there. With
+// ARQUIVO_BENCH_REUSAR set, the 20 MB archive an earlier run left there is read again instead
+// of packed anew: the script runs the benchmarks once per round.
 std::string pasta() {
     static std::string p = [] {
         const char* d = getenv("ARQUIVO_BENCH_DIR");
@@ -89,15 +92,21 @@ void gravar(const std::string& caminho, const Bytes& b) {
     fclose(f);
 }
 
+double segundosCPU() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
 struct Empacotado {
-    double segundos = 0;
+    double segundos = 0; // of CPU
     uint32_t tentativas = 0, pedacos = 0;
 };
 
 // Packs dados as the member "dados" of an archive at caminho.
 Empacotado empacotar(const Bytes& dados, const std::string& caminho) {
     Empacotado r;
-    auto inicio = std::chrono::steady_clock::now();
+    double inicio = segundosCPU();
     _arquivo* xz =
         arquivo_criarXZ(arquivo_criarAES(plataforma_criarArquivo(caminho.c_str()), CHAVE));
     unsigned id = arquivo_criarArquivos(xz);
@@ -116,7 +125,7 @@ Empacotado empacotar(const Bytes& dados, const std::string& caminho) {
     dup2(saida, STDOUT_FILENO);
     close(saida);
     close(nada);
-    r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    r.segundos = segundosCPU() - inicio;
     return r;
 }
 
@@ -136,8 +145,11 @@ struct Cenario {
         iniciar();
         dados = misturados(20u << 20, 7);
         std::string dad = pasta() + "/leitura.dad";
-        gravar(pasta() + "/leitura.bin", dados);
-        empacotar(dados, dad);
+        struct stat info;
+        if (!getenv("ARQUIVO_BENCH_REUSAR") || stat(dad.c_str(), &info) != 0) {
+            gravar(pasta() + "/leitura.bin", dados);
+            empacotar(dados, dad);
+        }
         _arquivo* xz = arquivo_lerXZ(arquivo_lerAES(plataforma_lerArquivo(dad.c_str()), CHAVE));
         id = arquivo_lerArquivos(xz);
     }
@@ -217,16 +229,13 @@ void ArquivoLeituraAleatoria4K(benchmark::State& estado) {
 }
 BENCHMARK(ArquivoLeituraAleatoria4K)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Packing 4 MB of the same kind of data; time per MB and compression trials per chunk.
+// Packing 4 MB of the same kind of data; CPU time per MB and compression trials per chunk.
 void ArquivoEmpacotar(benchmark::State& estado) {
     iniciar();
     Bytes amostra = misturados(4u << 20, 11);
     gravar(pasta() + "/amostra.bin", amostra);
     Empacotado r;
-    for (auto _ : estado) {
-        r = empacotar(amostra, pasta() + "/amostra.dad");
-        estado.SetIterationTime(r.segundos);
-    }
+    for (auto _ : estado) r = empacotar(amostra, pasta() + "/amostra.dad");
     struct stat info;
     stat((pasta() + "/amostra.dad").c_str(), &info);
     estado.counters["s_por_MB"] = r.segundos / (amostra.size() / 1048576.0);
@@ -235,6 +244,6 @@ void ArquivoEmpacotar(benchmark::State& estado) {
     estado.counters["guardado"] = (double)info.st_size;
     estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)amostra.size());
 }
-BENCHMARK(ArquivoEmpacotar)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(ArquivoEmpacotar)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

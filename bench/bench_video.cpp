@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "video/video_interno.h"
+#include "../tests/leitor_memoria.h"
 
 namespace {
 
@@ -32,25 +33,6 @@ void registrarFisica() {
     engine_registrarPropriedade(FISICA_MODULO, 1, 3, pegarCorpo<2>, mudarCorpo<2>, 'N');
 }
 
-class Fluxo : public sf::InputStream {
-  public:
-    explicit Fluxo(const std::vector<sf::Uint8>& bytes) : dados(bytes) {}
-    sf::Int64 read(void* destino, sf::Int64 n) override {
-        n = std::min<sf::Int64>(n, getSize() - posicao);
-        if (n <= 0) return 0;
-        memcpy(destino, dados.data() + posicao, (size_t)n);
-        posicao += n;
-        return n;
-    }
-    sf::Int64 seek(sf::Int64 p) override { return posicao = std::min<sf::Int64>(p, getSize()); }
-    sf::Int64 tell() override { return posicao; }
-    sf::Int64 getSize() override { return (sf::Int64)dados.size(); }
-
-  private:
-    std::vector<sf::Uint8> dados;
-    sf::Int64 posicao = 0;
-};
-
 // A 10 x 2 sprite sheet as an uncompressed 32-bit TGA.
 std::vector<sf::Uint8> folha() {
     const unsigned largura = 620, altura = 200;
@@ -69,7 +51,7 @@ std::vector<sf::Uint8> folha() {
 
 sf::InputStream* carregar(const char*) {
     static std::vector<sf::Uint8> bytes = folha();
-    return new Fluxo(bytes);
+    return new teste::LeitorMemoria(bytes.data(), bytes.size());
 }
 
 void iniciar(sf::RenderWindow* janela) {

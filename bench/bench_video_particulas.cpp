@@ -10,27 +10,9 @@
 
 #include "physics/fisica.h"
 #include "video/video_interno.h"
+#include "../tests/leitor_memoria.h"
 
 namespace {
-
-class Fluxo : public sf::InputStream {
-  public:
-    explicit Fluxo(const std::vector<sf::Uint8>& bytes) : dados(bytes) {}
-    sf::Int64 read(void* destino, sf::Int64 n) override {
-        n = std::min<sf::Int64>(n, getSize() - posicao);
-        if (n <= 0) return 0;
-        memcpy(destino, dados.data() + posicao, (size_t)n);
-        posicao += n;
-        return n;
-    }
-    sf::Int64 seek(sf::Int64 p) override { return posicao = std::min<sf::Int64>(p, getSize()); }
-    sf::Int64 tell() override { return posicao; }
-    sf::Int64 getSize() override { return (sf::Int64)dados.size(); }
-
-  private:
-    std::vector<sf::Uint8> dados;
-    sf::Int64 posicao = 0;
-};
 
 // An 8 x 8 uncompressed 32-bit TGA.
 sf::InputStream* carregar(const char*) {
@@ -40,7 +22,7 @@ sf::InputStream* carregar(const char*) {
         t[2] = 2, t[12] = 8, t[14] = 8, t[16] = 32, t[17] = 8 | 32;
         return t;
     }();
-    return new Fluxo(tga);
+    return new teste::LeitorMemoria(tga.data(), tga.size());
 }
 
 void iniciar(sf::RenderWindow* janela) {

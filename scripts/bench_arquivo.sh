@@ -1,56 +1,95 @@
 #!/usr/bin/env bash
 # Runs the archive benchmarks and, on the same machine and the same data, their baselines
-# (OpenSSL's software AES-128-ECB, xz -dc, xz -9e), then prints the ratios.
-# Usage: bench_arquivo.sh [build folder]     (default: build/; needs python3, openssl, xz)
+# (OpenSSL's software AES-128-ECB decryption, xz -dc, xz -9e), then prints the ratios.
+# Both sides are measured in CPU time, which a busy machine disturbs far less than the wall
+# clock, in rounds that run the engine and then the baselines, so that a drift of the machine's
+# speed reaches both. Each figure is the median over the rounds and each ratio the median of
+# the rounds' own ratios (their range in brackets).
+# Usage: bench_arquivo.sh [build folder] [rounds]   (defaults: build/ and 5, at least 5;
+#        needs python3, openssl, xz)
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$raiz/build}"
+rodadas="${2:-5}"
+if ! [[ "$rodadas" =~ ^[0-9]+$ ]] || ((rodadas < 5)); then
+    echo "bench_arquivo.sh: rounds must be a number, at least 5" >&2
+    exit 2
+fi
 dir="$(mktemp -d /tmp/zembrasca-bench-XXXXXX)"
 trap 'rm -rf "$dir"' EXIT
 
-echo "== motor_bench (packs a 20 MB member first: preset 9 extreme is slow)" >&2
-ARQUIVO_BENCH_DIR="$dir" "$build/motor_bench" --benchmark_filter='^Arquivo' \
-    --benchmark_out="$dir/motor.json" --benchmark_out_format=json >&2
+python3 - "$build/motor_bench" "$dir" "$rodadas" <<'EOF'
+import json, os, resource, statistics, subprocess, sys
 
-echo "== baselines" >&2
-# OpenSSL with the AES instructions (and carry-less multiply) masked: its software AES.
-openssl_kbs() {
-    OPENSSL_ia32cap="~0x200000200000000" openssl speed -elapsed -seconds 3 "$@" -evp aes-128-ecb \
-        2>/dev/null | awk '/^AES-128-ECB/ { sub("k", "", $NF); print $NF }'
-}
-ssl_cifrar="$(openssl_kbs)"
-ssl_decifrar="$(openssl_kbs -decrypt)"
-xz -9e -T1 -k -c "$dir/leitura.bin" >"$dir/leitura.xz"
-
-python3 - "$dir" "$ssl_cifrar" "$ssl_decifrar" <<'EOF'
-import json, os, subprocess, sys, time
-pasta, ssl_cifrar, ssl_decifrar = sys.argv[1], float(sys.argv[2]) * 1e3, float(sys.argv[3]) * 1e3
-r = {b["name"].split("/")[0]: b for b in json.load(open(os.path.join(pasta, "motor.json")))["benchmarks"]}
-
-def melhor(comando, vezes=3):
-    tempos = []
-    for _ in range(vezes):
-        t = time.perf_counter()
-        subprocess.run(comando, shell=True, check=True, stdout=subprocess.DEVNULL)
-        tempos.append(time.perf_counter() - t)
-    return min(tempos)
-
-leitura = os.path.join(pasta, "leitura.bin")
-amostra = os.path.join(pasta, "amostra.bin")
-tamanho = os.path.getsize(leitura)
-xz_dc = tamanho / melhor(f"xz -dc -T1 '{pasta}/leitura.xz'")
-xz_9e = melhor(f"xz -9e -T1 -c '{amostra}'", 1) / (os.path.getsize(amostra) / 1048576)
-xz_9e_bytes = int(subprocess.run(f"xz -9e -T1 -c '{amostra}' | wc -c", shell=True, capture_output=True, text=True).stdout)
-
-aes = r["ArquivoAESCamada"]["bytes_per_second"]
-seq = r["ArquivoLeituraSequencial"]["bytes_per_second"]
-alea = r["ArquivoLeituraAleatoria4K"]
-emp = r["ArquivoEmpacotar"]
+bench, pasta, rodadas = sys.argv[1], sys.argv[2], int(sys.argv[3])
+leitura, amostra = os.path.join(pasta, "leitura.bin"), os.path.join(pasta, "amostra.bin")
 MB = 1e6
-print(f"AES-128 layer decryption   {aes / MB:8.1f} MB/s   openssl ecb encrypt {ssl_cifrar / MB:6.1f} MB/s  ratio {aes / ssl_cifrar:.2f}"
-      f"   (decrypt {ssl_decifrar / MB:6.1f} MB/s  ratio {aes / ssl_decifrar:.2f})")
-print(f"20 MB member, whole chain  {seq / MB:8.1f} MB/s   xz -dc              {xz_dc / MB:6.1f} MB/s  ratio {seq / xz_dc:.2f}")
-print(f"random 4 KiB reads         {alea['real_time']:8.0f} us per read ({1e6 / alea['real_time']:.0f} reads/s, one chunk decode each)")
-print(f"packing                    {emp['s_por_MB']:8.2f} s/MB     xz -9e              {xz_9e:6.2f} s/MB  ratio {emp['s_por_MB'] / xz_9e:.2f}"
-      f"   {emp['tentativas_por_pedaco']:.2f} trials per chunk, {int(emp['guardado'])} bytes stored vs {xz_9e_bytes} for xz -9e")
+
+def cpu(comando, **opcoes):
+    """CPU seconds (user + system) of a command run to its end."""
+    antes = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run(comando, check=True, **opcoes)
+    depois = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return depois.ru_utime - antes.ru_utime + depois.ru_stime - antes.ru_stime
+
+def motor(rodada):
+    """The archive benchmarks, whose rates Google Benchmark takes over CPU time."""
+    saida = os.path.join(pasta, f"motor{rodada}.json")
+    # Every round after the first reads the 20 MB archive the first one packed.
+    ambiente = dict(os.environ, ARQUIVO_BENCH_DIR=pasta, ARQUIVO_BENCH_REUSAR="1")
+    subprocess.run([bench, "--benchmark_filter=^Arquivo", f"--benchmark_out={saida}",
+                    "--benchmark_out_format=json"], check=True, env=ambiente, stdout=sys.stderr)
+    return {b["name"].split("/")[0]: b for b in json.load(open(saida))["benchmarks"]}
+
+def openssl_decifrar():
+    """Bytes per second of OpenSSL's software AES-128-ECB decryption in 16 KiB blocks, which
+    openssl speed takes over its own CPU time (without -elapsed)."""
+    # The AES instructions (and carry-less multiply) masked.
+    ambiente = dict(os.environ, OPENSSL_ia32cap="~0x200000200000000")
+    saida = subprocess.run(["openssl", "speed", "-seconds", "2", "-bytes", "16384", "-decrypt",
+                            "-evp", "aes-128-ecb"], check=True, env=ambiente,
+                           capture_output=True, text=True).stdout
+    for linha in saida.splitlines():
+        if linha.startswith("AES-128-ECB"):
+            return float(linha.split()[-1].rstrip("k")) * 1e3
+    sys.exit("bench_arquivo.sh: openssl speed printed no AES-128-ECB figure")
+
+medidas = []
+for r in range(rodadas):
+    print(f"== round {r + 1} of {rodadas}" + (" (packs a 20 MB member first: preset 9 extreme is slow)" if r == 0 else ""),
+          file=sys.stderr)
+    m = motor(r)
+    if r == 0:
+        with open(leitura + ".xz", "wb") as f:
+            subprocess.run(["xz", "-9e", "-T1", "-c", leitura], check=True, stdout=f)
+    with open(os.devnull, "wb") as nada:
+        xz_dc = cpu(["xz", "-dc", "-T1", leitura + ".xz"], stdout=nada)
+    with open(amostra + ".xz", "wb") as f:
+        xz_9e = cpu(["xz", "-9e", "-T1", "-c", amostra], stdout=f)
+    medidas.append({
+        "camada": m["ArquivoAESCamada"]["bytes_per_second"],
+        "blocos": m["ArquivoAESBlocos"]["bytes_per_second"],
+        "ssl": openssl_decifrar(),
+        "seq": m["ArquivoLeituraSequencial"]["bytes_per_second"],
+        "xz_dc": os.path.getsize(leitura) / xz_dc,
+        "alea": 1e6 * 4096 / m["ArquivoLeituraAleatoria4K"]["bytes_per_second"],
+        "emp": m["ArquivoEmpacotar"]["s_por_MB"],
+        "xz_9e": xz_9e / (os.path.getsize(amostra) / 1048576),
+    })
+
+def mediana(chave):
+    return statistics.median(x[chave] for x in medidas)
+
+def razao(a, b):
+    q = [x[a] / x[b] for x in medidas]
+    return f"ratio {statistics.median(q):.2f} [{min(q):.2f}-{max(q):.2f}]"
+
+emp = m["ArquivoEmpacotar"]
+print(f"CPU time, median of {rodadas} rounds")
+print(f"AES-128 layer decryption   {mediana('camada') / MB:8.1f} MB/s   openssl ecb decrypt {mediana('ssl') / MB:6.1f} MB/s  {razao('camada', 'ssl')}")
+print(f"AES-128 block decryption   {mediana('blocos') / MB:8.1f} MB/s   openssl ecb decrypt {mediana('ssl') / MB:6.1f} MB/s  {razao('blocos', 'ssl')}")
+print(f"20 MB member, whole chain  {mediana('seq') / MB:8.1f} MB/s   xz -dc              {mediana('xz_dc') / MB:6.1f} MB/s  {razao('seq', 'xz_dc')}")
+print(f"random 4 KiB reads         {mediana('alea'):8.0f} us per read (one chunk decode each)")
+print(f"packing                    {mediana('emp'):8.2f} s/MB     xz -9e              {mediana('xz_9e'):6.2f} s/MB  {razao('emp', 'xz_9e')}"
+      f"   {emp['tentativas_por_pedaco']:.2f} trials per chunk, {int(emp['guardado'])} bytes stored vs {os.path.getsize(amostra + '.xz')} for xz -9e")
 EOF

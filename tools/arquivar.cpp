@@ -46,8 +46,6 @@ const char* AJUDA =
 const int FALHA = 1;
 const int USO = 2;
 const size_t PEDACO_LEITURA = 256 * 1024;
-const size_t NOME_MAXIMO = 255;
-const size_t MEMBROS_MAXIMO = 65536;
 
 // The temporary file being written, removed if the process is interrupted.
 char temporarioAtivo[4096];
@@ -275,12 +273,12 @@ int criar(const std::string& saida, const std::string& pasta) {
     std::vector<Entrada> entradas;
     if (int r = listarPasta(pasta, &entradas)) return r;
     if (entradas.empty()) return falhar("folder " + pasta + " holds no files");
-    if (entradas.size() > MEMBROS_MAXIMO) return falhar("too many files (at most 65536)");
+    if (entradas.size() > ARQUIVO_MEMBROS_MAXIMO) return falhar("too many files (at most 65536)");
     Progresso progresso;
     uint64_t diretorio = 4;
     for (size_t i = 0; i < entradas.size(); i++) {
         const Entrada& e = entradas[i];
-        if (e.nome.size() > NOME_MAXIMO)
+        if (e.nome.size() > ARQUIVO_NOME_MAXIMO)
             return falhar("member name longer than 255 bytes: " + e.nome);
         if (i > 0 && minusculo(e.nome.c_str()) == minusculo(entradas[i - 1].nome.c_str()))
             fprintf(stderr,

@@ -28,10 +28,16 @@ void arquivo_finalizar();
 
 // --- Containers: named members packed back to back, a directory and its offset at the end ---
 
+// A member's name is at most this many bytes. A directory of more entries than the limit is
+// taken as damage by readers, so writers refuse members beyond it.
+const uint32_t ARQUIVO_NOME_MAXIMO = 255;
+const uint32_t ARQUIVO_MEMBROS_MAXIMO = 65536;
+
 // A writing container over an empty destination, which it takes over; 0 when destino is null.
 unsigned arquivo_criarArquivos(_arquivo* destino);
-// A writing member named nome (at most 255 bytes); null without a destination or a valid name.
-// Write it completely and close it before creating the next one.
+// A writing member named nome; null without a destination or a valid name, and when the
+// container already holds ARQUIVO_MEMBROS_MAXIMO members. Write it completely and close it
+// before creating the next one.
 _arquivo* arquivo_criarArquivo(unsigned arquivos, const char* nome);
 // Writes the directory, closes the destination and destroys the container; null on success.
 char* arquivo_finalizarArquivos(unsigned arquivos);

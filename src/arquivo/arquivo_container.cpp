@@ -15,11 +15,6 @@
 static char ERRO_ARQUIVOS_INVALIDOS[] = "Arquivos invalidos";
 static char ERRO_NENHUM_ARQUIVO[] = "Nenhum arquivo adicionado";
 
-static const size_t NOME_MAXIMO = 255;
-// A directory with more entries than this is taken as damage: no archive of this engine needs
-// as many, and the bound keeps a damaged directory from taking unbounded time and memory.
-static const uint32_t MEMBROS_MAXIMO = 65536;
-
 static struct {
     // Writing and reading containers share the module's vectors: element 1 of a writing one is
     // its destination stream, so the writing ids are kept apart to tell them from readers.
@@ -145,9 +140,13 @@ unsigned arquivo_criarArquivos(_arquivo* destino) {
 }
 
 _arquivo* arquivo_criarArquivo(unsigned arquivos, const char* nome) {
-    if (!nome || strlen(nome) > NOME_MAXIMO || !CONTAINER_escrevendo(arquivos)) return nullptr;
+    if (!nome || strlen(nome) > ARQUIVO_NOME_MAXIMO || !CONTAINER_escrevendo(arquivos))
+        return nullptr;
     _arquivo* destino = (_arquivo*)engine_vetorPonteiro_pegarPonteiro(ARQUIVO_MODULO, arquivos, 1);
-    if (!destino) return nullptr;
+    // Element 1 is the destination, so a full container holds one element more than members.
+    if (!destino ||
+        engine_vetorPonteiro_pegarTamanho(ARQUIVO_MODULO, arquivos) > ARQUIVO_MEMBROS_MAXIMO)
+        return nullptr;
     _arquivo_membro* m = (_arquivo_membro*)calloc(1, sizeof(_arquivo_membro));
     if (!m) return nullptr;
     strcpy(m->nome, nome);
@@ -208,7 +207,8 @@ static bool CONTAINER_lerDiretorio(_arquivo* origem, uint32_t diretorio, uint32_
     uint64_t r = diretorio;
     uint32_t fimAnterior = 0;
     while (r < limite) {
-        if (membros.size() >= MEMBROS_MAXIMO || r + 5 > limite) return false;
+        // The bound also keeps a damaged directory from taking unbounded time and memory.
+        if (membros.size() >= ARQUIVO_MEMBROS_MAXIMO || r + 5 > limite) return false;
         _arquivo_membro* m = (_arquivo_membro*)calloc(1, sizeof(_arquivo_membro));
         if (!m) return false;
         membros.push_back(m);

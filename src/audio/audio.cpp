@@ -221,7 +221,7 @@ static void AUDIO_posicionar(unsigned id, Lista* lista) {
 
 // --- Module life ---
 
-char* audio_iniciar(char log) {
+int audio_iniciar(char log) {
     audio.log = log;
     AUDIO_logar("Iniciando m\xf3"
                 "dulo de audio",
@@ -231,8 +231,9 @@ char* audio_iniciar(char log) {
                     "dulo de audio",
                     -1);
         AUDIO_logar(erro, -1);
+        free(erro);
         audio.listas = 0;
-        return erro;
+        return 0;
     }
     audio.relogioAudio = 0;
     audio.listas = engine_criarVetorPersistente(AUDIO_MODULO);
@@ -240,7 +241,7 @@ char* audio_iniciar(char log) {
     AUDIO_logar("M\xf3"
                 "dulo de audio iniciado com sucesso",
                 -1);
-    return nullptr;
+    return 1;
 }
 
 int audio_atualizar(int tempo) {

@@ -6,8 +6,9 @@
 
 #include "core/engine.h"
 
-// Registers the module, its models and properties; null or the registry's message.
-char* audio_iniciar(char log);
+// Registers the module, its models and properties; 1 when started, 0 when the module could not
+// be registered (the registry's message is logged).
+int audio_iniciar(char log);
 // Advances the clock and the configurations, then places every list. Always 1.
 int audio_atualizar(int tempo);
 // Logs the stop line. Always 1.

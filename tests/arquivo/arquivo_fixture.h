@@ -1,10 +1,14 @@
 // What the file tests share: a stream over memory that counts what the layers above ask of it,
-// test data of several kinds, whole archives built in memory, and a started engine.
+// test data of several kinds, whole archives built in memory or opened as the game's resource
+// archive, and a started engine.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include "arquivo/arquivo.h"
 #include "arquivo/arquivo_interno.h"
+#include "arquivo/plataforma.h"
 #include "core/engine.h"
 #include "arquivo/dados_teste.h"
 
@@ -112,6 +117,11 @@ const unsigned char CHAVE[16] = {'v', 'Q', '7', 'm', 'K', '2', 'p', 'X',
 
 typedef std::vector<std::pair<std::string, Bytes>> Membros;
 
+// The bytes of a string or of any other sequence of chars.
+template <class C> Bytes bytes(const C& c) {
+    return Bytes(c.begin(), c.end());
+}
+
 // A whole archive (encrypted over compressed over container) written into m. Members are
 // written in pieces of `pedaco` bytes.
 inline void escreverArquivo(Memoria* m, const Membros& membros, const unsigned char* chave = CHAVE,
@@ -152,6 +162,43 @@ inline unsigned lerArquivo(Memoria* m, const unsigned char* chave = CHAVE) {
     if (!id) xz->fechar(xz);
     return id;
 }
+
+// The game's resource archive holding the test's own members. Members are opened afresh from
+// the working directory, so the archive's folder stays the working directory until this goes.
+class PastaDeRecursos {
+  public:
+    // Packs membros with the game's key into recursos.dad in a new folder, moves there and opens
+    // the archive as the game does at start-up. The files module must be started.
+    void abrir(const Membros& membros) {
+        const unsigned char* chave = plataforma_chaveRecursos();
+        ASSERT_NE(chave, nullptr);
+        Memoria m;
+        ASSERT_NO_FATAL_FAILURE(escreverArquivo(&m, membros, chave));
+        char modelo[] = "/tmp/zembrasca-recursos-XXXXXX";
+        ASSERT_NE(mkdtemp(modelo), nullptr);
+        pasta = modelo;
+        FILE* f = fopen((pasta + "/recursos.dad").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        size_t escritos = fwrite(m.bytes.data(), 1, m.bytes.size(), f);
+        ASSERT_EQ(fclose(f), 0);
+        ASSERT_EQ(escritos, m.bytes.size());
+        char atual[PATH_MAX];
+        ASSERT_NE(getcwd(atual, sizeof atual), nullptr);
+        anterior = atual;
+        ASSERT_EQ(chdir(pasta.c_str()), 0);
+        ASSERT_EQ(plataforma_iniciar('N'), nullptr);
+    }
+
+    ~PastaDeRecursos() {
+        if (!anterior.empty() && chdir(anterior.c_str()) != 0) ADD_FAILURE() << anterior;
+        if (pasta.empty()) return;
+        unlink((pasta + "/recursos.dad").c_str());
+        rmdir(pasta.c_str());
+    }
+
+  private:
+    std::string pasta, anterior;
+};
 
 // A started engine with the files module registered.
 class Arquivos : public ::testing::Test {

@@ -158,6 +158,37 @@ TEST_F(Arquivos, ErrosDoEscritor) {
     r->fechar(r);
 }
 
+// Readers refuse a directory of more than 65536 entries, so the writer refuses the 65537th
+// member and what it finalizes still reads back whole.
+TEST_F(Arquivos, OEscritorRecusaMembrosAlemDoQueOLeitorAceita) {
+    Memoria m;
+    unsigned id = arquivo_criarArquivos(abrirMemoria(&m, 'N'));
+    ASSERT_NE(id, 0u);
+    for (unsigned k = 1; k <= 65536; k++) {
+        _arquivo* a = arquivo_criarArquivo(id, std::to_string(k).c_str());
+        ASSERT_NE(a, nullptr) << k;
+        unsigned char b = (unsigned char)k;
+        a->escrever(a, &b, 1);
+        a->fechar(a);
+    }
+    _arquivo* demais = arquivo_criarArquivo(id, "demais");
+    EXPECT_EQ(demais, nullptr);
+    if (demais) demais->fechar(demais);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(arquivo_finalizarArquivos(id), nullptr);
+    testing::internal::GetCapturedStdout();
+
+    unsigned lido = abrirContainer(&m);
+    ASSERT_NE(lido, 0u);
+    for (unsigned k : {1u, 300u, 65536u}) {
+        _arquivo* a = arquivo_lerArquivo(lido, std::to_string(k).c_str());
+        ASSERT_NE(a, nullptr) << k;
+        EXPECT_EQ(lerTudo(a), Bytes(1, (unsigned char)k)) << k;
+        a->fechar(a);
+    }
+    EXPECT_EQ(arquivo_lerArquivo(lido, "demais"), nullptr);
+}
+
 TEST_F(Arquivos, ContainersInvalidosSaoRecusados) {
     Memoria bom;
     escreverContainer(&bom, {{"a", texto("xyz")}, {"B", texto("12345")}});

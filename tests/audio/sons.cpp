@@ -11,6 +11,8 @@
 
 #include <SFML/Audio/OutputSoundFile.hpp>
 
+#include "leitor_memoria.h"
+
 namespace sons {
 
 namespace {
@@ -26,28 +28,11 @@ std::mutex& travaArquivos() {
 }
 std::atomic<int> contaAbertos{0}, contaVivos{0};
 
-class Memoria : public sf::InputStream {
+// Counted, so that the tests see lists release the streams they were handed.
+class Memoria : public teste::LeitorMemoria {
   public:
-    explicit Memoria(std::vector<char> dados) : dados(std::move(dados)) { contaVivos++; }
+    explicit Memoria(std::string dados) : LeitorMemoria(std::move(dados)) { contaVivos++; }
     ~Memoria() override { contaVivos--; }
-    sf::Int64 read(void* destino, sf::Int64 quantidade) override {
-        sf::Int64 resta = (sf::Int64)dados.size() - posicao;
-        if (quantidade > resta) quantidade = resta;
-        if (quantidade <= 0) return 0;
-        memcpy(destino, dados.data() + posicao, (size_t)quantidade);
-        posicao += quantidade;
-        return quantidade;
-    }
-    sf::Int64 seek(sf::Int64 p) override {
-        if (p < 0 || p > (sf::Int64)dados.size()) return -1;
-        return posicao = p;
-    }
-    sf::Int64 tell() override { return posicao; }
-    sf::Int64 getSize() override { return (sf::Int64)dados.size(); }
-
-  private:
-    std::vector<char> dados;
-    sf::Int64 posicao = 0;
 };
 
 } // namespace
@@ -112,11 +97,11 @@ void esquecerTodos() {
 }
 
 sf::InputStream* carregar(const char* nome) {
-    std::vector<char> dados;
+    std::string dados;
     {
         std::lock_guard<std::mutex> g(travaArquivos());
         auto it = arquivos().find(nome ? nome : "");
-        if (it != arquivos().end()) dados = it->second;
+        if (it != arquivos().end()) dados.assign(it->second.begin(), it->second.end());
     }
     contaAbertos++;
     return new Memoria(std::move(dados));

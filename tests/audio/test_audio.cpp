@@ -42,7 +42,7 @@ class AudioTeste : public ::testing::Test {
   protected:
     void SetUp() override {
         engine_iniciar(true);
-        ASSERT_EQ(audio_iniciar('N'), nullptr);
+        ASSERT_EQ(audio_iniciar('N'), 1);
         AUDIO_mudarCarregador(sons::carregar);
         sons::esquecerTodos();
         guardar("a", 1500, 0);
@@ -84,6 +84,20 @@ template <class F> std::string logDe(F f) {
         i = fim;
     }
     return linhas;
+}
+
+// Like the other modules' starts, 1 when started (0 would mean the registry refused it).
+TEST_F(AudioTeste, IniciarDevolveUmELogaOInicio) {
+    engine_iniciar(true);
+    int iniciado = 0;
+    std::string log = logDe([&] { iniciado = audio_iniciar('S'); });
+    EXPECT_EQ(iniciado, 1);
+    EXPECT_EQ(log, "AUDIO - Iniciando m\xf3"
+                   "dulo de audio\n"
+                   "AUDIO - M\xf3"
+                   "dulo de audio iniciado com sucesso\n");
+    EXPECT_EQ(criar(), 1u);
+    EXPECT_EQ(propriedade(1, 1), 1000);
 }
 
 TEST_F(AudioTeste, CriarListaRegistraEDaIdsReusados) {

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include <SFML/Audio/InputSoundFile.hpp>
 
@@ -34,46 +32,21 @@ _video_audio* naoPosicionar(longo, longo, int, int, char) {
     return nullptr;
 }
 
-teste::Bytes bytes(const std::vector<char>& v) {
-    return teste::Bytes(v.begin(), v.end());
-}
-
 class AudioRecursos : public teste::Arquivos {
   protected:
     void SetUp() override {
         teste::Arquivos::SetUp();
-        char modelo[] = "/tmp/motor-audio-recursos-XXXXXX";
-        ASSERT_NE(mkdtemp(modelo), nullptr);
-        pasta = modelo;
-        char atual[4096];
-        ASSERT_NE(getcwd(atual, sizeof atual), nullptr);
-        anterior = atual;
-        ASSERT_EQ(chdir(pasta.c_str()), 0);
-
-        const unsigned char* chave = plataforma_chaveRecursos();
-        ASSERT_NE(chave, nullptr);
         ogg = sons::codificar(sons::tom(44100, 1, 2.0, 440, {8000}, 1), 44100, 1, "ogg");
-        teste::Memoria m;
-        teste::escreverArquivo(
-            &m,
-            {{"sons/rampa.wav", bytes(sons::codificar(sons::rampa(3000, 1, 0), 1000, 1, "wav"))},
-             {"sons/tom.ogg", bytes(ogg)}},
-            chave);
-        FILE* f = fopen("recursos.dad", "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(m.bytes.data(), 1, m.bytes.size(), f);
-        fclose(f);
-        ASSERT_EQ(plataforma_iniciar('N'), nullptr);
-        ASSERT_EQ(audio_iniciar('N'), nullptr);
+        std::vector<char> rampa = sons::codificar(sons::rampa(3000, 1, 0), 1000, 1, "wav");
+        ASSERT_NO_FATAL_FAILURE(recursos.abrir(
+            {{"sons/rampa.wav", teste::bytes(rampa)}, {"sons/tom.ogg", teste::bytes(ogg)}}));
+        ASSERT_EQ(audio_iniciar('N'), 1);
         AUDIO_mudarCarregador(nullptr); // the archive's own loader
     }
     void TearDown() override {
         if (lista) audio_destruirLista(lista);
-        EXPECT_EQ(chdir(anterior.c_str()), 0);
-        unlink((pasta + "/recursos.dad").c_str());
-        rmdir(pasta.c_str());
     }
-    std::string pasta, anterior;
+    teste::PastaDeRecursos recursos;
     std::vector<char> ogg;
     unsigned lista = 0;
 };

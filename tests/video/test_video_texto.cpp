@@ -1,10 +1,6 @@
 // Texts in DejaVu fonts: size from the bounds, styles, squeezing, the 8-bit characters, cuts,
 // setters' refusals, ownership of the text buffer and fonts read from a real archive.
-#include <climits>
-#include <sys/stat.h>
-
-#include "arquivo/arquivo.h"
-#include "arquivo/plataforma.h"
+#include "arquivo/arquivo_fixture.h"
 #include "video/video_teste.h"
 
 using namespace teste_video;
@@ -260,36 +256,13 @@ TEST_F(EscrituraTeste, TextoTrocadoLiberaOAnterior) {
 // The font comes from a real archive and its stream stays open: glyphs are read at draw time.
 class EscrituraRecursosTeste : public EscrituraTeste {
   protected:
-    std::string pasta;
-    char anterior[PATH_MAX] = "";
+    teste::PastaDeRecursos recursos;
     void SetUp() override {
         VideoTeste::SetUp();
         video.carregar = nullptr;
         arquivo_iniciar('N');
-        char modelo[] = "/tmp/zembrasca-fonte-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(modelo));
-        pasta = modelo;
-        _arquivo* destino = plataforma_criarArquivo((pasta + "/recursos.dad").c_str());
-        unsigned membros = arquivo_criarArquivos(
-            arquivo_criarXZ(arquivo_criarAES(destino, plataforma_chaveRecursos())));
-        ASSERT_NE(0u, membros);
-        std::string bytes = lerArquivo(DEJAVU);
-        _arquivo* m = arquivo_criarArquivo(membros, "fontes/DejaVuSans.ttf");
-        ASSERT_NE(nullptr, m);
-        m->escrever(m, bytes.data(), (uint32_t)bytes.size());
-        m->fechar(m);
-        ASSERT_EQ(nullptr, arquivo_finalizarArquivos(membros));
-        ASSERT_NE(nullptr, getcwd(anterior, sizeof anterior));
-        ASSERT_EQ(0, chdir(pasta.c_str()));
-        ASSERT_EQ(nullptr, plataforma_iniciar('N'));
-    }
-    void TearDown() override {
-        if (anterior[0]) {
-            EXPECT_EQ(0, chdir(anterior));
-        }
-        unlink((pasta + "/recursos.dad").c_str());
-        rmdir(pasta.c_str());
-        VideoTeste::TearDown();
+        ASSERT_NO_FATAL_FAILURE(
+            recursos.abrir({{"fontes/DejaVuSans.ttf", teste::bytes(lerArquivo(DEJAVU))}}));
     }
 };
 

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "core/engine.h"
+#include "leitor_memoria.h"
 #include "video/video_interno.h"
 
 namespace teste_video {
@@ -57,29 +58,6 @@ inline void registrarFisica() {
     engine_registrarPropriedade(FISICA_MODULO, 1, 3, pegar<&Corpo::r>, mudar<&Corpo::r>, 'N');
 }
 
-// A stream over bytes held in memory; empty for a missing name, like a missing archive member.
-class Fluxo : public sf::InputStream {
-  public:
-    explicit Fluxo(std::string bytes) : dados(std::move(bytes)) {}
-    sf::Int64 read(void* destino, sf::Int64 quantidade) override {
-        sf::Int64 n = std::min<sf::Int64>(quantidade, getSize() - posicao);
-        if (n <= 0) return 0;
-        memcpy(destino, dados.data() + posicao, (size_t)n);
-        posicao += n;
-        return n;
-    }
-    sf::Int64 seek(sf::Int64 p) override {
-        posicao = std::min<sf::Int64>(std::max<sf::Int64>(p, 0), getSize());
-        return posicao;
-    }
-    sf::Int64 tell() override { return posicao; }
-    sf::Int64 getSize() override { return (sf::Int64)dados.size(); }
-
-  private:
-    std::string dados;
-    sf::Int64 posicao = 0;
-};
-
 inline std::map<std::string, std::string>& arquivos() {
     static std::map<std::string, std::string> a;
     return a;
@@ -87,7 +65,7 @@ inline std::map<std::string, std::string>& arquivos() {
 
 inline sf::InputStream* carregar(const char* nome) {
     auto it = arquivos().find(nome);
-    return new Fluxo(it == arquivos().end() ? std::string() : it->second);
+    return new teste::LeitorMemoria(it == arquivos().end() ? std::string() : it->second);
 }
 
 inline std::string lerArquivo(const char* caminho) {
