@@ -171,6 +171,12 @@ static char* VIDEO_particulas_limparConfiguracoes(unsigned id, longo) {
     return nullptr;
 }
 
+// A share of 1000: outside it the count of a frame has no bound.
+static char* VIDEO_particulas_mudarConstancia(unsigned id, longo valor) {
+    if (valor < 0 || valor > 1000) return VIDEO_PARTICULAS_INVALIDO;
+    return VIDEO_particulas_mudar<&_video_particulas::constancia>(id, valor);
+}
+
 static char* VIDEO_particulas_mudarFrequencia(unsigned id, longo valor) {
     _video_particulas* p = VIDEO_particulasDe(id);
     if (!p || p->morrendo == 'S') return VIDEO_PARTICULAS_INVALIDO;
@@ -214,7 +220,7 @@ void VIDEO_registrarParticulas() {
         {23, VIDEO_particulas_pegar<&_video_particulas::frequencia>,
          VIDEO_particulas_mudarFrequencia},
         {24, VIDEO_particulas_pegar<&_video_particulas::constancia>,
-         VIDEO_particulas_mudar<&_video_particulas::constancia>},
+         VIDEO_particulas_mudarConstancia},
         {25, VIDEO_particulas_pegarNumeroParticulas, VIDEO_mudar},
     };
     for (auto& p : propriedades)

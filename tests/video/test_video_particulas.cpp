@@ -1,5 +1,7 @@
 // Particle systems: emission counts and constancy, where particles appear and how fast they
 // go, colours, movement in real frames, configurations, dying, bases and copies.
+#include <climits>
+
 #include "video/video_teste.h"
 
 using namespace teste_video;
@@ -420,4 +422,18 @@ TEST_F(ParticulasTeste, CopiaDoSistema) {
     EXPECT_EQ(0u, impressao(interno)->sistema);
     video_atualizar(16);
     EXPECT_EQ(nullptr, impressao(interno));
+}
+
+// The constancy is a share of 1000: values outside 0..1000 are refused, so a frame can never
+// emit more than twice its mean.
+TEST_F(ParticulasTeste, ConstanciaForaDoLimiteERecusada) {
+    ASSERT_EQ(nullptr, mudar(sistema, 24, 300));
+    for (longo constancia : {-1, -1000, 1001, 5000, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(constancia);
+        ASSERT_STREQ("Sistema de particulas invalido", mudar(sistema, 24, constancia));
+        EXPECT_EQ(300, valor(sistema, 24));
+        rajada(sistema, 10);
+        EXPECT_LE(esvaziar(sistema), 19u);
+    }
+    for (longo constancia : {0, 1000}) EXPECT_EQ(nullptr, mudar(sistema, 24, constancia));
 }
