@@ -36,9 +36,12 @@ class ParticulasTeste : public VideoTeste {
     }
     _video_particulas* dados(unsigned id) { return (_video_particulas*)impressao(id)->dados; }
     unsigned quantas(unsigned id) { return (unsigned)valor(id, 25); }
+    // The i-th live particle, from 1.
     _video_particula* particula(unsigned id, unsigned i) {
-        return (_video_particula*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO,
-                                                                     dados(id)->particulas, i);
+        _video_particulas* p = dados(id);
+        for (unsigned k = 0; k < p->slots; k++)
+            if (p->particulas[k].impressao && --i == 0) return &p->particulas[k];
+        return nullptr;
     }
     std::vector<longo> configuracoes(unsigned id) {
         std::vector<longo> v;
@@ -436,4 +439,42 @@ TEST_F(ParticulasTeste, ConstanciaForaDoLimiteERecusada) {
         EXPECT_LE(esvaziar(sistema), 19u);
     }
     for (longo constancia : {0, 1000}) EXPECT_EQ(nullptr, mudar(sistema, 24, constancia));
+}
+
+// A particle's configurations end with it, however it goes (by its configuration, by hand or
+// with its system): the drawables that take the particles' ids are left alone.
+TEST_F(ParticulasTeste, ConfiguracoesDaParticulaAcabamComEla) {
+    // Fades and destroys whatever it is applied to every 100 ms, for ever.
+    unsigned c = video_configurarImpressao();
+    video_configuracao_impressao_passarTempo(c, 100);
+    video_configuracao_impressao_mudarTransparencia(c, 1000);
+    video_configuracao_impressao_destruirImpressao(c);
+    video_configuracao_impressao_criarPonto(c, 0, -1);
+    ASSERT_EQ(nullptr, mudar(sistema, 11, (longo)c));
+    enum { CONFIGURACAO, MAO, SISTEMA };
+    for (int como : {CONFIGURACAO, MAO, SISTEMA}) {
+        SCOPED_TRACE(como);
+        rajada(sistema, 3);
+        std::vector<unsigned> ids;
+        for (unsigned i = 1; i <= 3; i++) ids.push_back(particula(sistema, i)->impressao);
+        if (como == CONFIGURACAO) video_atualizar(100);
+        if (como == MAO) esvaziar(sistema);
+        if (como == SISTEMA) {
+            EXPECT_EQ(nullptr, video_destruirImpressao(sistema));
+            EXPECT_EQ(nullptr, video_destruirImpressao(sistema));
+        }
+        for (unsigned id : ids) ASSERT_EQ(nullptr, impressao(id));
+        // New drawables take the freed ids (the system's own too, when it went).
+        std::vector<unsigned> novas;
+        for (size_t k = 0; k < ids.size() + (como == SISTEMA); k++)
+            novas.push_back(animacao("n.png", lisa(2, 2, sf::Color::Blue)));
+        for (unsigned id : ids)
+            ASSERT_NE(novas.end(), std::find(novas.begin(), novas.end(), id)) << id;
+        video_atualizar(250);
+        for (unsigned id : novas) {
+            ASSERT_NE(nullptr, impressao(id)) << id;
+            EXPECT_EQ(0, impressao(id)->transparencia) << id;
+            EXPECT_EQ(nullptr, video_destruirImpressao(id));
+        }
+    }
 }
