@@ -562,7 +562,8 @@ static bool VIDEO_aplicadaEm(unsigned aplicada, const _video_impressao* impressa
 }
 
 unsigned VIDEO_aplicarConfiguracao(_video_impressao* impressao, unsigned config) {
-    unsigned aplicada = engine_config_aplicar(VIDEO_MODULO, 1, config, impressao->id, video.relogio);
+    unsigned aplicada =
+        engine_config_aplicar(VIDEO_MODULO, 1, config, impressao->id, video.relogio);
     if (!aplicada) return 0;
     if (!impressao->aplicadas) impressao->aplicadas = engine_criarVetorInteiro(VIDEO_MODULO);
     unsigned lista = impressao->aplicadas;
