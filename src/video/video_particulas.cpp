@@ -356,7 +356,10 @@ char* VIDEO_desenharParticulas(_video_impressao* impressao, _video_particulas* p
     if (p->capacidade > 64 && p->slots < p->capacidade / 4) {
         auto* menor = (_video_particula*)realloc(p->particulas, (size_t)(p->capacidade / 2) *
                                                                     sizeof(_video_particula));
-        if (menor) p->particulas = menor, p->capacidade /= 2;
+        if (menor) {
+            p->particulas = menor;
+            p->capacidade /= 2;
+        }
     }
     return nullptr;
 }

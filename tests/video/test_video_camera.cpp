@@ -1,4 +1,4 @@
-// Cameras, references, the screen layout and sound placement (no window needed).
+// Cameras, references, the screen layout (also seen in a real window) and sound placement.
 #include <climits>
 
 #include "video/video_teste.h"
@@ -77,6 +77,35 @@ sf::IntRect caixaDaCor(const sf::Image& q, sf::Color cor) {
 void guardar(const sf::Image& imagem, const std::string& nome) {
     if (const char* pasta = getenv("ZEMBRASCA_CAPTURAS"))
         imagem.saveToFile(std::string(pasta) + "/" + nome + ".png");
+}
+
+// Each view shows the world with the proportions of its part of the window (on the 1280 x 720
+// internal screen), no two views share a part of the window, and every point is in a view.
+::testing::AssertionResult semDefeitos(const std::vector<Vista>& v,
+                                       const std::vector<sf::Vector2f>& pontos) {
+    std::ostringstream defeitos;
+    for (size_t i = 0; i < v.size(); i++) {
+        const sf::FloatRect& p = v[i].viewport;
+        double mundo = (v[i].direita - v[i].esquerda) / (v[i].base - v[i].topo);
+        double janela = p.width * 1280.0 / (p.height * 720.0);
+        if (std::fabs(mundo / janela - 1) > 0.002)
+            defeitos << "view " << i << " shows " << mundo << ":1 in a part of " << janela
+                     << ":1; ";
+        for (size_t j = 0; j < i; j++) {
+            sf::FloatRect comum;
+            if (p.intersects(v[j].viewport, comum) && comum.width > 1e-4f && comum.height > 1e-4f)
+                defeitos << "views " << j << " and " << i << " share the window; ";
+        }
+    }
+    for (const sf::Vector2f& ponto : pontos) {
+        bool visto = false;
+        for (const Vista& w : v)
+            visto |= ponto.x >= w.esquerda - 0.01f && ponto.x <= w.direita + 0.01f &&
+                     ponto.y >= w.topo - 0.01f && ponto.y <= w.base + 0.01f;
+        if (!visto) defeitos << "(" << ponto.x << ", " << ponto.y << ") is in no view; ";
+    }
+    if (defeitos.str().empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << defeitos.str();
 }
 
 bool dentro(const sf::IntRect& caixa, const sf::IntRect& regiao) {
@@ -276,18 +305,7 @@ TEST_F(VideoTeste, CamerasDesalinhadasNaoDistorcem) {
 
         std::vector<Vista> v = vistas();
         EXPECT_EQ(c.vistas, v.size());
-        for (size_t i = 0; i < v.size(); i++) {
-            const sf::FloatRect& p = v[i].viewport;
-            EXPECT_NEAR((v[i].direita - v[i].esquerda) / (v[i].base - v[i].topo),
-                        p.width * 1280 / (p.height * 720), 0.01)
-                << "view " << i;
-            for (size_t j = 0; j < i; j++) {
-                sf::FloatRect comum;
-                EXPECT_FALSE(p.intersects(v[j].viewport, comum) && comum.width > 1e-4f &&
-                             comum.height > 1e-4f)
-                    << "views " << j << " and " << i;
-            }
-        }
+        EXPECT_TRUE(semDefeitos(v, {{c.ax / 10.0f, c.ay / 10.0f}, {c.bx / 10.0f, c.by / 10.0f}}));
         const sf::IntRect lugares[2] = {c.lugarA, c.lugarB};
         for (unsigned k = 0; k < 2; k++) {
             sf::IntRect caixa = caixaDaCor(q, cores[k]);
@@ -422,47 +440,21 @@ TEST_F(VideoTeste, LayoutSemDistorcaoEmQualquerArranjo) {
         // The same margins for every reference: a row shares the window by the widths of its
         // rectangles, so a point next to a wide box would get a sliver of it.
         unsigned margemX = rand() % 2 ? 0 : rand() % 500, margemY = rand() % 2 ? 0 : rand() % 300;
-        std::vector<std::pair<longo, longo>> lugares;
+        std::vector<sf::Vector2f> pontos;
         for (unsigned k = 0; k < n; k++) {
             longo x = rand() % 60000, y = rand() % 40000;
             moverCorpo(2 + k, x, y);
-            lugares.push_back({x, y});
+            pontos.push_back({x / 10.0f, y / 10.0f});
             seguir(2 + k, margemX, margemX, margemY, margemY);
         }
         VIDEO_configurarCameras();
-        std::vector<Vista> v = vistas();
-        std::ostringstream caso;
-        for (auto& l : lugares) caso << "(" << l.first << ", " << l.second << ") ";
-        bool ok = true;
-        for (size_t i = 0; i < v.size(); i++) {
-            const sf::FloatRect& p = v[i].viewport;
-            double mundo = (v[i].direita - v[i].esquerda) / (v[i].base - v[i].topo);
-            double tela = p.width * 1280.0 / (p.height * 720.0);
-            if (std::fabs(mundo / tela - 1) > 0.002) {
-                ok = false;
-                ADD_FAILURE() << caso.str() << "view " << i << " distorted " << mundo << " vs "
-                              << tela;
-            }
-            for (size_t j = 0; j < i; j++) {
-                sf::FloatRect comum;
-                if (p.intersects(v[j].viewport, comum) && comum.width > 1e-4f &&
-                    comum.height > 1e-4f) {
-                    ok = false;
-                    ADD_FAILURE() << caso.str() << "views " << j << " and " << i << " overlap";
-                }
-            }
+        ::testing::AssertionResult r = semDefeitos(vistas(), pontos);
+        if (!r) {
+            std::ostringstream caso;
+            for (auto& p : pontos) caso << "(" << p.x << ", " << p.y << ") ";
+            ADD_FAILURE() << "entities at " << caso.str() << "margins " << margemX << ", "
+                          << margemY << ": " << r.message();
+            falhas++;
         }
-        for (auto& l : lugares) {
-            float x = l.first / 10.0f, y = l.second / 10.0f;
-            bool visto = false;
-            for (const Vista& w : v)
-                visto |= x >= w.esquerda - 0.01f && x <= w.direita + 0.01f && y >= w.topo - 0.01f &&
-                         y <= w.base + 0.01f;
-            if (!visto) {
-                ok = false;
-                ADD_FAILURE() << caso.str() << "entity at " << x << ", " << y << " in no view";
-            }
-        }
-        falhas += !ok;
     }
 }
