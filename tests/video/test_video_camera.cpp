@@ -241,6 +241,20 @@ TEST_F(VideoTeste, ZoomsDiferentesNuncaSeJuntam) {
     EXPECT_EQ(1u, vistas().size());
 }
 
+// The zoom of cameras that share the window magnifies both axes alike: at 2000, each half of
+// the window shows 320 x 360 pixels about its entity.
+TEST_F(VideoTeste, ZoomDeCamerasQueDividemAJanela) {
+    moverCorpo(2, 10000, 3600);
+    moverCorpo(3, 30000, 3600);
+    video_camera_mudarZoom(seguir(2), 2000);
+    video_camera_mudarZoom(seguir(3), 2000);
+    VIDEO_configurarCameras();
+    std::vector<Vista> v = vistas();
+    ASSERT_EQ(2u, v.size());
+    EXPECT_TRUE(vistaIgual(v[0], 840, 1160, 180, 540, ESQUERDA));
+    EXPECT_TRUE(vistaIgual(v[1], 2840, 3160, 180, 540, DIREITA));
+}
+
 TEST_F(VideoTeste, VistasVizinhasSeEncontramNoMeioDoVao) {
     moverCorpo(2, 10000, 3600);
     moverCorpo(3, 16000, 3600);
