@@ -1,4 +1,4 @@
-// CPU cost of particle systems and links: about 5,000 live particles emitted, moved, drawn
+// CPU cost of particle systems and links: 1,000 to 20,000 live particles emitted, moved, drawn
 // and destroyed by their configuration every frame, and a link of 200 pieces. The window is
 // tiny so that rasterising costs next to nothing.
 #include <benchmark/benchmark.h>
@@ -35,7 +35,9 @@ void iniciar(sf::RenderWindow* janela) {
     video_criarJanela();
 }
 
-// A system bound to a moving body emits 5,000 particles a second, each living one second.
+// A system bound to a moving body emits range(0) particles a second, each living one second,
+// so about that many are alive in every frame. por_particula is the CPU time of one frame
+// divided by the live particles: it stays flat as long as a frame costs linear time.
 void BM_Particulas(benchmark::State& estado) {
     sf::RenderWindow janela;
     iniciar(&janela);
@@ -49,7 +51,7 @@ void BM_Particulas(benchmark::State& estado) {
     VIDEO_pegarImpressao(sistema)->altura = 2000;
     mudar(26, 2);
     mudar(16, 3000), mudar(18, 4000), mudar(19, 4000), mudar(22, 2000);
-    mudar(23, 5000000);
+    mudar(23, (longo)estado.range(0) * 1000);
     unsigned vida = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(vida, 1000);
     video_configuracao_impressao_mudarTransparencia(vida, 1000);
@@ -69,7 +71,7 @@ void BM_Particulas(benchmark::State& estado) {
         benchmark::Counter(vivas, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     fisica_finalizar();
 }
-BENCHMARK(BM_Particulas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Particulas)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // A link of range(1) pieces in fill form range(0) between two bodies that move every frame.
 void BM_Ligacao(benchmark::State& estado) {

@@ -252,11 +252,17 @@ char* engine_config_cancelar(unsigned modulo, unsigned modelo, unsigned aplicada
         (_engine_configAplicada*)ENGINE_pegarPersistente(&o->configuracoesAplicadas, aplicada);
     if (!a) return ENGINE_CONFIGURACAO_APLICADA_INVALIDA;
     if (auto* c = (_engine_config*)ENGINE_pegarPersistente(&o->configuracoes, a->configuracao)) {
-        for (unsigned k = c->aplicacoes.quantidade; k > 0; k--)
-            if ((unsigned)c->aplicacoes.itens[k - 1] == aplicada) {
+        // The id is listed once. Applications mostly end newest first or oldest first (the
+        // particles of a system fade in the order they came out): look from both ends.
+        longo* itens = c->aplicacoes.itens;
+        for (unsigned de = 1, ate = c->aplicacoes.quantidade; de <= ate; de++, ate--) {
+            unsigned k = (unsigned)itens[ate - 1] == aplicada ? ate : 0;
+            if (!k && (unsigned)itens[de - 1] == aplicada) k = de;
+            if (k) {
                 ENGINE_apagarNumero(&c->aplicacoes, k);
                 break;
             }
+        }
     }
     free(a->fracoes);
     free(a->repeticoes);

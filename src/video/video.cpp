@@ -541,6 +541,7 @@ unsigned video_copiarImpressao(unsigned origem) {
     copia->sistema = 0;
     copia->ligacao = 0;
     copia->usos = 0;
+    copia->aplicadas = 0;
     unsigned id = engine_vetorPersistente_adicionarPonteiro(VIDEO_MODULO, video.impressoes, copia);
     if (!id) {
         free(copia);
@@ -553,6 +554,45 @@ unsigned video_copiarImpressao(unsigned origem) {
         return 0;
     }
     return id;
+}
+
+// Applications cancelled elsewhere (their configuration destroyed) leave stale ids behind,
+// whose numbers may since name another drawable's applications: only those still applied to
+// this drawable are its own.
+static bool VIDEO_aplicadaEm(unsigned aplicada, const _video_impressao* impressao) {
+    return engine_configAplicada_pegarPosicao(VIDEO_MODULO, 1, aplicada) == impressao->id;
+}
+
+unsigned VIDEO_aplicarConfiguracao(_video_impressao* impressao, unsigned config) {
+    unsigned aplicada =
+        engine_config_aplicar(VIDEO_MODULO, 1, config, impressao->id, video.relogio);
+    if (!aplicada) return 0;
+    if (!impressao->aplicadas) impressao->aplicadas = engine_criarVetorInteiro(VIDEO_MODULO);
+    unsigned lista = impressao->aplicadas;
+    unsigned n = engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, lista);
+    // Stale ids are dropped whenever the list doubles, so it stays in proportion to the
+    // drawable's live applications.
+    if (n >= 8 && (n & (n - 1)) == 0) {
+        for (unsigned i = n; i >= 1; i--)
+            if (!VIDEO_aplicadaEm((unsigned)engine_vetorInteiro_pegarNumero(VIDEO_MODULO, lista, i),
+                                  impressao))
+                engine_vetorInteiro_removerNumero(VIDEO_MODULO, lista, i);
+    }
+    engine_vetorInteiro_adicionarNumero(VIDEO_MODULO, lista, (longo)aplicada);
+    return aplicada;
+}
+
+// Nothing applied to a drawable may outlive it and reach the next one given its id.
+static void VIDEO_cancelarAplicadas(_video_impressao* impressao) {
+    unsigned lista = impressao->aplicadas;
+    if (!lista) return;
+    for (unsigned i = engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, lista); i >= 1; i--) {
+        unsigned aplicada = (unsigned)engine_vetorInteiro_pegarNumero(VIDEO_MODULO, lista, i);
+        if (VIDEO_aplicadaEm(aplicada, impressao))
+            engine_config_cancelar(VIDEO_MODULO, 1, aplicada);
+    }
+    engine_destruirVetorInteiro(VIDEO_MODULO, lista);
+    impressao->aplicadas = 0;
 }
 
 char* video_destruirImpressao(unsigned id) {
@@ -572,15 +612,18 @@ char* video_destruirImpressao(unsigned id) {
         impressao->sistema = 0;
         solta = true;
     }
+    // Pieces and particles are in no layer's list.
+    bool naCamada = !solta;
     if (tipo && tipo->adiar) {
         // A kind that outlives its destruction becomes free-standing in its owner's layer.
         if (solta) {
-            if (_video_camada* camada = VIDEO_pegarCamada(impressao->camada))
-                engine_vetorInteiro_adicionarNumero(VIDEO_MODULO, camada->impressoes, (longo)id);
+            VIDEO_porNaCamada(impressao);
+            naCamada = true;
         }
         if (tipo->adiar(impressao)) return nullptr;
     }
-    VIDEO_retirarDaCamada(impressao);
+    if (naCamada) VIDEO_retirarDaCamada(impressao);
+    VIDEO_cancelarAplicadas(impressao);
     if (tipo && tipo->liberar && impressao->dados) tipo->liberar(impressao);
     free(impressao->dados);
     impressao->dados = nullptr;
@@ -810,12 +853,16 @@ char* video_configuracao_impressao_passarTempo(unsigned config, longo tempo) {
 }
 
 unsigned video_aplicarConfiguracaoImpressao(unsigned config, unsigned impressao) {
-    if (!VIDEO_pegarImpressao(impressao)) return 0;
-    return engine_config_aplicar(VIDEO_MODULO, 1, config, impressao, video.relogio);
+    _video_impressao* i = VIDEO_pegarImpressao(impressao);
+    return i ? VIDEO_aplicarConfiguracao(i, config) : 0;
 }
 
 char* video_cancelarConfiguracaoImpressao(unsigned aplicada) {
-    return engine_config_cancelar(VIDEO_MODULO, 1, aplicada);
+    unsigned impressao = engine_configAplicada_pegarPosicao(VIDEO_MODULO, 1, aplicada);
+    if (char* erro = engine_config_cancelar(VIDEO_MODULO, 1, aplicada)) return erro;
+    if (_video_impressao* i = VIDEO_pegarImpressao(impressao))
+        if (i->aplicadas) VIDEO_retirarUltimo(i->aplicadas, (longo)aplicada);
+    return nullptr;
 }
 
 char* video_configuracao_animacao_mudarTextura(unsigned c, longo v) {

@@ -1,7 +1,6 @@
 // Cameras and references, the per-frame screen layout, and where sounds are heard.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "video/video_interno.h"
@@ -161,32 +160,47 @@ char* video_referencia_mudarMargemBai(unsigned referencia, unsigned margem) {
 
 // --- Layout ---
 
-// The two axes of the layout: along (widths, columns of the window) and across.
+// The two axes of the layout: widths and the columns of the window, heights and its rows.
 struct VIDEO_eixo {
     longo _video_camera::*inicio;
     longo _video_camera::*fim;
     longo _video_camera::*tamanho;
     longo _video_camera::*vista;
     longo _video_camera::*deslocamento;
-    longo _video_camera::*outroInicio;
-    longo _video_camera::*outroFim;
-    longo _video_camera::*outroTamanho;
-    longo _video_camera::*outraVista;
     float _video_camera::*vpInicio;
     float _video_camera::*vpFim;
 };
 
 static const VIDEO_eixo VIDEO_HORIZONTAL = {
     &_video_camera::esquerda,     &_video_camera::direita,       &_video_camera::largura,
-    &_video_camera::larguraVista, &_video_camera::deslocamentoX, &_video_camera::topo,
-    &_video_camera::base,         &_video_camera::altura,        &_video_camera::alturaVista,
-    &_video_camera::vpEsquerda,   &_video_camera::vpDireita};
+    &_video_camera::larguraVista, &_video_camera::deslocamentoX, &_video_camera::vpEsquerda,
+    &_video_camera::vpDireita};
 
 static const VIDEO_eixo VIDEO_VERTICAL = {
     &_video_camera::topo,        &_video_camera::base,          &_video_camera::altura,
-    &_video_camera::alturaVista, &_video_camera::deslocamentoY, &_video_camera::esquerda,
-    &_video_camera::direita,     &_video_camera::largura,       &_video_camera::larguraVista,
-    &_video_camera::vpTopo,      &_video_camera::vpBase};
+    &_video_camera::alturaVista, &_video_camera::deslocamentoY, &_video_camera::vpTopo,
+    &_video_camera::vpBase};
+
+static const VIDEO_eixo& VIDEO_outro(const VIDEO_eixo& e) {
+    return &e == &VIDEO_HORIZONTAL ? VIDEO_VERTICAL : VIDEO_HORIZONTAL;
+}
+
+// Free space between two cameras' rectangles along e; 0 or less when they overlap there.
+static int64_t VIDEO_vao(const _video_camera* a, const _video_camera* b, const VIDEO_eixo& e) {
+    return std::max<int64_t>((int64_t)(b->*e.inicio) - a->*e.fim,
+                             (int64_t)(a->*e.inicio) - b->*e.fim);
+}
+
+// Whether k shares c's row (e horizontal) or column (e vertical) of the window: when its
+// rectangle overlaps c's band across e, as cameras lined up do; when it overlaps neither
+// band, when it lies further away along e than across (a tie makes a row). So two cameras
+// apart on both axes still share the window, side by side or stacked.
+static bool VIDEO_mesmaFila(const _video_camera* c, const _video_camera* k, const VIDEO_eixo& e) {
+    int64_t ao = VIDEO_vao(c, k, e), atravessado = VIDEO_vao(c, k, VIDEO_outro(e));
+    if (atravessado <= 0) return true;
+    if (ao <= 0) return false;
+    return &e == &VIDEO_HORIZONTAL ? ao >= atravessado : ao > atravessado;
+}
 
 // Rectangle of one camera from its references (or its corner when it follows none).
 static void VIDEO_retangulo(_video_camera* c) {
@@ -297,8 +311,8 @@ static int64_t VIDEO_positivo(int64_t valor) {
 }
 
 // The cameras that share a row (or a column) with c: c, and walking away from it on both
-// sides, each camera wholly beyond the last one taken that overlaps c's band across. marca
-// keeps a camera from being taken twice. Members come out in order along the axis.
+// sides, each camera wholly beyond the last one taken that shares c's row. marca keeps a
+// camera from being taken twice. Members come out in order along the axis.
 static void VIDEO_grupo(const VIDEO_lista& lista, _video_camera* c, const VIDEO_eixo& e,
                         VIDEO_lista& grupo) {
     for (_video_camera* k : lista) k->marca = 'N';
@@ -309,9 +323,7 @@ static void VIDEO_grupo(const VIDEO_lista& lista, _video_camera* c, const VIDEO_
         for (;;) {
             _video_camera* proximo = nullptr;
             for (_video_camera* k : lista) {
-                if (k->marca == 'S' || k->*e.outroInicio > c->*e.outroFim ||
-                    c->*e.outroInicio > k->*e.outroFim)
-                    continue;
+                if (k->marca == 'S' || !VIDEO_mesmaFila(c, k, e)) continue;
                 if (lado < 0 ? k->*e.fim > ultimo->*e.inicio : k->*e.inicio < ultimo->*e.fim)
                     continue;
                 if (!proximo ||
@@ -330,55 +342,42 @@ static void VIDEO_grupo(const VIDEO_lista& lista, _video_camera* c, const VIDEO_
     }
 }
 
-// World size of c's view when its row (column) shares the window by world widths (heights).
-static int64_t VIDEO_parte(const _video_camera* c, const VIDEO_eixo& e, int64_t tela,
-                           int64_t soma) {
-    uint64_t numerador = (uint64_t)tela * 10000 * (uint64_t)VIDEO_positivo(c->*e.tamanho);
-    uint64_t denominador = (uint64_t)VIDEO_positivo(soma) * (uint64_t)VIDEO_positivo(c->zoom);
-    return VIDEO_positivo((int64_t)(numerador / denominador));
-}
-
 static int64_t VIDEO_somar(const VIDEO_lista& grupo, const VIDEO_eixo& e, size_t ate) {
     int64_t soma = 0;
     for (size_t i = 0; i < ate; i++) soma += VIDEO_positivo(grupo[i]->*e.tamanho);
     return soma;
 }
 
-// View sizes along one axis, then the share of the window each camera gets on it.
+// Along one axis, each camera's part of the window: within its row (column), a share
+// proportional to its width (height); the whole window when it has the row to itself. The
+// view is as wide as that part of the internal screen.
 static void VIDEO_dividirTela(const VIDEO_lista& lista, const VIDEO_lista& mantidas,
                               const VIDEO_eixo& e, int64_t tela) {
     VIDEO_lista grupo;
     for (_video_camera* c : mantidas) {
         c->*e.vpInicio = 0;
         c->*e.vpFim = 1;
-        VIDEO_grupo(lista, c, e, grupo);
-        c->*e.vista = grupo.size() > 1
-                          ? VIDEO_32(VIDEO_parte(c, e, tela, VIDEO_somar(grupo, e, grupo.size())))
-                          : VIDEO_32(tela * 10);
-    }
-    for (_video_camera* c : mantidas) {
+        c->*e.vista = VIDEO_32(tela * 10);
         VIDEO_grupo(lista, c, e, grupo);
         if (grupo.size() < 2) continue;
         size_t posicao = std::find(grupo.begin(), grupo.end(), c) - grupo.begin();
         int64_t total = VIDEO_somar(grupo, e, grupo.size());
-        int64_t antes = VIDEO_somar(grupo, e, posicao);
-        c->*e.vpInicio = std::max(c->*e.vpInicio, (float)((double)antes / total));
-        c->*e.vpFim =
-            std::min(c->*e.vpFim, (float)((double)(antes + VIDEO_positivo(c->*e.tamanho)) / total));
-        // Members that cannot use their whole share here give the rest to the others.
-        int64_t sobra = 0, ficam = 0;
-        bool cFica = true;
-        for (_video_camera* k : grupo) {
-            int64_t parte = VIDEO_parte(k, e, tela, total);
-            if (parte > k->*e.vista) {
-                sobra += parte - k->*e.vista;
-                if (k == c) cFica = false;
-            } else {
-                ficam++;
-            }
-        }
-        if (cFica && ficam > 0 && sobra > 0) c->*e.vista = VIDEO_32(c->*e.vista + sobra / ficam);
+        int64_t antes = VIDEO_somar(grupo, e, posicao), proprio = VIDEO_positivo(c->*e.tamanho);
+        c->*e.vpInicio = (float)((double)antes / total);
+        c->*e.vpFim = (float)((double)(antes + proprio) / total);
+        c->*e.vista = VIDEO_32(tela * 10 * proprio / total);
     }
+}
+
+// The zoom scales the views of cameras that share the window, on both axes alike; a camera
+// with the window to itself shows W x H whatever its zoom.
+static void VIDEO_aplicarZoom(_video_camera* c) {
+    if (c->zoom == 1000 ||
+        (c->vpEsquerda == 0 && c->vpDireita == 1 && c->vpTopo == 0 && c->vpBase == 1))
+        return;
+    int64_t zoom = VIDEO_positivo(c->zoom);
+    c->larguraVista = VIDEO_32(VIDEO_positivo((int64_t)c->larguraVista * 1000 / zoom));
+    c->alturaVista = VIDEO_32(VIDEO_positivo((int64_t)c->alturaVista * 1000 / zoom));
 }
 
 // Scales the view up, keeping its proportions, until it covers the rectangle.
@@ -407,39 +406,20 @@ static int64_t VIDEO_fimVista(const _video_camera* c, const VIDEO_eixo& e) {
     return (int64_t)(c->*e.fim) + extra - (extra / 2 - c->*e.deslocamento);
 }
 
-// Two views of equal zoom that would overlap along e meet at the middle of the gap between
-// their rectangles, a before b; the shift is weighted by how far they overlap across.
+// Two views of equal zoom that share a row (column) and would overlap meet at the middle of
+// the gap between their rectangles, a before b. Each still holds its own rectangle, as the
+// middle lies between them; a view pushed past the world's edge comes back when the
+// rectangle is grown, and then overlaps the other, which merges them.
 static void VIDEO_separarPar(_video_camera* a, _video_camera* b, const VIDEO_eixo& e) {
-    int64_t sobreposicao = std::min<int64_t>(a->*e.outroFim, b->*e.outroFim) -
-                           std::max<int64_t>(a->*e.outroInicio, b->*e.outroInicio);
-    int64_t extra = ((int64_t)(a->*e.outraVista) - a->*e.outroTamanho) / 2 +
-                    ((int64_t)(b->*e.outraVista) - b->*e.outroTamanho) / 2;
-    int64_t f = 100000;
-    if (sobreposicao < 0) {
-        if (extra <= 0 || -sobreposicao >= extra) return;
-        f = (extra + sobreposicao) * 100000 / extra;
-    }
+    const VIDEO_eixo& o = VIDEO_outro(e);
+    if (VIDEO_fimVista(a, o) <= VIDEO_inicioVista(b, o) ||
+        VIDEO_fimVista(b, o) <= VIDEO_inicioVista(a, o))
+        return;
     int64_t fimA = VIDEO_fimVista(a, e), inicioB = VIDEO_inicioVista(b, e);
     if (fimA <= inicioB) return;
-    int64_t vao = (int64_t)(b->*e.inicio) - a->*e.fim;
-    int64_t meio = (int64_t)(a->*e.fim) + vao / 2;
-    int64_t deslocA = (meio - fimA) * f / 100000, deslocB = (meio - inicioB) * f / 100000;
-    int64_t novoInicioA = VIDEO_inicioVista(a, e) + deslocA;
-    if (&e == &VIDEO_HORIZONTAL && novoInicioA < 0) {
-        // The first view would have to reach left of the world: it runs from 0 to its
-        // rectangle's right edge and the other view takes the rest of the two widths.
-        printf("Shit! %ld, %ld\n", (long)a->esquerda, (long)(a->esquerda / 2));
-        fflush(stdout);
-        int64_t antiga = a->larguraVista;
-        a->larguraVista = a->direita;
-        a->deslocamentoX = -a->esquerda / 2;
-        b->larguraVista = VIDEO_32(b->larguraVista + antiga - a->direita);
-        int64_t extraB = (int64_t)b->larguraVista - b->largura;
-        b->deslocamentoX = VIDEO_32((int64_t)a->direita - b->esquerda + extraB / 2);
-        return;
-    }
-    a->*e.deslocamento = VIDEO_32(a->*e.deslocamento + deslocA);
-    b->*e.deslocamento = VIDEO_32(b->*e.deslocamento + deslocB);
+    int64_t meio = (int64_t)(a->*e.fim) + ((int64_t)(b->*e.inicio) - a->*e.fim) / 2;
+    a->*e.deslocamento = VIDEO_32(a->*e.deslocamento + meio - fimA);
+    b->*e.deslocamento = VIDEO_32(b->*e.deslocamento + meio - inicioB);
 }
 
 static void VIDEO_separar(const VIDEO_lista& A) {
@@ -447,13 +427,9 @@ static void VIDEO_separar(const VIDEO_lista& A) {
         for (size_t j = i + 1; j < A.size(); j++) {
             _video_camera *a = A[i], *b = A[j];
             if (a->zoom != b->zoom) continue;
-            int64_t vaoX = std::max<int64_t>((int64_t)b->esquerda - a->direita,
-                                             (int64_t)a->esquerda - b->direita);
-            int64_t vaoY =
-                std::max<int64_t>((int64_t)b->topo - a->base, (int64_t)a->topo - b->base);
-            if (vaoX <= 0 && vaoY <= 0) continue;
-            // Side by side when the gap runs across the rows, else one above the other.
-            const VIDEO_eixo& e = vaoX > 0 && vaoX >= vaoY ? VIDEO_HORIZONTAL : VIDEO_VERTICAL;
+            const VIDEO_eixo& e =
+                VIDEO_mesmaFila(a, b, VIDEO_HORIZONTAL) ? VIDEO_HORIZONTAL : VIDEO_VERTICAL;
+            if (VIDEO_vao(a, b, e) <= 0) continue;
             if (a->*e.inicio > b->*e.inicio) std::swap(a, b);
             VIDEO_separarPar(a, b, e);
         }
@@ -481,7 +457,32 @@ static bool VIDEO_sobrepostas(const _video_camera* a, const _video_camera* b) {
            b->topo < a->base;
 }
 
-// Views that still overlap become one, with both viewports.
+static bool VIDEO_mesmaParteDaJanela(const _video_camera* a, const _video_camera* b) {
+    return a->vpEsquerda < b->vpDireita && b->vpEsquerda < a->vpDireita && a->vpTopo < b->vpBase &&
+           b->vpTopo < a->vpBase;
+}
+
+// A merged rectangle grows its shorter side, about its centre and never past the world's left
+// or top edge, until it has the proportions of its part of the window: merged views are
+// never stretched.
+static void VIDEO_proporcionar(_video_camera* c) {
+    double janelaX = (double)(c->vpDireita - c->vpEsquerda) * (double)video.larguraInterna;
+    double janelaY = (double)(c->vpBase - c->vpTopo) * (double)video.alturaInterna;
+    if (!(janelaX > 0 && janelaY > 0)) return;
+    const VIDEO_eixo* e = &VIDEO_HORIZONTAL;
+    int64_t tamanho = llround((double)c->altura * janelaX / janelaY);
+    if (tamanho <= c->largura) {
+        e = &VIDEO_VERTICAL;
+        tamanho = llround((double)c->largura * janelaY / janelaX);
+        if (tamanho <= c->altura) return;
+    }
+    c->*e->vista = VIDEO_32(tamanho);
+    c->*e->deslocamento = 0;
+    VIDEO_crescer(c, *e);
+}
+
+// Views of equal zoom that still overlap, in the world or in the window, become one, with
+// both viewports.
 static void VIDEO_fundirVistas(VIDEO_lista& A) {
     bool fundiu = true;
     while (fundiu) {
@@ -491,7 +492,9 @@ static void VIDEO_fundirVistas(VIDEO_lista& A) {
             _video_camera* c = A[i];
             _video_camera* t = nullptr;
             for (size_t k = 0; k < mantidas && !t; k++)
-                if (A[k]->zoom == c->zoom && VIDEO_sobrepostas(A[k], c)) t = A[k];
+                if (A[k]->zoom == c->zoom &&
+                    (VIDEO_sobrepostas(A[k], c) || VIDEO_mesmaParteDaJanela(A[k], c)))
+                    t = A[k];
             if (!t) {
                 A[mantidas++] = c;
                 continue;
@@ -505,6 +508,7 @@ static void VIDEO_fundirVistas(VIDEO_lista& A) {
             t->vpTopo = std::min(t->vpTopo, c->vpTopo);
             t->vpBase = std::max(t->vpBase, c->vpBase);
             VIDEO_recalcular(t);
+            VIDEO_proporcionar(t);
             fundiu = true;
         }
         A.resize(mantidas);
@@ -536,6 +540,10 @@ static void VIDEO_criarVista(const _video_camera* c) {
     }
 }
 
+// Every frame: the rectangles cameras follow, merged while they touch; the window shared out
+// between what is left, side by side or stacked; each view sized as its part of the window and
+// grown, with its proportions, to hold its rectangle; neighbouring views meeting halfway; and
+// views that still overlap merged. No view is ever stretched, and every rectangle stays in one.
 int VIDEO_configurarCameras() {
     VIDEO_esvaziarVistas();
     unsigned n = engine_vetorPersistente_pegarTamanho(VIDEO_MODULO, video.cameras);
@@ -559,7 +567,10 @@ int VIDEO_configurarCameras() {
     int64_t W = video.larguraInterna, H = video.alturaInterna;
     VIDEO_dividirTela(B, A, VIDEO_HORIZONTAL, W);
     VIDEO_dividirTela(A, A, VIDEO_VERTICAL, H);
-    for (_video_camera* c : A) VIDEO_cobrir(c);
+    for (_video_camera* c : A) {
+        VIDEO_aplicarZoom(c);
+        VIDEO_cobrir(c);
+    }
     if (A.size() > 1) VIDEO_separar(A);
     for (_video_camera* c : A) {
         VIDEO_crescer(c, VIDEO_HORIZONTAL);

@@ -38,6 +38,8 @@ struct _video_impressao {
     unsigned ligacao;
     unsigned id;
     longo usos;
+    unsigned aplicadas; // integer vector of the configurations applied to it; 0 before the first
+    unsigned indice;    // a live particle's slot in its system's list
 };
 
 struct _video_camada {
@@ -61,6 +63,13 @@ struct _video_escritura {
     char* conteudo; // owned, from the C allocator
 };
 
+struct _video_particula {
+    unsigned impressao; // 0 once destroyed
+    float rotacao;      // degrees
+    float x, y;         // pixels
+    longo vx, vy;       // hundredths of a pixel per second
+};
+
 struct _video_particulas {
     unsigned impressao;     // base drawable
     unsigned configuracoes; // integer vector of configurations applied to each new particle
@@ -73,17 +82,13 @@ struct _video_particulas {
     longo aceleracaoX, aceleracaoY;
     longo frequencia; // thousandths of a particle per second
     longo constancia;
-    longo acumulador;    // 31 fractional bits
-    unsigned particulas; // pointer vector of _video_particula
+    longo acumulador; // 31 fractional bits
+    // Particles in emission order. A destroyed particle only empties its slot (impressao 0),
+    // found through its drawable's indice; the next walk closes the gaps.
+    _video_particula* particulas;
+    unsigned slots, capacidade, vivas; // slots in use, allocated, not empty
     longo ultimo;
     char morrendo;
-};
-
-struct _video_particula {
-    unsigned impressao;
-    float rotacao; // degrees
-    float x, y;    // pixels
-    longo vx, vy;  // hundredths of a pixel per second
 };
 
 struct _video_ligacao {
@@ -213,6 +218,9 @@ unsigned VIDEO_criarImpressao(longo tipo, void* dados);
 char* VIDEO_desenharImpressao(unsigned impressao, longo X, longo Y, longo R, unsigned comprimento,
                               longo corte, unsigned tempo);
 char* VIDEO_desenharCamada(_video_camada* camada, unsigned tempo);
+// Applies a configuration to a drawable at the video clock and records it there, so that it
+// is cancelled when the drawable is destroyed. The application, 0 on failure.
+unsigned VIDEO_aplicarConfiguracao(_video_impressao* impressao, unsigned config);
 // Physics X, Y and rotation of an entity, read through the registry.
 void VIDEO_ancora(unsigned entidade, longo* X, longo* Y, longo* R);
 // Fill colour of a drawable.

@@ -180,7 +180,10 @@ char* VIDEO_desenharLigacao(unsigned id, unsigned tempo) {
     while ((int64_t)VIDEO_pecas(ligacao) < n) {
         unsigned copia = video_copiarImpressao(ligacao->impressao);
         if (!copia) return VIDEO_BASE_LIGACAO_INVALIDA;
-        VIDEO_pegarImpressao(copia)->ligacao = id;
+        _video_impressao* peca = VIDEO_pegarImpressao(copia);
+        peca->ligacao = id;
+        // Pieces are placed in A's space, so they are drawn through the same views as A.
+        peca->entidade = ligacao->entidadeA;
         engine_vetorInteiro_adicionarNumero(VIDEO_MODULO, ligacao->pecas, (longo)copia);
     }
     while ((int64_t)VIDEO_pecas(ligacao) > n) VIDEO_largarUltimaPeca(ligacao);

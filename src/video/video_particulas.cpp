@@ -15,11 +15,23 @@ static _video_particulas* VIDEO_particulasDe(unsigned id) {
 }
 
 static unsigned VIDEO_quantidade(const _video_particulas* p) {
-    return engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, p->particulas);
+    return p->vivas;
 }
 
-static _video_particula* VIDEO_particula(const _video_particulas* p, unsigned i) {
-    return (_video_particula*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, p->particulas, i);
+// Appends to the particle list; false when it cannot grow.
+static bool VIDEO_acrescentar(_video_particulas* p, const _video_particula& particula) {
+    if (p->slots == p->capacidade) {
+        if (p->capacidade >= (1u << 27)) return false;
+        unsigned capacidade = p->capacidade ? 2 * p->capacidade : 16;
+        auto* novas = (_video_particula*)realloc(p->particulas,
+                                                 (size_t)capacidade * sizeof(_video_particula));
+        if (!novas) return false;
+        p->particulas = novas;
+        p->capacidade = capacidade;
+    }
+    p->particulas[p->slots++] = particula;
+    p->vivas++;
+    return true;
 }
 
 // --- Sampling ---
@@ -99,11 +111,9 @@ unsigned video_criarParticulas(unsigned base) {
     p->constancia = 1000;
     p->morrendo = 'N';
     p->configuracoes = engine_criarVetorInteiro(VIDEO_MODULO);
-    p->particulas = engine_criarVetorPonteiro(VIDEO_MODULO);
-    unsigned id = p->configuracoes && p->particulas ? VIDEO_criarImpressao(VIDEO_PARTICULAS, p) : 0;
+    unsigned id = p->configuracoes ? VIDEO_criarImpressao(VIDEO_PARTICULAS, p) : 0;
     if (!id) {
         if (p->configuracoes) engine_destruirVetorInteiro(VIDEO_MODULO, p->configuracoes);
-        if (p->particulas) engine_destruirVetorPonteiro(VIDEO_MODULO, p->particulas);
         free(p);
         return 0;
     }
@@ -171,6 +181,12 @@ static char* VIDEO_particulas_limparConfiguracoes(unsigned id, longo) {
     return nullptr;
 }
 
+// A share of 1000: outside it the count of a frame has no bound.
+static char* VIDEO_particulas_mudarConstancia(unsigned id, longo valor) {
+    if (valor < 0 || valor > 1000) return VIDEO_PARTICULAS_INVALIDO;
+    return VIDEO_particulas_mudar<&_video_particulas::constancia>(id, valor);
+}
+
 static char* VIDEO_particulas_mudarFrequencia(unsigned id, longo valor) {
     _video_particulas* p = VIDEO_particulasDe(id);
     if (!p || p->morrendo == 'S') return VIDEO_PARTICULAS_INVALIDO;
@@ -214,7 +230,7 @@ void VIDEO_registrarParticulas() {
         {23, VIDEO_particulas_pegar<&_video_particulas::frequencia>,
          VIDEO_particulas_mudarFrequencia},
         {24, VIDEO_particulas_pegar<&_video_particulas::constancia>,
-         VIDEO_particulas_mudar<&_video_particulas::constancia>},
+         VIDEO_particulas_mudarConstancia},
         {25, VIDEO_particulas_pegarNumeroParticulas, VIDEO_mudar},
     };
     for (auto& p : propriedades)
@@ -258,27 +274,28 @@ static bool VIDEO_emitir(_video_impressao* sistema, _video_particulas* p, double
     _video_impressao* base = VIDEO_pegarImpressao(p->impressao);
     unsigned copia = video_copiarImpressao(p->impressao);
     if (!copia) return false;
-    auto* particula = (_video_particula*)malloc(sizeof(_video_particula));
-    if (!particula) {
+    _video_particula particula;
+    particula.impressao = copia;
+    particula.x = (float)(cx + ox);
+    particula.y = (float)(cy + oy);
+    particula.rotacao = (float)(R * 0.1);
+    particula.vx = VIDEO_truncar(vx);
+    particula.vy = VIDEO_truncar(vy);
+    _video_impressao* c = VIDEO_pegarImpressao(copia);
+    c->indice = p->slots;
+    if (!VIDEO_acrescentar(p, particula)) {
         video_destruirImpressao(copia);
         return false;
     }
-    particula->impressao = copia;
-    particula->x = (float)(cx + ox);
-    particula->y = (float)(cy + oy);
-    particula->rotacao = (float)(R * 0.1);
-    particula->vx = VIDEO_truncar(vx);
-    particula->vy = VIDEO_truncar(vy);
 
-    _video_impressao* c = VIDEO_pegarImpressao(copia);
     // Particles live in the system's space, so they are drawn through the same views.
     c->entidade = sistema->entidade;
     c->sistema = sistema->id;
     if (c->tipo == VIDEO_PARTICULAS) {
         // A system emitted as a particle starts emitting where it appears.
         auto* interno = (_video_particulas*)c->dados;
-        interno->anteriorX = VIDEO_truncar(particula->x * 10.0);
-        interno->anteriorY = VIDEO_truncar(particula->y * 10.0);
+        interno->anteriorX = VIDEO_truncar(particula.x * 10.0);
+        interno->anteriorY = VIDEO_truncar(particula.y * 10.0);
         interno->anteriorR = R;
     }
     engine_propriedade_mudarValor(VIDEO_MODULO, 1, 34, copia,
@@ -289,11 +306,10 @@ static bool VIDEO_emitir(_video_impressao* sistema, _video_particulas* p, double
                                   VIDEO_produto(base->azul, sistema->azul));
     engine_propriedade_mudarValor(VIDEO_MODULO, 1, 37, copia,
                                   VIDEO_transparencia(base->transparencia, sistema->transparencia));
-    engine_vetorPonteiro_adicionarPonteiro(VIDEO_MODULO, p->particulas, particula);
     unsigned n = engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, p->configuracoes);
     for (unsigned i = 1; i <= n; i++) {
         longo config = engine_vetorInteiro_pegarNumero(VIDEO_MODULO, p->configuracoes, i);
-        engine_config_aplicar(VIDEO_MODULO, 1, (unsigned)config, copia, video.relogio);
+        VIDEO_aplicarConfiguracao(VIDEO_pegarImpressao(copia), (unsigned)config);
     }
     return true;
 }
@@ -314,19 +330,36 @@ char* VIDEO_desenharParticulas(_video_impressao* impressao, _video_particulas* p
     }
     p->anteriorX = X, p->anteriorY = Y, p->anteriorR = R;
 
-    // The list may shrink while it is walked (a drawn system is never destroyed here, but a
-    // stale entry is skipped rather than trusted).
-    for (unsigned i = 1; i <= VIDEO_quantidade(p); i++) {
-        _video_particula* particula = VIDEO_particula(p, i);
-        if (!particula) continue;
-        int64_t t = tempo;
-        particula->vx = (longo)(uint32_t)((int64_t)particula->vx + p->aceleracaoX * t / 100000);
-        particula->x += (float)(particula->vx * t * 0.00001);
-        particula->vy = (longo)(uint32_t)((int64_t)particula->vy + p->aceleracaoY * t / 100000);
-        particula->y += (float)(particula->vy * t * 0.00001);
-        VIDEO_desenharImpressao(particula->impressao, VIDEO_truncar(particula->x * 10.0),
-                                VIDEO_truncar(particula->y * 10.0),
-                                VIDEO_truncar(particula->rotacao * 10.0), 0, 0, tempo);
+    // Moves the live particles down over the empty slots while walking. Drawing a particle
+    // never touches this list, but the loop reads it afresh each time rather than trust that.
+    int64_t t = tempo;
+    unsigned destino = 0;
+    for (unsigned i = 0; i < p->slots; i++) {
+        _video_particula particula = p->particulas[i];
+        if (!particula.impressao) continue;
+        _video_impressao* propria = VIDEO_pegarImpressao(particula.impressao);
+        if (!propria) {
+            p->vivas--;
+            continue;
+        }
+        particula.vx = (longo)(uint32_t)((int64_t)particula.vx + p->aceleracaoX * t / 100000);
+        particula.x += (float)(particula.vx * t * 0.00001);
+        particula.vy = (longo)(uint32_t)((int64_t)particula.vy + p->aceleracaoY * t / 100000);
+        particula.y += (float)(particula.vy * t * 0.00001);
+        propria->indice = destino;
+        p->particulas[destino++] = particula;
+        VIDEO_desenharImpressao(particula.impressao, VIDEO_truncar(particula.x * 10.0),
+                                VIDEO_truncar(particula.y * 10.0),
+                                VIDEO_truncar(particula.rotacao * 10.0), 0, 0, tempo);
+    }
+    p->slots = destino;
+    if (p->capacidade > 64 && p->slots < p->capacidade / 4) {
+        auto* menor = (_video_particula*)realloc(p->particulas, (size_t)(p->capacidade / 2) *
+                                                                    sizeof(_video_particula));
+        if (menor) {
+            p->particulas = menor;
+            p->capacidade /= 2;
+        }
     }
     return nullptr;
 }
@@ -346,11 +379,10 @@ void* VIDEO_particulas_copiar(const _video_impressao* origem, _video_impressao* 
     auto* p = (_video_particulas*)malloc(sizeof(_video_particulas));
     if (!p) return nullptr;
     *p = *fonte;
+    p->particulas = nullptr;
+    p->slots = p->capacidade = p->vivas = 0;
     p->configuracoes = engine_criarVetorInteiro(VIDEO_MODULO);
-    p->particulas = engine_criarVetorPonteiro(VIDEO_MODULO);
-    if (!p->configuracoes || !p->particulas) {
-        if (p->configuracoes) engine_destruirVetorInteiro(VIDEO_MODULO, p->configuracoes);
-        if (p->particulas) engine_destruirVetorPonteiro(VIDEO_MODULO, p->particulas);
+    if (!p->configuracoes) {
         free(p);
         return nullptr;
     }
@@ -371,20 +403,19 @@ void* VIDEO_particulas_copiar(const _video_impressao* origem, _video_impressao* 
 void VIDEO_particulas_liberar(_video_impressao* impressao) {
     auto* p = (_video_particulas*)impressao->dados;
     engine_destruirVetorInteiro(VIDEO_MODULO, p->configuracoes);
-    for (unsigned i = VIDEO_quantidade(p); i >= 1; i--) {
-        _video_particula* particula = VIDEO_particula(p, i);
-        if (particula) video_destruirImpressao(particula->impressao);
-    }
+    for (unsigned i = p->slots; i-- > 0;)
+        if (p->particulas[i].impressao) video_destruirImpressao(p->particulas[i].impressao);
     // Particles that refused (something uses them as a base) stay as plain copies.
-    for (unsigned i = VIDEO_quantidade(p); i >= 1; i--) {
-        _video_particula* particula = VIDEO_particula(p, i);
-        if (!particula) continue;
-        if (_video_impressao* resto = VIDEO_pegarImpressao(particula->impressao)) {
+    for (unsigned i = p->slots; i-- > 0;) {
+        if (!p->particulas[i].impressao) continue;
+        if (_video_impressao* resto = VIDEO_pegarImpressao(p->particulas[i].impressao)) {
             resto->sistema = 0;
             resto->camada = impressao->camada;
         }
     }
-    engine_destruirVetorPonteiro(VIDEO_MODULO, p->particulas);
+    free(p->particulas);
+    p->particulas = nullptr;
+    p->slots = p->capacidade = p->vivas = 0;
     if (_video_impressao* base = VIDEO_pegarImpressao(p->impressao)) base->usos--;
 }
 
@@ -412,16 +443,12 @@ void VIDEO_particulas_entidadeMudou(_video_impressao* impressao) {
 longo VIDEO_particulas_soltar(unsigned sistema, unsigned impressao) {
     _video_impressao* dono = VIDEO_pegarImpressao(sistema);
     _video_particulas* p = VIDEO_particulasDe(sistema);
-    if (!dono || !p) {
-        _video_impressao* propria = VIDEO_pegarImpressao(impressao);
-        return propria ? propria->camada : 10000;
-    }
-    for (unsigned i = VIDEO_quantidade(p); i >= 1; i--) {
-        _video_particula* particula = VIDEO_particula(p, i);
-        if (particula && particula->impressao == impressao) {
-            engine_vetorPonteiro_removerPonteiro(VIDEO_MODULO, p->particulas, i);
-            break;
-        }
+    _video_impressao* propria = VIDEO_pegarImpressao(impressao);
+    if (!dono || !p) return propria ? propria->camada : 10000;
+    unsigned i = propria ? propria->indice : p->slots;
+    if (i < p->slots && p->particulas[i].impressao == impressao) {
+        p->particulas[i].impressao = 0;
+        p->vivas--;
     }
     return dono->camada;
 }

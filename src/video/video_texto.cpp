@@ -9,6 +9,14 @@ static char VIDEO_ESCRITURA_INVALIDA[] = "Escritura invalida";
 static char VIDEO_FONTE_INVALIDA[] = "Fonte invalida";
 static char VIDEO_TEXTO_INVALIDO[] = "Texto invalido";
 
+// Largest character size, in pixels: already taller than the screen, and a glyph's bitmap
+// grows with its square (far larger sizes exhaust memory or the glyph texture).
+static const longo VIDEO_TAMANHO_MAXIMO = 1000;
+
+static bool VIDEO_tamanhoValido(int64_t tamanho) {
+    return tamanho >= 1 && tamanho <= VIDEO_TAMANHO_MAXIMO;
+}
+
 static _video_escritura* VIDEO_escrituraDe(unsigned id) {
     _video_impressao* impressao = VIDEO_pegarImpressao(id);
     if (!impressao || impressao->tipo != VIDEO_ESCRITURA) return nullptr;
@@ -54,7 +62,7 @@ static char* VIDEO_reconstruir(_video_impressao* impressao, _video_escritura* es
 // --- Interface ---
 
 unsigned video_criarEscritura(unsigned fonte, char* texto, unsigned tamanho) {
-    if (!VIDEO_pegarFonte(fonte)) return 0;
+    if (!VIDEO_pegarFonte(fonte) || !VIDEO_tamanhoValido(tamanho)) return 0;
     auto* escritura = (_video_escritura*)calloc(1, sizeof(_video_escritura));
     if (!escritura) return 0;
     escritura->fonte = fonte;
@@ -115,6 +123,11 @@ static char* VIDEO_escritura_mudar(unsigned id, longo valor) {
     return VIDEO_reconstruir(VIDEO_pegarImpressao(id), escritura);
 }
 
+static char* VIDEO_escritura_mudarTamanho(unsigned id, longo tamanho) {
+    if (!VIDEO_tamanhoValido(tamanho)) return VIDEO_ESCRITURA_INVALIDA;
+    return VIDEO_escritura_mudar<unsigned, &_video_escritura::tamanho>(id, tamanho);
+}
+
 // A text pointer does not fit a 32-bit registry value: the text is read and set through
 // video_escritura_pegarTexto and video_escritura_mudarTexto instead.
 static longo VIDEO_escritura_pegarTexto(unsigned) {
@@ -130,7 +143,7 @@ void VIDEO_registrarEscritura() {
                                 VIDEO_escritura_mudarFonte, 'S');
     engine_registrarPropriedade(VIDEO_MODULO, 1, 5,
                                 VIDEO_escritura_pegar<unsigned, &_video_escritura::tamanho>,
-                                VIDEO_escritura_mudar<unsigned, &_video_escritura::tamanho>, 'S');
+                                VIDEO_escritura_mudarTamanho, 'S');
     engine_registrarPropriedade(VIDEO_MODULO, 1, 6,
                                 VIDEO_escritura_pegar<char, &_video_escritura::negrito>,
                                 VIDEO_escritura_mudar<char, &_video_escritura::negrito>, 'S');

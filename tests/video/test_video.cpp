@@ -413,7 +413,58 @@ TEST_F(VideoTeste, ConfiguracoesMovemImpressoesComORelogioDoVideo) {
     EXPECT_NE(nullptr, impressao(a));
     video_atualizar(1);
     EXPECT_EQ(nullptr, impressao(a));
+    // The application went with its drawable.
+    EXPECT_STREQ("Configuracao aplicada invalida", video_cancelarConfiguracaoImpressao(aplicada));
+}
+
+// The configurations applied to a drawable end with it, however it goes, and none of them
+// reaches the drawable that takes its id next.
+TEST_F(VideoTeste, DestruirImpressaoCancelaSuasConfiguracoes) {
+    unsigned mover = video_configurarImpressao();
+    video_configuracao_impressao_passarTempo(mover, 100);
+    video_configuracao_impressao_mudarX(mover, 1000);
+    // Destroys whatever it is applied to every 50 ms, for ever.
+    unsigned apagar = video_configurarImpressao();
+    video_configuracao_impressao_passarTempo(apagar, 50);
+    video_configuracao_impressao_destruirImpressao(apagar);
+    video_configuracao_impressao_criarPonto(apagar, 0, -1);
+    // Cancelled by hand, an application is no longer the drawable's to cancel; a later one
+    // that took its id (on another drawable) survives the first drawable's end.
+    unsigned a = animacao("a.png", lisa(10, 10, sf::Color::White));
+    unsigned b = animacao("b.png", lisa(10, 10, sf::Color::White));
+    unsigned aplicada = video_aplicarConfiguracaoImpressao(mover, a);
     EXPECT_EQ(nullptr, video_cancelarConfiguracaoImpressao(aplicada));
+    ASSERT_EQ(aplicada, video_aplicarConfiguracaoImpressao(mover, b));
+    EXPECT_EQ(nullptr, video_destruirImpressao(a));
+    EXPECT_EQ(b, engine_configAplicada_pegarPosicao(VIDEO_MODULO, 1, aplicada));
+    video_atualizar(100);
+    EXPECT_EQ(1000, impressao(b)->x);
+
+    for (bool pelaConfiguracao : {false, true}) {
+        SCOPED_TRACE(pelaConfiguracao ? "by its configuration" : "by hand");
+        unsigned velha = animacao("a.png", lisa(10, 10, sf::Color::White));
+        unsigned movendo = video_aplicarConfiguracaoImpressao(mover, velha);
+        unsigned apagando =
+            pelaConfiguracao ? video_aplicarConfiguracaoImpressao(apagar, velha) : 0;
+        ASSERT_NE(0u, movendo);
+        video_atualizar(20);
+        if (pelaConfiguracao) {
+            video_atualizar(30);
+        } else {
+            ASSERT_EQ(nullptr, video_destruirImpressao(velha));
+        }
+        ASSERT_EQ(nullptr, impressao(velha));
+        EXPECT_EQ(0u, engine_configAplicada_pegarPosicao(VIDEO_MODULO, 1, movendo));
+        if (apagando) {
+            EXPECT_EQ(0u, engine_configAplicada_pegarPosicao(VIDEO_MODULO, 1, apagando));
+        }
+        unsigned nova = animacao("b.png", lisa(10, 10, sf::Color::White));
+        ASSERT_EQ(velha, nova);
+        video_atualizar(200);
+        ASSERT_NE(nullptr, impressao(nova));
+        EXPECT_EQ(0, impressao(nova)->x);
+        EXPECT_EQ(nullptr, video_destruirImpressao(nova));
+    }
 }
 
 TEST_F(VideoTeste, ConfiguracaoAplicadaComecaNoRelogioDoVideo) {

@@ -1,4 +1,6 @@
-// Cameras, references, the screen layout and sound placement (no window needed).
+// Cameras, references, the screen layout (also seen in a real window) and sound placement.
+#include <climits>
+
 #include "video/video_teste.h"
 
 using namespace teste_video;
@@ -55,6 +57,61 @@ unsigned seguir(unsigned entidade, unsigned esq = 0, unsigned dir = 0, unsigned 
     video_referencia_mudarMargemBai(referencia, bai);
     EXPECT_EQ(1u, video_camera_adicionarReferencia(camera, referencia));
     return camera;
+}
+
+// Smallest rectangle of the frame holding every pixel of the colour (width 0 when none).
+sf::IntRect caixaDaCor(const sf::Image& q, sf::Color cor) {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    for (unsigned y = 0; y < q.getSize().y; y++)
+        for (unsigned x = 0; x < q.getSize().x; x++) {
+            sf::Color p = q.getPixel(x, y);
+            if (abs(p.r - cor.r) > 40 || abs(p.g - cor.g) > 40 || abs(p.b - cor.b) > 40) continue;
+            x0 = std::min(x0, (int)x), y0 = std::min(y0, (int)y);
+            x1 = std::max(x1, (int)x), y1 = std::max(y1, (int)y);
+        }
+    if (x1 < 0) return sf::IntRect();
+    return sf::IntRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// Saves a frame for a person to look at when ZEMBRASCA_CAPTURAS names a folder.
+void guardar(const sf::Image& imagem, const std::string& nome) {
+    if (const char* pasta = getenv("ZEMBRASCA_CAPTURAS"))
+        imagem.saveToFile(std::string(pasta) + "/" + nome + ".png");
+}
+
+// Each view shows the world with the proportions of its part of the window (on the 1280 x 720
+// internal screen), no two views share a part of the window, and every point is in a view.
+::testing::AssertionResult semDefeitos(const std::vector<Vista>& v,
+                                       const std::vector<sf::Vector2f>& pontos) {
+    std::ostringstream defeitos;
+    for (size_t i = 0; i < v.size(); i++) {
+        const sf::FloatRect& p = v[i].viewport;
+        double mundo = (v[i].direita - v[i].esquerda) / (v[i].base - v[i].topo);
+        double janela = p.width * 1280.0 / (p.height * 720.0);
+        if (std::fabs(mundo / janela - 1) > 0.002)
+            defeitos << "view " << i << " shows " << mundo << ":1 in a part of " << janela
+                     << ":1; ";
+        for (size_t j = 0; j < i; j++) {
+            sf::FloatRect comum;
+            if (p.intersects(v[j].viewport, comum) && comum.width > 1e-4f && comum.height > 1e-4f)
+                defeitos << "views " << j << " and " << i << " share the window; ";
+        }
+    }
+    for (const sf::Vector2f& ponto : pontos) {
+        bool visto = false;
+        for (const Vista& w : v)
+            visto |= ponto.x >= w.esquerda - 0.01f && ponto.x <= w.direita + 0.01f &&
+                     ponto.y >= w.topo - 0.01f && ponto.y <= w.base + 0.01f;
+        if (!visto) defeitos << "(" << ponto.x << ", " << ponto.y << ") is in no view; ";
+    }
+    if (defeitos.str().empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << defeitos.str();
+}
+
+bool dentro(const sf::IntRect& caixa, const sf::IntRect& regiao) {
+    return caixa.left >= regiao.left && caixa.top >= regiao.top &&
+           caixa.left + caixa.width <= regiao.left + regiao.width &&
+           caixa.top + caixa.height <= regiao.top + regiao.height;
 }
 
 } // namespace
@@ -184,6 +241,20 @@ TEST_F(VideoTeste, ZoomsDiferentesNuncaSeJuntam) {
     EXPECT_EQ(1u, vistas().size());
 }
 
+// The zoom of cameras that share the window magnifies both axes alike: at 2000, each half of
+// the window shows 320 x 360 pixels about its entity.
+TEST_F(VideoTeste, ZoomDeCamerasQueDividemAJanela) {
+    moverCorpo(2, 10000, 3600);
+    moverCorpo(3, 30000, 3600);
+    video_camera_mudarZoom(seguir(2), 2000);
+    video_camera_mudarZoom(seguir(3), 2000);
+    VIDEO_configurarCameras();
+    std::vector<Vista> v = vistas();
+    ASSERT_EQ(2u, v.size());
+    EXPECT_TRUE(vistaIgual(v[0], 840, 1160, 180, 540, ESQUERDA));
+    EXPECT_TRUE(vistaIgual(v[1], 2840, 3160, 180, 540, DIREITA));
+}
+
 TEST_F(VideoTeste, VistasVizinhasSeEncontramNoMeioDoVao) {
     moverCorpo(2, 10000, 3600);
     moverCorpo(3, 16000, 3600);
@@ -197,19 +268,66 @@ TEST_F(VideoTeste, VistasVizinhasSeEncontramNoMeioDoVao) {
     EXPECT_TRUE(vistaIgual(v[1], 1300, 1940, 0, 720, DIREITA));
 }
 
-TEST_F(VideoTeste, VistaQueNaoCabeAEsquerdaDoMundo) {
-    moverCorpo(2, 1000, 3600);
-    moverCorpo(3, 4000, 3600);
-    seguir(2);
-    seguir(3);
-    testing::internal::CaptureStdout();
-    VIDEO_configurarCameras();
-    EXPECT_EQ("Shit! 1000, 500\n", testing::internal::GetCapturedStdout());
-    std::vector<Vista> v = vistas();
-    ASSERT_EQ(2u, v.size());
-    // The first view runs from 0 to its entity; the second takes the rest of both widths.
-    EXPECT_TRUE(vistaIgual(v[0], 0, 100, 0, 720, ESQUERDA));
-    EXPECT_TRUE(vistaIgual(v[1], 100, 1280, 0, 720, DIREITA));
+// Two cameras that are not exactly lined up, seen in the window: each followed entity carries
+// a 20-pixel square, which must show square (the picture is not distorted), at the expected
+// scale, inside its own part of the window. Views never share a part of the window, and each
+// shows the world with its viewport's proportions.
+TEST_F(VideoTeste, CamerasDesalinhadasNaoDistorcem) {
+    abrirJanela();
+    const sf::IntRect TELA(0, 0, 1280, 720), ESQ(0, 0, 640, 720), DIR(640, 0, 640, 720),
+        CIMA(0, 0, 1280, 360), BAIXO(0, 360, 1280, 360);
+    struct {
+        const char* nome;
+        const char* captura;
+        longo ax, ay, bx, by;
+        unsigned margemX; // left and right margins of both references
+        size_t vistas;
+        sf::IntRect lugarA, lugarB;
+        int lado; // expected side of each square, pixels
+    } casos[] = {
+        {"0.1 px apart vertically", "desalinhadas", 10000, 3600, 16000, 3601, 0, 2, ESQ, DIR, 20},
+        {"diagonal, wider apart", "diagonal-larga", 10000, 10000, 40000, 30000, 0, 2, ESQ, DIR, 20},
+        {"diagonal, higher apart", "diagonal-alta", 10000, 10000, 20000, 40000, 0, 2, CIMA, BAIXO,
+         20},
+        // Margin boxes 800 pixels wide in 640-pixel halves: both views shrink to 0.8.
+        {"with margins", "margens", 10000, 10000, 30000, 13000, 400, 2, ESQ, DIR, 16},
+        // Views that would reach left of the world overlap there: they become one view.
+        {"near the left edge", "borda-esquerda", 1000, 3600, 4000, 3600, 0, 1, TELA, TELA, 20},
+    };
+    for (auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        engine_iniciar(true);
+        registrarFisica();
+        ASSERT_EQ(nullptr, video_iniciar('N', 'N', 'N', &janela));
+        video.carregar = carregar;
+        moverCorpo(2, c.ax, c.ay);
+        moverCorpo(3, c.bx, c.by);
+        seguir(2, c.margemX, c.margemX);
+        seguir(3, c.margemX, c.margemX);
+        const sf::Color cores[2] = {sf::Color::Red, sf::Color::Blue};
+        for (unsigned k = 0; k < 2; k++) {
+            unsigned q = animacao(k ? "azul.png" : "vermelho.png", lisa(20, 20, cores[k]));
+            ASSERT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 26, q, 2 + k));
+            // Centred on the entity.
+            impressao(q)->x = impressao(q)->y = -100;
+        }
+        testing::internal::CaptureStdout();
+        video_atualizar(16);
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        sf::Image q = quadro();
+        guardar(q, std::string("cameras-") + c.captura);
+
+        std::vector<Vista> v = vistas();
+        EXPECT_EQ(c.vistas, v.size());
+        EXPECT_TRUE(semDefeitos(v, {{c.ax / 10.0f, c.ay / 10.0f}, {c.bx / 10.0f, c.by / 10.0f}}));
+        const sf::IntRect lugares[2] = {c.lugarA, c.lugarB};
+        for (unsigned k = 0; k < 2; k++) {
+            sf::IntRect caixa = caixaDaCor(q, cores[k]);
+            EXPECT_NEAR(c.lado, caixa.width, 1) << "square " << k;
+            EXPECT_NEAR(c.lado, caixa.height, 1) << "square " << k;
+            EXPECT_TRUE(dentro(caixa, lugares[k])) << "square " << k;
+        }
+    }
 }
 
 TEST_F(VideoTeste, CamerasUmaSobreAOutra) {
@@ -320,4 +438,37 @@ TEST_F(VideoTeste, SomOuvidoPorDuasVistasVemDaMaisProxima) {
     // d = 1200 * 100 / sqrt(640^2 + 720^2) = 124
     EXPECT_EQ(876, r->volume);
     free(r);
+}
+
+// Cameras anywhere, two to four of them with margins: the views never share a part of the
+// window, each shows the world with its viewport's proportions, and every followed entity is
+// inside a view.
+TEST_F(VideoTeste, LayoutSemDistorcaoEmQualquerArranjo) {
+    srand(20261213);
+    int falhas = 0;
+    for (int rodada = 0; rodada < 3000 && falhas < 5; rodada++) {
+        engine_iniciar(true);
+        registrarFisica();
+        ASSERT_EQ(nullptr, video_iniciar('N', 'N', 'N', &janela));
+        unsigned n = 2 + rand() % 3;
+        // The same margins for every reference: a row shares the window by the widths of its
+        // rectangles, so a point next to a wide box would get a sliver of it.
+        unsigned margemX = rand() % 2 ? 0 : rand() % 500, margemY = rand() % 2 ? 0 : rand() % 300;
+        std::vector<sf::Vector2f> pontos;
+        for (unsigned k = 0; k < n; k++) {
+            longo x = rand() % 60000, y = rand() % 40000;
+            moverCorpo(2 + k, x, y);
+            pontos.push_back({x / 10.0f, y / 10.0f});
+            seguir(2 + k, margemX, margemX, margemY, margemY);
+        }
+        VIDEO_configurarCameras();
+        ::testing::AssertionResult r = semDefeitos(vistas(), pontos);
+        if (!r) {
+            std::ostringstream caso;
+            for (auto& p : pontos) caso << "(" << p.x << ", " << p.y << ") ";
+            ADD_FAILURE() << "entities at " << caso.str() << "margins " << margemX << ", "
+                          << margemY << ": " << r.message();
+            falhas++;
+        }
+    }
 }

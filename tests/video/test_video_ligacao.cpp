@@ -307,3 +307,25 @@ TEST_F(LigacaoTeste, PecasQueSobrevivemAoFimDaLigacao) {
     EXPECT_EQ(nullptr, impressao(p[1]));
     EXPECT_EQ(nullptr, impressao(p[2]));
 }
+
+// A free base (entity 0) gives pieces placed in the world: they take the link's entity, as
+// particles take their system's, so a camera shows them where the bodies are.
+TEST_F(LigacaoTeste, PecasDeBaseLivreSeguemACamera) {
+    unsigned base = animacao("elo.png", lisa(4, 10, VERMELHO));
+    ASSERT_EQ(0u, impressao(base)->entidade);
+    corpo(2, 30000, 20000);
+    corpo(3, 31000, 20000);
+    unsigned camera = video_criarCamera();
+    video_camera_adicionarReferencia(camera, video_criarReferencia(2));
+    unsigned l = video_criarLigacao(2, 3, base);
+    ASSERT_EQ(nullptr, video_ligacao_mudarPreenchimento(l, 1, 4));
+    video_atualizar(16);
+    sf::Image q = quadro();
+    guardar(q, "ligacao-camera");
+    ASSERT_EQ(4u, pecas(l).size());
+    for (unsigned p : pecas(l)) EXPECT_EQ(2u, impressao(p)->entidade);
+    // The view is centred on A: the 125-pixel band starts at the middle of the window.
+    EXPECT_TRUE(regiao(q, 630, 350, 780, 366, [](int x, int y) {
+        return x >= 640 && x < 765 && y >= 356 && y < 360 ? VERMELHO : PRETO;
+    }));
+}

@@ -1,5 +1,7 @@
 // Particle systems: emission counts and constancy, where particles appear and how fast they
 // go, colours, movement in real frames, configurations, dying, bases and copies.
+#include <climits>
+
 #include "video/video_teste.h"
 
 using namespace teste_video;
@@ -34,9 +36,12 @@ class ParticulasTeste : public VideoTeste {
     }
     _video_particulas* dados(unsigned id) { return (_video_particulas*)impressao(id)->dados; }
     unsigned quantas(unsigned id) { return (unsigned)valor(id, 25); }
+    // The i-th live particle, from 1.
     _video_particula* particula(unsigned id, unsigned i) {
-        return (_video_particula*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO,
-                                                                     dados(id)->particulas, i);
+        _video_particulas* p = dados(id);
+        for (unsigned k = 0; k < p->slots; k++)
+            if (p->particulas[k].impressao && --i == 0) return &p->particulas[k];
+        return nullptr;
     }
     std::vector<longo> configuracoes(unsigned id) {
         std::vector<longo> v;
@@ -420,4 +425,56 @@ TEST_F(ParticulasTeste, CopiaDoSistema) {
     EXPECT_EQ(0u, impressao(interno)->sistema);
     video_atualizar(16);
     EXPECT_EQ(nullptr, impressao(interno));
+}
+
+// The constancy is a share of 1000: values outside 0..1000 are refused, so a frame can never
+// emit more than twice its mean.
+TEST_F(ParticulasTeste, ConstanciaForaDoLimiteERecusada) {
+    ASSERT_EQ(nullptr, mudar(sistema, 24, 300));
+    for (longo constancia : {-1, -1000, 1001, 5000, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(constancia);
+        ASSERT_STREQ("Sistema de particulas invalido", mudar(sistema, 24, constancia));
+        EXPECT_EQ(300, valor(sistema, 24));
+        rajada(sistema, 10);
+        EXPECT_LE(esvaziar(sistema), 19u);
+    }
+    for (longo constancia : {0, 1000}) EXPECT_EQ(nullptr, mudar(sistema, 24, constancia));
+}
+
+// A particle's configurations end with it, however it goes (by its configuration, by hand or
+// with its system): the drawables that take the particles' ids are left alone.
+TEST_F(ParticulasTeste, ConfiguracoesDaParticulaAcabamComEla) {
+    // Fades and destroys whatever it is applied to every 100 ms, for ever.
+    unsigned c = video_configurarImpressao();
+    video_configuracao_impressao_passarTempo(c, 100);
+    video_configuracao_impressao_mudarTransparencia(c, 1000);
+    video_configuracao_impressao_destruirImpressao(c);
+    video_configuracao_impressao_criarPonto(c, 0, -1);
+    ASSERT_EQ(nullptr, mudar(sistema, 11, (longo)c));
+    enum { CONFIGURACAO, MAO, SISTEMA };
+    for (int como : {CONFIGURACAO, MAO, SISTEMA}) {
+        SCOPED_TRACE(como);
+        rajada(sistema, 3);
+        std::vector<unsigned> ids;
+        for (unsigned i = 1; i <= 3; i++) ids.push_back(particula(sistema, i)->impressao);
+        if (como == CONFIGURACAO) video_atualizar(100);
+        if (como == MAO) esvaziar(sistema);
+        if (como == SISTEMA) {
+            EXPECT_EQ(nullptr, video_destruirImpressao(sistema));
+            EXPECT_EQ(nullptr, video_destruirImpressao(sistema));
+        }
+        for (unsigned id : ids) ASSERT_EQ(nullptr, impressao(id));
+        // New drawables take the freed ids (the system's own too, when it went).
+        std::vector<unsigned> novas;
+        for (size_t k = 0; k < ids.size() + (como == SISTEMA); k++)
+            novas.push_back(animacao("n.png", lisa(2, 2, sf::Color::Blue)));
+        for (unsigned id : ids)
+            ASSERT_NE(novas.end(), std::find(novas.begin(), novas.end(), id)) << id;
+        video_atualizar(250);
+        for (unsigned id : novas) {
+            ASSERT_NE(nullptr, impressao(id)) << id;
+            EXPECT_EQ(0, impressao(id)->transparencia) << id;
+            EXPECT_EQ(nullptr, video_destruirImpressao(id));
+        }
+    }
 }

@@ -335,3 +335,31 @@ TEST_F(EscrituraTeste, TamanhoMudaPorConfiguracao) {
     EXPECT_EQ('S', valor(t, 6));
     EXPECT_EQ((longo)(limites("Zembrasca", 40, sf::Text::Bold).width * 10), impressao(t)->largura);
 }
+
+// A character size must be something the font can rasterise: 0, negative values (huge as
+// unsigned) and sizes beyond 1000 pixels are refused, at creation and by property 5.
+TEST_F(EscrituraTeste, TamanhoForaDoLimiteERecusado) {
+    abrirJanela();
+    unsigned t = video_criarEscritura(fonte, copiar("Zembrasca"), 40);
+    ASSERT_NE(0u, t);
+    longo largura = impressao(t)->largura;
+    for (longo tamanho : {0, -1, -40, 1001, 100000, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(tamanho);
+        EXPECT_STREQ("Escritura invalida", mudar(t, 5, tamanho));
+        EXPECT_EQ(40, valor(t, 5));
+        EXPECT_EQ(largura, impressao(t)->largura);
+        char* texto = copiar("Z");
+        EXPECT_EQ(0u, video_criarEscritura(fonte, texto, (unsigned)tamanho));
+        free(texto);
+    }
+    video_atualizar(16);
+    EXPECT_FALSE(escuro(quadro()));
+    // The ends of the range are accepted.
+    for (longo tamanho : {1, 1000}) {
+        EXPECT_EQ(nullptr, mudar(t, 5, tamanho));
+        EXPECT_EQ((longo)(limites("Zembrasca", (unsigned)tamanho).width * 10),
+                  impressao(t)->largura);
+    }
+    unsigned grande = video_criarEscritura(fonte, copiar("Z"), 1000);
+    EXPECT_NE(0u, grande);
+}
