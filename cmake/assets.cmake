@@ -2,18 +2,22 @@
 # recursos/ in the build tree; the archive tool then packs that folder into recursos.dad beside
 # the game. Both steps rerun only when their own sources change, not on every engine change.
 find_package(Freetype REQUIRED)
+find_package(ZLIB REQUIRED)
 
 file(GLOB RECURSOS_FONTES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/recursos/*.cpp)
 file(GLOB RECURSOS_CABECALHOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/recursos/*.h)
 add_library(recursos_gerador STATIC ${RECURSOS_FONTES})
 target_include_directories(recursos_gerador PUBLIC ${CMAKE_SOURCE_DIR}/tools/recursos)
+# The room pictures are drawn from the game's own level table.
+target_include_directories(recursos_gerador PRIVATE ${CMAKE_SOURCE_DIR}/src)
+set(RECURSOS_NIVEL ${CMAKE_SOURCE_DIR}/src/content/nivel.h)
 target_compile_options(recursos_gerador PRIVATE ${MOTOR_AVISOS})
 # It runs during every build, the sanitizer one included: keep it optimised.
 target_compile_options(recursos_gerador PRIVATE $<$<CONFIG:Debug>:-O2>)
 target_compile_definitions(recursos_gerador PUBLIC
     RECURSOS_DIR_FONTES="/usr/share/fonts/truetype/dejavu")
 target_link_libraries(recursos_gerador PUBLIC sfml-graphics sfml-audio sfml-system
-    Freetype::Freetype)
+    Freetype::Freetype ZLIB::ZLIB)
 target_link_libraries(gerar_recursos PRIVATE recursos_gerador)
 
 set(RECURSOS_PASTA ${CMAKE_BINARY_DIR}/recursos)
@@ -25,7 +29,8 @@ add_custom_command(OUTPUT ${RECURSOS_MARCA}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${RECURSOS_PASTA}
     COMMAND gerar_recursos ${RECURSOS_PASTA}
     COMMAND ${CMAKE_COMMAND} -E touch ${RECURSOS_MARCA}
-    DEPENDS ${RECURSOS_FONTES} ${RECURSOS_CABECALHOS} ${CMAKE_SOURCE_DIR}/tools/gerar_recursos.cpp
+    DEPENDS ${RECURSOS_FONTES} ${RECURSOS_CABECALHOS} ${RECURSOS_NIVEL}
+        ${CMAKE_SOURCE_DIR}/tools/gerar_recursos.cpp
     COMMENT "Gerando imagens e sons em recursos/"
     USES_TERMINAL VERBATIM)
 

@@ -5,6 +5,8 @@
 
 namespace {
 
+const float PI = 3.14159265f;
+
 uint32_t hashInteiro(uint32_t a, uint32_t b) {
     uint32_t h = a * 0x9e3779b9u ^ (b + 0x7f4a7c15u) * 0x85ebca6bu;
     h ^= h >> 15;
@@ -169,4 +171,29 @@ void material_parede(Imagem& img, uint32_t semente, Cor base, float curso, int p
         if (curso - v < 5) c = cor_misturar(c, junta, 0.35f * (1 - (curso - v) / 5));
         return c;
     });
+}
+
+void material_runa(Imagem& img, Ponto c, float r, float brilho) {
+    Caminho sulco;
+    caminho_circulo(sulco, c.x, c.y, r);
+    Caminho furo;
+    caminho_circulo(furo, c.x, c.y, r - 3);
+    caminho_inverter(furo);
+    sulco.contornos.insert(sulco.contornos.end(), furo.contornos.begin(), furo.contornos.end());
+    std::vector<Ponto> losango = {
+        {c.x, c.y - r * 0.6f}, {c.x + r * 0.4f, c.y}, {c.x, c.y + r * 0.6f}, {c.x - r * 0.4f, c.y}};
+    losango.push_back(losango[0]);
+    caminho_linha(sulco, losango, 2.2f);
+    for (int k = 0; k < 4; k++) {
+        float a = PI / 4 + k * PI / 2;
+        caminho_capsula(sulco, {c.x + std::cos(a) * r * 0.45f, c.y + std::sin(a) * r * 0.45f},
+                        {c.x + std::cos(a) * (r - 5), c.y + std::sin(a) * (r - 5)}, 1, 1);
+    }
+    imagem_preencherCor(img, sulco, cor_hex(paleta::SOMBRA, 0.85f));
+    Imagem luz = imagem_criar(img.largura, img.altura);
+    imagem_preencherCor(luz, sulco, cor_hex(paleta::TEAL_CLARO));
+    Imagem halo = luz;
+    imagem_desfocar(halo, 3);
+    imagem_compor(img, halo, 0, 0, 0.6f * brilho);
+    imagem_compor(img, luz, 0, 0, 0.75f * brilho);
 }

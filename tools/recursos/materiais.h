@@ -33,6 +33,8 @@ void material_bisel(Imagem& img, const Caminho& c, float sigma, float forca);
 void material_sombra(Imagem& img, const Caminho& c, float dx, float dy, float sigma, float alfa);
 // A key lying horizontally, bit to the right; cheia draws it in gold, else as an empty slot.
 void material_chave(Imagem& img, Ponto centro, float escala, bool cheia);
+// A carved ring with a diamond and rays, glowing teal in its grooves (brilho 0..1).
+void material_runa(Imagem& img, Ponto centro, float raio, float brilho);
 // Soft round light, added over what is there.
 void material_brilho(Imagem& img, Ponto centro, float raio, Cor cor, float alfa);
 // Dressed-stone wall texture for full-screen pictures (tiles left to right when periodo > 0).

@@ -17,32 +17,6 @@ void rebite(Imagem& img, float x, float y, float r) {
                                     cor_hex(paleta::FERRO_CLARO), cor_hex(paleta::FERRO_ESCURO)));
 }
 
-// A carved ring with a diamond and rays, glowing teal in its grooves.
-void runa(Imagem& img, Ponto c, float r, float brilho) {
-    Caminho sulco;
-    caminho_circulo(sulco, c.x, c.y, r);
-    Caminho furo;
-    caminho_circulo(furo, c.x, c.y, r - 3);
-    caminho_inverter(furo);
-    sulco.contornos.insert(sulco.contornos.end(), furo.contornos.begin(), furo.contornos.end());
-    std::vector<Ponto> losango = {
-        {c.x, c.y - r * 0.6f}, {c.x + r * 0.4f, c.y}, {c.x, c.y + r * 0.6f}, {c.x - r * 0.4f, c.y}};
-    losango.push_back(losango[0]);
-    caminho_linha(sulco, losango, 2.2f);
-    for (int k = 0; k < 4; k++) {
-        float a = PI / 4 + k * PI / 2;
-        caminho_capsula(sulco, {c.x + std::cos(a) * r * 0.45f, c.y + std::sin(a) * r * 0.45f},
-                        {c.x + std::cos(a) * (r - 5), c.y + std::sin(a) * (r - 5)}, 1, 1);
-    }
-    imagem_preencherCor(img, sulco, cor_hex(paleta::SOMBRA, 0.85f));
-    Imagem luz = imagem_criar(img.largura, img.altura);
-    imagem_preencherCor(luz, sulco, cor_hex(paleta::TEAL_CLARO));
-    Imagem halo = luz;
-    imagem_desfocar(halo, 3);
-    imagem_compor(img, halo, 0, 0, 0.6f * brilho);
-    imagem_compor(img, luz, 0, 0, 0.75f * brilho);
-}
-
 // A plain stone slab with a bronze band, for the ends of the pillar.
 void capitel(Imagem& img, float y, float altura, bool faixaEmBaixo, uint32_t semente) {
     material_blocoPedra(img, 0, y, 120, altura, semente, cor_hex(paleta::PEDRA_ESCURA));
@@ -73,7 +47,7 @@ Imagem recursos_bloco() {
             material_blocoPedra(img, 61.5f, y, 55.5f, h, 300 + k, tom);
         }
     }
-    runa(img, {60, topo + 4.5f * altura}, 34, 1.0f);
+    material_runa(img, {60, topo + 4.5f * altura}, 34, 1.0f);
     return img;
 }
 

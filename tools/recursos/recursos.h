@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mapa.h"
 #include "raster.h"
 #include "som.h"
 
@@ -46,6 +47,20 @@ Imagem recursos_vermelho();
 Imagem recursos_preto();
 Imagem recursos_creditos1();
 Imagem recursos_creditos2();
+// The level: the wall tile, the rooms' rock and the final room's light (salas.cpp).
+Imagem recursos_parede();
+Imagem recursos_sala1a();
+Imagem recursos_sala1b();
+Imagem recursos_sala2a();
+Imagem recursos_sala2b();
+Imagem recursos_sala3a();
+Imagem recursos_sala3b();
+Imagem recursos_fim();
+Imagem recursos_fim2();
+Imagem recursos_branco();
+// The level's region (world pixels) as the game would draw it with everything at its start,
+// reduced by a whole factor.
+Imagem recursos_vistaNivel(const MapaRetangulo& regiao, int reducao);
 
 // Sounds.
 Som recursos_musica();
