@@ -125,6 +125,7 @@ TEST(Jogo, SaidaPelasTresSalas) {
     // it, 380 px above the floor); the floor button sinks the middle block, which is leapt.
     EXPECT_EQ(p.em(60000).n("chaves"), 2);
     EXPECT_EQ(p.em(60000).n("baus"), 3);
+    EXPECT_NEAR(p.em(62000).n("y") + PES, 5810 + 200, 20); // on the ledge's button, sunk
     EXPECT_NEAR(p.em(65500).n("y") + PES, 7090, 20);
     EXPECT_GT(p.em(65500).n("vx"), 0);
     EXPECT_LT(p.em(71000).n("y"), CHAO_TUNEL);
