@@ -63,6 +63,17 @@ double inclinacaoDaAlavanca(const sf::Image& imagem, const Estado& e, double piv
     return n ? soma / n - cx : 0;
 }
 
+// Back at the start of room 1 after a restart, with no keys, chests closed, full strength.
+void recomecado(const Estado& e) {
+    EXPECT_EQ(e.n("x"), 12180) << e.linha;
+    EXPECT_EQ(e.n("y"), CHAO_SALA1) << e.linha;
+    EXPECT_EQ(e.n("direcao"), 1) << e.linha;
+    for (const char* zero : {"chaves", "portas", "baus"}) EXPECT_EQ(e.n(zero), 0) << e.linha;
+    EXPECT_EQ(e.n("forca"), 100) << e.linha;
+    EXPECT_EQ(e.s("morreu"), "N") << e.linha;
+    EXPECT_EQ(e.s("ending"), "N") << e.linha;
+}
+
 // Every field of two state lines but the time.
 void mesmoEstado(const Estado& a, const Estado& b) {
     for (auto& [campo, valor] : a.campos) {
@@ -144,14 +155,7 @@ TEST(Jogo, SaidaPelasTresSalas) {
     // R restarts: the second R, pressed during the restart, changed nothing (the controls are
     // back at two seconds, not half a second later).
     EXPECT_EQ(p.em(95200).s("parado"), "N");
-    const Estado& depois = p.em(96600);
-    EXPECT_EQ(depois.n("x"), 12180);
-    EXPECT_EQ(depois.n("y"), CHAO_SALA1);
-    for (const char* zero : {"chaves", "portas", "baus"}) EXPECT_EQ(depois.n(zero), 0) << zero;
-    EXPECT_EQ(depois.n("forca"), 100);
-    EXPECT_EQ(depois.n("direcao"), 1);
-    EXPECT_EQ(depois.s("ending"), "N");
-    EXPECT_EQ(depois.s("morreu"), "N");
+    recomecado(p.em(96600));
 }
 
 TEST(Jogo, LugarEscondido) {
@@ -186,12 +190,7 @@ TEST(Jogo, MorteNumBecoSemSaida) {
     EXPECT_LT(diferencaDoQuadro(foto(pasta, 36500), "morreu.png"), 15);
     // R on the death screen; R again during the restart does nothing.
     EXPECT_EQ(p.em(39300).s("parado"), "N");
-    const Estado& depois = p.em(40300);
-    EXPECT_EQ(depois.n("x"), 12180);
-    EXPECT_EQ(depois.n("chaves"), 0);
-    EXPECT_EQ(depois.n("baus"), 0);
-    EXPECT_EQ(depois.n("forca"), 100);
-    EXPECT_EQ(depois.s("morreu"), "N");
+    recomecado(p.em(40300));
 }
 
 TEST(Jogo, MorteNumaQuedaDura) {
@@ -211,12 +210,7 @@ TEST(Jogo, MorteNumaQuedaDura) {
     EXPECT_EQ(p.em(57000).s("parado"), "S");
     EXPECT_LT(diferencaDoQuadro(foto(pasta, 61000), "morreu.png"), 15);
     // R on the death screen: door, chest, key and strength back, the character at the start.
-    const Estado& depois = p.em(64700);
-    EXPECT_EQ(depois.n("x"), 12180);
-    EXPECT_EQ(depois.n("portas"), 0);
-    EXPECT_EQ(depois.n("baus"), 0);
-    EXPECT_EQ(depois.n("forca"), 100);
-    EXPECT_EQ(depois.s("morreu"), "N");
+    recomecado(p.em(64700));
 }
 
 } // namespace
