@@ -153,6 +153,9 @@ void SALA_criarCamara(unsigned sala, _nivel_ponto onde, const _nivel_figura& are
 void SALA_camara(unsigned sala);
 // After a dead-end test: test again in a second while the puzzle is open, else die slowly.
 void SALA_testar(unsigned sala, bool aberto);
+// Rooms 2 and 3: open while the room's block is more than margem below the room's origin, a key
+// is held, or the door kept in the global variable porta is open.
+void SALA_testarComChaves(unsigned sala, longo margem, const char* porta);
 
 // The player's character and the controller.
 unsigned CONTEUDO_personagem();

@@ -47,11 +47,6 @@ CONTEUDO_FUNCAO(sala_2, camara) {
 
 // Open while the column has not reached the top, or a key or room 3's open door remains.
 CONTEUDO_FUNCAO(sala_2, teste) {
-    unsigned s = id;
-    unsigned coluna = (unsigned)CONTEUDO_var(s, "bloco");
-    unsigned porta = (unsigned)CONTEUDO_var(0, "porta_3");
-    SALA_testar(s, CONTEUDO_corpo(s, CORPO_Y) + 1499 < CONTEUDO_corpo(coluna, CORPO_Y) ||
-                       CONTEUDO_var(porta, "aberta") != 0 ||
-                       CONTEUDO_var(0, "quantidade_de_chaves") != 0);
+    SALA_testarComChaves(id, 1499, "porta_3");
     return nullptr;
 }

@@ -52,11 +52,6 @@ CONTEUDO_FUNCAO(sala_3, camara) {
 
 // Open while the middle block has left its start, or a key or the final door remains.
 CONTEUDO_FUNCAO(sala_3, teste) {
-    unsigned s = id;
-    unsigned meio = (unsigned)CONTEUDO_var(s, "bloco");
-    unsigned porta = (unsigned)CONTEUDO_var(0, "porta_fim");
-    SALA_testar(s, CONTEUDO_corpo(s, CORPO_Y) + 4899 < CONTEUDO_corpo(meio, CORPO_Y) ||
-                       CONTEUDO_var(porta, "aberta") != 0 ||
-                       CONTEUDO_var(0, "quantidade_de_chaves") != 0);
+    SALA_testarComChaves(id, 4899, "porta_fim");
     return nullptr;
 }

@@ -39,3 +39,10 @@ void SALA_testar(unsigned sala, bool aberto) {
     CONTEUDO_chamar((unsigned)CONTEUDO_var(0, "morte"), "morte");
     CONTEUDO_mudarVar(sala, "evento", 0);
 }
+
+void SALA_testarComChaves(unsigned sala, longo margem, const char* porta) {
+    unsigned bloco = (unsigned)CONTEUDO_var(sala, "bloco");
+    SALA_testar(sala, CONTEUDO_corpo(sala, CORPO_Y) + margem < CONTEUDO_corpo(bloco, CORPO_Y) ||
+                          CONTEUDO_var((unsigned)CONTEUDO_var(0, porta), "aberta") != 0 ||
+                          CONTEUDO_var(0, "quantidade_de_chaves") != 0);
+}

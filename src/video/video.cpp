@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <thread>
 
 #include "arquivo/plataforma.h"
 #include "core/dados.h"
@@ -245,6 +247,8 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
     video.impressoes = engine_criarVetorPersistente(VIDEO_MODULO);
     video.ligacoes = engine_criarVetorPersistente(VIDEO_MODULO);
     video.camadasUsadas.clear();
+    for (auto& [caminho, imagem] : video.preCarregadas) delete imagem;
+    video.preCarregadas.clear();
     engine_registrarModelo(VIDEO_MODULO, 1);
     engine_registrarModelo(VIDEO_MODULO, 2);
     engine_registrarModelo(VIDEO_MODULO, 3);
@@ -380,6 +384,51 @@ int video_mudarTelaCheia(char telaCheia) {
 
 // --- Textures and fonts ---
 
+// An image of the archive, decoded; null when the member is missing or not an image.
+static sf::Image* VIDEO_decodificar(const char* caminho) {
+    sf::InputStream* recurso = VIDEO_abrirRecurso(caminho);
+    if (!recurso || recurso->getSize() <= 0) {
+        delete recurso;
+        return nullptr;
+    }
+    auto* imagem = new sf::Image;
+    if (!imagem->loadFromStream(*recurso)) {
+        delete imagem;
+        imagem = nullptr;
+    }
+    delete recurso;
+    return imagem;
+}
+
+static sf::Image* VIDEO_tirarPreCarregada(const char* caminho) {
+    auto& lista = video.preCarregadas;
+    for (auto it = lista.begin(); it != lista.end(); ++it)
+        if (it->first == caminho) {
+            sf::Image* imagem = it->second;
+            lista.erase(it);
+            return imagem;
+        }
+    return nullptr;
+}
+
+int video_preCarregarImagens(const char* const* caminhos, unsigned quantidade) {
+    std::vector<sf::Image*> imagens(quantidade);
+    std::atomic<unsigned> proxima{0};
+    // Each worker reads its members over chains of its own, as sound lists do.
+    auto trabalhar = [&] {
+        for (unsigned i; (i = proxima++) < quantidade;)
+            if (caminhos[i]) imagens[i] = VIDEO_decodificar(caminhos[i]);
+    };
+    unsigned n = std::min(std::max(1u, std::thread::hardware_concurrency()), quantidade);
+    std::vector<std::thread> trabalhadores;
+    for (unsigned k = 1; k < n; k++) trabalhadores.emplace_back(trabalhar);
+    trabalhar();
+    for (std::thread& t : trabalhadores) t.join();
+    for (unsigned i = 0; i < quantidade; i++)
+        if (imagens[i]) video.preCarregadas.emplace_back(caminhos[i], imagens[i]);
+    return 0;
+}
+
 unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quadrosY) {
     unsigned n = engine_vetorPersistente_pegarTamanho(VIDEO_MODULO, video.texturas);
     for (unsigned i = 1; caminho && i <= n; i++) {
@@ -389,18 +438,10 @@ unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quad
             return i;
         }
     }
-    sf::InputStream* recurso = caminho ? VIDEO_abrirRecurso(caminho) : nullptr;
-    if (!recurso || recurso->getSize() <= 0) {
+    sf::Image* imagem = caminho ? VIDEO_tirarPreCarregada(caminho) : nullptr;
+    if (!imagem) imagem = caminho ? VIDEO_decodificar(caminho) : nullptr;
+    if (!imagem) {
         VIDEO_logar(VIDEO_IMAGEM_INVALIDA, -1);
-        delete recurso;
-        return 0;
-    }
-    sf::Image* imagem = new sf::Image;
-    bool lida = imagem->loadFromStream(*recurso);
-    delete recurso;
-    if (!lida) {
-        VIDEO_logar(VIDEO_IMAGEM_INVALIDA, -1);
-        delete imagem;
         return 0;
     }
     auto* t = (_video_textura*)calloc(1, sizeof(_video_textura));

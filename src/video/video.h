@@ -53,6 +53,9 @@ int video_mudarTelaCheia(char telaCheia);
 
 // Opens an image of the archive cut into quadrosX x quadrosY frames; its id, 0 on failure.
 unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quadrosY);
+// Decodes these images ahead, on several threads, so that their first open costs no decoding;
+// a missing one is simply not there. Always 0.
+int video_preCarregarImagens(const char* const* caminhos, unsigned quantidade);
 // Undoes one open; the last one removes the texture. Null or "Textura invalida".
 char* video_destruirTextura(unsigned textura);
 // Opens a font of the archive; its id, 0 on failure.

@@ -157,6 +157,8 @@ char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* anima
     _video_animacao* atual = VIDEO_animacaoDe(impressao->id);
     _video_textura* textura = VIDEO_pegarTextura(atual ? atual->textura : 0);
     if (!textura) return VIDEO_TEXTURA_NAO_ENCONTRADA;
+    // Nothing to see: not even the upload, which waits for the drawable to show.
+    if (VIDEO_cor(impressao).a == 0) return nullptr;
     sf::Vector2u tamanho = textura->imagem->getSize();
     float fw = (float)(tamanho.x / textura->quadrosX), fh = (float)(tamanho.y / textura->quadrosY);
 

@@ -1,6 +1,8 @@
 // Video module internals shared by its source files (core, animations, cameras) and tests.
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <SFML/Graphics.hpp>
@@ -169,6 +171,8 @@ struct VIDEO_estado {
     std::vector<_video_camera*> listaA, listaB;
     // Where images and fonts come from; the archive unless a test serves its own.
     VIDEO_carregador carregar;
+    // Images decoded ahead of their first open, by path.
+    std::vector<std::pair<std::string, sf::Image*>> preCarregadas;
 };
 
 extern VIDEO_estado video;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
+#include <cctype>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -102,11 +105,43 @@ inline Partida jogar(const std::string& roteiro, const std::string& tela = "640x
     return p;
 }
 
+inline std::string roteiroGuardado(const std::string& nome) {
+    return std::string(MOTOR_DIR_FONTES) + "/tests/content/roteiros/" + nome;
+}
+
 // A script kept in tests/content/roteiros/.
 inline Partida jogarArquivo(const std::string& nome, const std::string& tela = "640x360") {
-    return rodar(std::string("-vsyncOff -roteiro ") + MOTOR_DIR_FONTES + "/tests/content/roteiros/" +
-                     nome,
-                 tela);
+    return rodar("-vsyncOff -roteiro " + roteiroGuardado(nome), tela);
+}
+
+// A kept script with a picture and a state line added at each of the given times (ascending);
+// the pictures are saved in pasta as <time>.png.
+inline Partida jogarComFotos(const std::string& nome, const std::vector<long>& tempos,
+                             const std::string& pasta) {
+    std::istringstream entrada(lerArquivo(roteiroGuardado(nome)));
+    std::string roteiro, linha;
+    size_t proxima = 0;
+    while (std::getline(entrada, linha)) {
+        bool temTempo = !linha.empty() && isdigit((unsigned char)linha[0]);
+        // Before the first later action, so a key at the same time keeps its frame; all before
+        // the end.
+        bool fim = linha.find(" fim") != std::string::npos;
+        for (; temTempo && proxima < tempos.size() &&
+               (tempos[proxima] < std::stol(linha) || fim);
+             proxima++) {
+            std::string t = std::to_string(tempos[proxima]);
+            roteiro += t + " foto " + pasta + "/" + t + ".png\n" + t + " estado\n";
+        }
+        roteiro += linha + "\n";
+    }
+    return jogar(roteiro);
+}
+
+// The picture's pixel, or black outside it.
+inline sf::Color pixel(const sf::Image& imagem, int x, int y) {
+    sf::Vector2u t = imagem.getSize();
+    if (x < 0 || y < 0 || (unsigned)x >= t.x || (unsigned)y >= t.y) return sf::Color::Black;
+    return imagem.getPixel((unsigned)x, (unsigned)y);
 }
 
 } // namespace jogo

@@ -85,6 +85,29 @@ TEST_F(VideoTeste, ImagemAbertaDuasVezesECompartilhadaEContada) {
     EXPECT_STREQ("Textura invalida", video_destruirTextura(999));
 }
 
+// Images decoded ahead are taken at their first open, without reading the archive again; a
+// missing one is still refused when opened.
+TEST_F(VideoTeste, ImagensDecodificadasAntesDeAbrir) {
+    const char* nomes[] = {"a.png", "b.png", "nao-existe.png"};
+    servir("a.png", lisa(20, 10, sf::Color::Red));
+    servir("b.png", lisa(4, 4, sf::Color::Blue));
+    EXPECT_EQ(0, video_preCarregarImagens(nomes, 3));
+    // What the archive holds now is not what was decoded ahead.
+    servir("a.png", lisa(8, 8, sf::Color::Green));
+    unsigned a = video_abrirImagem("a.png", 1, 1);
+    ASSERT_NE(0u, a);
+    EXPECT_EQ(sf::Vector2u(20, 10), VIDEO_pegarTextura(a)->imagem->getSize());
+    EXPECT_EQ(sf::Color::Red, VIDEO_pegarTextura(a)->imagem->getPixel(3, 3));
+    unsigned b = video_abrirImagem("b.png", 1, 1);
+    ASSERT_NE(0u, b);
+    EXPECT_EQ(sf::Color::Blue, VIDEO_pegarTextura(b)->imagem->getPixel(0, 0));
+    EXPECT_EQ(0u, video_abrirImagem("nao-existe.png", 1, 1));
+    // Taken once: after its texture is gone, the archive is read again.
+    EXPECT_EQ(nullptr, video_destruirTextura(a));
+    a = video_abrirImagem("a.png", 1, 1);
+    EXPECT_EQ(sf::Color::Green, VIDEO_pegarTextura(a)->imagem->getPixel(3, 3));
+}
+
 TEST_F(VideoTeste, CaminhoDaImagemECopiadoNaoGuardado) {
     servir("fundo.png", lisa(4, 4, sf::Color::Blue));
     char caminho[] = "fundo.png";

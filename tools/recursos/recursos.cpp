@@ -136,8 +136,12 @@ bool recursos_gerarDocs(const std::string& pasta) {
                  {"visao.png", recursos_visao},         {"morreu.png", recursos_morreu},
                  {"creditos1.png", recursos_creditos1}, {"creditos2.png", recursos_creditos2},
                  {"vermelho.png", recursos_vermelho},   {"preto.png", recursos_preto}};
-    for (int i = 0; i < 8; i++)
-        celula(folha, telas[i].gerar(), 4, 20 + (i % 4) * 345, 20 + (i / 4) * 215, telas[i].nome);
+    for (int i = 0; i < 8; i++) {
+        // The one-colour overlays are tiny; show them at the screen's size like the others.
+        Imagem tela = telas[i].gerar();
+        if (tela.largura < 1280) tela = ampliar(tela, 1280 / tela.largura);
+        celula(folha, tela, 4, 20 + (i % 4) * 345, 20 + (i / 4) * 215, telas[i].nome);
+    }
     int y = 460;
     celula(folha, recursos_porta(), 0, 20, y, "porta.png");
     celula(folha, ampliar(recursos_bau(), 2), 0, 100, y, "bau.png");

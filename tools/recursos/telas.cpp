@@ -273,13 +273,17 @@ Imagem recursos_morreu() {
     return img;
 }
 
+// The game stretches these one-colour overlays over the whole screen: a few pixels are the
+// same picture, and cost nothing to decode at start-up.
+const int COR_LARGURA = 16, COR_ALTURA = 9;
+
 Imagem recursos_vermelho() {
     // The flash of a hard landing: translucent so the scene shows through, red.
-    return imagem_criar(L, A, cor_hex(0xb01e14, 0.55f));
+    return imagem_criar(COR_LARGURA, COR_ALTURA, cor_hex(0xb01e14, 0.55f));
 }
 
 Imagem recursos_preto() {
-    return imagem_criar(L, A, cor_hex(0x000000));
+    return imagem_criar(COR_LARGURA, COR_ALTURA, cor_hex(0x000000));
 }
 
 namespace {
