@@ -1,6 +1,6 @@
 // Writes the game's pictures and sounds into a folder.
 //   gerar_recursos PASTA [NOME...]   every asset, or only those named
-//   gerar_recursos --docs PASTA      the contact sheet and character strip for the README
+//   gerar_recursos --docs PASTA      the README's pictures: contact sheet, character, level
 #include <cstdio>
 #include <cstring>
 #include <string>

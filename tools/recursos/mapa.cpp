@@ -463,6 +463,18 @@ const std::vector<MapaQuadro>& mapa_quadros() {
     return quadros;
 }
 
+MapaRetangulo mapa_celula(const std::string& imagem) {
+    const Mapa& m = mapa();
+    for (size_t i = 0; i < m.quadros.size(); i++) {
+        if (m.quadros[i].imagem != imagem) continue;
+        const Celula& c = m.celulas[i];
+        int y0 = c.pelaAltura ? m.limites.y : c.y0;
+        return {c.x0, y0, c.x1 - c.x0, c.y1 - y0};
+    }
+    fprintf(stderr, "mapa: %s nao esta no nivel\n", imagem.c_str());
+    abort();
+}
+
 const MapaQuadro& mapa_quadro(const std::string& imagem) {
     for (const MapaQuadro& q : mapa_quadros())
         if (q.imagem == imagem) return q;

@@ -49,6 +49,10 @@ void mapa_origem(int sala, int& x, int& y);
 const std::vector<MapaQuadro>& mapa_quadros();
 // The first placement of a picture (its size is the picture's own).
 const MapaQuadro& mapa_quadro(const std::string& imagem);
+// The frame a room picture may fill, before it is cut to the rock it holds: from its place to
+// the next room's origin (or a picture of its own room beside it) and down to the picture or
+// tile below. The one placed by its height reaches up to the top of mapa_limites().
+MapaRetangulo mapa_celula(const std::string& imagem);
 // The wall tile's size: how far apart the rooms place their tiles.
 int mapa_paredeLargura();
 int mapa_paredeAltura();

@@ -159,5 +159,11 @@ bool recursos_gerarDocs(const std::string& pasta) {
     // The character sheet at half size.
     Imagem tira = imagem_criar(personagem.largura / 2, personagem.altura / 2, cor_hex(0x2f4749));
     imagem_compor(tira, imagem_reduzir(personagem, 2), 0, 0);
-    return ok && imagem_salvarPng(tira, pasta + "/personagem.png");
+    ok = ok && imagem_salvarPng(tira, pasta + "/personagem.png");
+    // The whole level at a sixth of its size.
+    const int reducao = 6;
+    Imagem nivel = recursos_vistaNivel(mapa_limites(), reducao);
+    ok = ok && imagem_salvarPng(nivel, pasta + "/nivel.png");
+    recursos_contornarFiguras(nivel, mapa_limites(), reducao);
+    return ok && imagem_salvarPng(nivel, pasta + "/nivel-figuras.png");
 }

@@ -21,7 +21,8 @@ const std::vector<RecursoGerado>& recursos_lista();
 // Writes the assets named (all when the list is empty) into pasta, one line per file when
 // mostrar; returns how many failed (unknown names included).
 int recursos_gerar(const std::string& pasta, const std::vector<std::string>& nomes, bool mostrar);
-// The pictures for the documentation: a contact sheet and the character's frames.
+// The pictures for the documentation: a contact sheet, the character's frames, and the whole
+// level (nivel.png) with its figures outlined over it (nivel-figuras.png).
 bool recursos_gerarDocs(const std::string& pasta);
 
 // The fonts the pictures are lettered with.
@@ -61,6 +62,8 @@ Imagem recursos_branco();
 // The level's region (world pixels) as the game would draw it with everything at its start,
 // reduced by a whole factor.
 Imagem recursos_vistaNivel(const MapaRetangulo& regiao, int reducao);
+// The level's figures outlined over such a view, in the colours of the game's physics view.
+void recursos_contornarFiguras(Imagem& img, const MapaRetangulo& regiao, int reducao);
 
 // Sounds.
 Som recursos_musica();

@@ -800,7 +800,7 @@ Imagem recursos_fim2() {
         dy = std::min(dy, A - dy) / A;
         float dx = L - x;
         float saida = 1 + 0.6f * std::exp(-dy * dy / 0.02f);
-        float luz = mat_limitar((0.42f * std::exp(-dx / 70) + 0.22f * std::exp(-dx / 420)) * saida,
+        float luz = mat_limitar((0.42f * std::exp(-dx / 70) + 0.15f * std::exp(-dx / 420)) * saida,
                                 0, 1);
         float ex = (x - escondido / 2) / (escondido * 0.75f);
         float escuro = 0.55f * std::exp(-ex * ex) * mat_suave(0, 70, x) * (1 - luz);

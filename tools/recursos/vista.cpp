@@ -142,6 +142,40 @@ void desenhar(Imagem& faixa, const MapaRetangulo& f, const Peca& p) {
 
 } // namespace
 
+namespace {
+
+// A figure's outline, a line one pixel wide at the view's scale.
+void contorno(Imagem& img, const MapaRetangulo& regiao, int reducao, const MapaFigura& f, Cor cor) {
+    const float e = 1.0f, k = 1.0f / reducao;
+    Caminho c;
+    if (f.forma == 'C') {
+        float cx = (f.x - regiao.x) * k, cy = (f.y - regiao.y) * k, r = std::max(f.raio * k, e);
+        caminho_circulo(c, cx, cy, r + e / 2);
+        Caminho dentro;
+        caminho_circulo(dentro, cx, cy, std::max(r - e / 2, 0.0f));
+        caminho_inverter(dentro);
+        c.contornos.push_back(dentro.contornos[0]);
+    } else {
+        float x = (f.x - regiao.x) * k, y = (f.y - regiao.y) * k;
+        float l = std::max(f.largura * k, e), a = std::max(f.altura * k, e);
+        caminho_retangulo(c, x - e / 2, y - e / 2, l + e, a + e);
+        if (l > e && a > e) caminho_buraco(c, {{x + e / 2, y + e / 2}, {x + l - e / 2, y + e / 2},
+                                               {x + l - e / 2, y + a - e / 2}, {x + e / 2, y + a - e / 2}});
+    }
+    imagem_preencherCor(img, c, cor);
+}
+
+} // namespace
+
+void recursos_contornarFiguras(Imagem& img, const MapaRetangulo& regiao, int reducao) {
+    // The game's own colours for its view of the figures: bodies that do not move, and
+    // figures whose collisions the game cancels (sensors).
+    const Cor fixo = cor_hex(0x00ffa0), sensor = cor_hex(0xff3cff);
+    for (const MapaFigura& f : mapa_figuras()) contorno(img, regiao, reducao, f, fixo);
+    for (const MapaFigura& f : mapa_figurasObjetos(false)) contorno(img, regiao, reducao, f, fixo);
+    for (const MapaFigura& f : mapa_figurasObjetos(true)) contorno(img, regiao, reducao, f, sensor);
+}
+
 Imagem recursos_vistaNivel(const MapaRetangulo& regiao, int reducao) {
     std::vector<Peca> todas = pecas();
     const Imagem& fundo = imagemDe("fundo.png");
