@@ -211,9 +211,11 @@ TEST(Recursos, SonsDecodificamSemSaturarERepetemSemEmenda) {
 }
 
 TEST(Recursos, GeradorRepeteCadaByte) {
-    // Two runs of the generator give the files the build made, byte for byte.
-    const char* nomes[] = {"bau.png", "chaves.png", "alavanca-base.png", "quebrou.ogg",
-                           "bloco.ogg"};
+    // Two runs of the generator give the files the build made, byte for byte: the rooms' rock
+    // (a picture continuing a tile of another grid), the tile, the light.
+    const char* nomes[] = {"bau.png",    "chaves.png",  "alavanca-base.png", "quebrou.ogg",
+                           "bloco.ogg",  "parede.png",  "sala1b.png",        "sala3b.png",
+                           "fim2.png",   "branco.png"};
     std::string lista;
     for (const char* n : nomes) lista += std::string(" ") + n;
     for (int vez = 0; vez < 2; vez++) {

@@ -36,8 +36,6 @@
 
 namespace {
 
-const float PI = 3.14159265f;
-
 // Courses of 48 px: 19 make the tile's 912, and 9 the 432 between the rows of tiles of room 1
 // and room 2, so courses run on from tile to tile (the final room's tiles sit 1 px off).
 const int CURSO = 48;
@@ -75,6 +73,7 @@ const Alvenaria& alvenaria() {
                 x += l * escala;
             }
             std::sort(inicios.begin(), inicios.end());
+            inicios.erase(std::unique(inicios.begin(), inicios.end()), inicios.end());
             a.inicios.push_back(inicios);
         }
         return a;
@@ -363,8 +362,9 @@ Rocha rochaEm(const MapaRetangulo& area) {
                         float dx = x + (i + 0.5f) / 4 - f.x, dy = y + (j + 0.5f) / 4 - f.y;
                         dentro += dx * dx + dy * dy < f.raio * f.raio;
                     }
-                r.m[(size_t)iy * area.largura + ix] = std::max(r.m[(size_t)iy * area.largura + ix],
-                                                               dentro / 16.0f);
+                // A pixel of the circle alone takes its share; one beside it keeps any rock.
+                float& m = r.m[(size_t)iy * area.largura + ix];
+                m = e.solido(x, y) ? dentro / 16.0f : std::max(m, dentro / 16.0f);
             }
     }
     return r;
@@ -622,15 +622,13 @@ void enfeitar(Imagem& img, const MapaRetangulo& area, const MapaRetangulo& q,
                 postos.push_back({x, y});
             } else if (sorte < 0.04f) {
                 float largura = 80 + 60 * acaso(h, 3), queda = 14 + 18 * acaso(h, 4);
-                Ponto a{x, y}, b{x + largura, y};
                 bool cabe = livre({x + largura / 2, y}, 420);
                 for (float t = 0; t <= 1 && cabe; t += 0.05f)
                     cabe = dentro(x + largura * t, y + queda * 4 * t * (1 - t), 12);
                 if (!cabe) continue;
                 Imagem local = imagem_criar((int)largura + 40, (int)queda + 40);
                 corrente(local, {20, 14}, {20 + largura, 14}, queda);
-                imagem_compor(img, local, (int)a.x - 20 - area.x, (int)a.y - 14 - area.y);
-                (void)b;
+                imagem_compor(img, local, (int)x - 20 - area.x, (int)y - 14 - area.y);
                 postos.push_back({x + largura / 2, y});
             }
         }
@@ -656,17 +654,18 @@ Imagem desenharSala(const std::string& nome) {
     };
     Imagem img = imagem_criar(area.largura, area.altura);
     // The stones, course by course; the margin only feeds the relief.
+    const Origem grade = origemDasSalas();
     for (int y = 0; y < area.altura; y++) {
         int wy = area.y + y;
-        std::vector<Pedra> pedras = pedrasDoCurso(q, std::min(std::max(wy, q.y), q.y + q.altura - 1));
+        std::vector<Pedra> pedras;
+        if (wy >= q.y && wy < q.y + q.altura) pedras = pedrasDoCurso(q, wy);
         size_t k = 0;
         for (int x = 0; x < area.largura; x++) {
             int wx = area.x + x;
-            while (k + 1 < pedras.size() && wx >= pedras[k].x1) k++;
-            const Pedra& p = pedras[k];
-            Pedra aqui = wx >= p.x0 && wx < p.x1 ? p : pedraDoLadrilho(origemDasSalas(), wx, wy);
-            if (aqui.y0 + CURSO <= wy || aqui.y0 > wy) aqui = pedraDoLadrilho(origemDasSalas(), wx, wy);
-            pintar(img, x, y, sombrear(corAlvenaria(aqui, wx, wy), claridade(wx, wy)));
+            while (k < pedras.size() && wx >= pedras[k].x1) k++;
+            Pedra p = k < pedras.size() && wx >= pedras[k].x0 ? pedras[k]
+                                                              : pedraDoLadrilho(grade, wx, wy);
+            pintar(img, x, y, sombrear(corAlvenaria(p, wx, wy), claridade(wx, wy)));
         }
     }
     // Capstones on every top the character can stand on or see from above, moss hanging over
