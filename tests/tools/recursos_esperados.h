@@ -35,6 +35,17 @@ const Figura FIGURAS[] = {
     // Stretched to the screen by the game: any size.
     {"vermelho.png", 0, 0, 1, 1},
     {"preto.png", 0, 0, 1, 1},
+    // The level's pictures: their sizes follow from the level table (test_salas.cpp).
+    {"parede.png", 0, 0, 1, 1},
+    {"sala1a.png", 0, 0, 1, 1},
+    {"sala1b.png", 0, 0, 1, 1},
+    {"sala2a.png", 0, 0, 1, 1},
+    {"sala2b.png", 0, 0, 1, 1},
+    {"sala3a.png", 0, 0, 1, 1},
+    {"sala3b.png", 0, 0, 1, 1},
+    {"fim.png", 0, 0, 1, 1},
+    {"fim2.png", 0, 0, 1, 1},
+    {"branco.png", 0, 0, 1, 1},
 };
 
 struct Sonoro {

@@ -77,6 +77,13 @@ bool naBordaDeCirculo(const std::vector<MapaFigura>& figuras, int x, int y) {
     return false;
 }
 
+// A figure's bounding box, whole pixels.
+MapaRetangulo caixa(const MapaFigura& f) {
+    float x = f.forma == 'C' ? f.x - f.raio : f.x, y = f.forma == 'C' ? f.y - f.raio : f.y;
+    int x0 = (int)std::floor(x), y0 = (int)std::floor(y);
+    return {x0, y0, (int)std::ceil(x + f.largura) - x0, (int)std::ceil(y + f.altura) - y0};
+}
+
 // Disagreements between the pictures and one figure: a pixel inside it that is not opaque, or,
 // along the top of a floor, a pixel among the three above it that is not transparent wherever
 // the character walks there (the play space above the top of the figure as the level has it,
@@ -86,10 +93,8 @@ int desacordos(const MapaFigura& f, const MapaFigura& original) {
     const MapaEspaco& e = mapa_espaco();
     const MapaRetangulo branco = mapa_quadro("branco.png").area;
     int erros = 0;
-    int x0 = (int)std::floor(f.forma == 'C' ? f.x - f.raio : f.x);
-    int y0 = (int)std::floor(f.forma == 'C' ? f.y - f.raio : f.y);
-    int x1 = (int)std::ceil(f.forma == 'C' ? f.x + f.raio : f.x + f.largura);
-    int y1 = (int)std::ceil(f.forma == 'C' ? f.y + f.raio : f.y + f.altura);
+    const MapaRetangulo c = caixa(f);
+    const int x0 = c.x, y0 = c.y, x1 = c.x + c.largura, y1 = c.y + c.altura;
     for (int y = y0; y < y1; y++)
         for (int x = x0; x < x1; x++) {
             if (x >= branco.x) continue; // the blinding outside covers the floor beyond the exit
@@ -102,7 +107,7 @@ int desacordos(const MapaFigura& f, const MapaFigura& original) {
                 erros++;
         }
     if (!f.plataforma) return erros;
-    const int topo = (int)std::floor(original.forma == 'C' ? original.y - original.raio : original.y);
+    const int topo = caixa(original).y;
     for (int x = x0; x < x1; x++) {
         if (x >= branco.x || !e.emJogo(x, topo - 4) || !e.emJogo(x, topo - 20)) continue;
         for (int k = 1; k <= 3; k++) {
@@ -202,9 +207,10 @@ TEST(Salas, FiguraMovidaCincoPixelsDiscordaDaArte) {
             if (p.dy > 0) baixo = visto;
         }
         EXPECT_GT(vistos, 0) << f.forma << " em " << f.x << "," << f.y;
+        const MapaRetangulo c = caixa(f);
         bool andado = false;
-        for (int x = (int)f.x; x < f.x + f.largura && !andado; x++)
-            andado = f.plataforma && e.emJogo(x, (int)f.y - 4);
+        for (int x = c.x; x < c.x + c.largura && !andado; x++)
+            andado = f.plataforma && e.emJogo(x, c.y - 4);
         if (andado) {
             EXPECT_TRUE(cima) << "chao em " << f.x << "," << f.y;
             EXPECT_TRUE(baixo) << "chao em " << f.x << "," << f.y;
