@@ -27,6 +27,10 @@ int ARQUIVO_logar(const char* mensagem, int valor);
 // A new stream record (malloc) with the operations of modelo over estado.
 _arquivo* ARQUIVO_novoArquivo(const _arquivo& modelo, void* estado);
 
+// Releases a reading container for good: its records and the chain it reads from. Only for
+// those that read many archives in one process (the game keeps its one for the whole run).
+void ARQUIVO_descartarArquivos(unsigned arquivos);
+
 // The container of a resource archive (encrypted over compressed over container) in the file
 // stream arquivo, which it takes over; 0 when a layer refuses it, and then everything opened
 // is closed. *conteudo (when given) gets the compressed layer, the container's source.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,6 +226,93 @@ inline Bytes arquivoBomba(uint64_t zeros, uint32_t declarado, const std::string&
     uint32_t total = (uint32_t)(zeros + diretorio.size());
     return emAES(bombaXZ(zeros, diretorio, declarado ? declarado : total),
                  plataforma_chaveRecursos());
+}
+
+// Reads a possibly damaged archive (with the key CHAVE) as the game and the tool do: every
+// member of its directory through, then a few seeks. Checks what must hold whatever the damage:
+// a member never reads past its size, a read that stops short is final, and every stream opened
+// is closed again. The sanitizer build checks every access. Answers what happened: which layers
+// opened ('S' encrypted, 'X' compressed, 'C' container, '-' for the first that refused), then
+// for each entry of the directory 'W' (read whole), 'E' (empty), 'P' (stopped short), 'Z'
+// (stopped at once) or 'F' (did not open), and '*' after one that a later entry hides.
+inline std::string explorar(const Bytes& guardado) {
+    Memoria m;
+    m.bytes = guardado;
+    std::string r;
+    {
+        // Which layer refuses: the chain itself does not tell.
+        _arquivo* fonte = abrirMemoria(&m, 'S');
+        _arquivo* aes = arquivo_lerAES(fonte, CHAVE);
+        _arquivo* xz = aes ? arquivo_lerXZ(aes) : nullptr;
+        r = aes ? (xz ? "SX" : "S-") : "-";
+        if (xz) xz->fechar(xz);
+        else if (aes) aes->fechar(aes);
+        else fonte->fechar(fonte);
+    }
+    _arquivo* conteudo = nullptr;
+    unsigned id = ARQUIVO_lerCadeia(abrirMemoria(&m, 'S'), CHAVE, &conteudo);
+    std::vector<_arquivo_membro> entradas;
+    if (!id) {
+        EXPECT_EQ(m.abertos, 0) << "a refused chain is closed";
+        return r == "SX" ? r + "-" : r;
+    }
+    EXPECT_TRUE(ARQUIVO_lerDiretorio(conteudo, &entradas));
+    r += "C";
+    Bytes buffer(1 << 16);
+    for (const _arquivo_membro& e : entradas) {
+        _arquivo* a = arquivo_lerArquivo(id, e.nome);
+        if (!a) {
+            r += " F";
+            continue;
+        }
+        const char* oculto = "";
+        for (const _arquivo_membro* depois = &e + 1; depois < entradas.data() + entradas.size(); depois++)
+            if (strcasecmp(depois->nome, e.nome) == 0) oculto = "*";
+        uint32_t tamanho = a->tamanho(a);
+        uint64_t lidos = 0;
+        while (uint32_t n = a->ler(a, buffer.data(), (uint32_t)buffer.size())) {
+            EXPECT_LE(n, buffer.size());
+            lidos += n;
+        }
+        EXPECT_LE(lidos, tamanho);
+        EXPECT_EQ(a->ler(a, buffer.data(), 1), 0u) << "a stream that stopped stays stopped";
+        r += std::string(" ") + (tamanho == 0 ? 'E' : lidos == tamanho ? 'W' : lidos ? 'P' : 'Z') + oculto;
+        a->irPara(a, tamanho / 3);
+        EXPECT_LE(a->ler(a, buffer.data(), 1000), 1000u);
+        a->irPara(a, tamanho - 1);
+        EXPECT_LE(a->ler(a, buffer.data(), 10), 1u);
+        _arquivo* outro = a->criar(a);
+        if (outro) outro->fechar(outro);
+        a->fechar(a);
+    }
+    EXPECT_EQ(m.abertos, 1) << "only the container's own chain is still open";
+    ARQUIVO_descartarArquivos(id);
+    EXPECT_EQ(m.abertos, 0);
+    return r;
+}
+
+// Archives that the reading chain cannot open, each named by its damage, with the game's key.
+// Computed once: the bombs take a moment.
+inline const std::vector<std::pair<std::string, Bytes>>& arquivosQueNaoAbrem() {
+    static const std::vector<std::pair<std::string, Bytes>> casos = [] {
+        const unsigned char* chave = plataforma_chaveRecursos();
+        Membros membros = {{"a.png", misturados(3000, 7)}};
+        Bytes bom = emAES(conteudoComprimido(membros), chave);
+        Bytes outraChave = emAES(conteudoComprimido(membros), (const unsigned char*)"outra chave 1234");
+        Bytes trocado = bom;
+        trocado[200] ^= 0x10; // 16 bytes of the only chunk, which holds the directory too
+        return std::vector<std::pair<std::string, Bytes>>{
+            {"vazio", {}},
+            {"truncado", Bytes(bom.begin(), bom.end() - 100)},
+            {"sem o ultimo bloco", Bytes(bom.begin(), bom.end() - 16)},
+            {"outra chave", outraChave},
+            {"aleatorio", aleatorios(bom.size(), 5)},
+            {"bit trocado", trocado},
+            {"bomba", arquivoBomba(256u << 20, 0, "a.png")},
+            {"bomba que mente", arquivoBomba(256u << 20, ARQUIVO_XZ_DADOS_MAXIMO, "a.png")},
+        };
+    }();
+    return casos;
 }
 
 // The container of an archive in m, read through the whole chain; 0 when a layer refuses it.

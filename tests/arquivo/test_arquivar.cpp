@@ -178,8 +178,11 @@ TEST_F(Ferramenta, NomesQueSaemDaPastaSaoRecusados) {
 TEST_F(Ferramenta, OJogoPassaDaPlataformaComUmArquivoDaFerramenta) {
     gravar("origem/x.png", como(misturados(3000, 4)));
     ASSERT_EQ(rodar(arquivar("criar recursos.dad origem")).status, 0);
-    // The game runs its frame loop once started; the log up to the platform is what counts.
-    Processo s = rodar(std::string("timeout -s KILL 15 '") + MOTOR_BINARIO_JOGO + "' -log");
+    // A script ends the game's frame loop once it has started.
+    gravar("fim.txt", "100 fim\n");
+    Processo s = rodar(std::string("timeout -s KILL 30 '") + MOTOR_BINARIO_JOGO +
+                       "' -log -roteiro fim.txt");
+    EXPECT_EQ(s.status, 0);
     EXPECT_NE(s.erro.find("PLATAFORMA - Iniciando m\xf3"
                           "dulo de plataforma\n"),
               std::string::npos)

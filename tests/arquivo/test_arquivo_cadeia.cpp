@@ -127,30 +127,6 @@ TEST_F(ArquivoEmDisco, OitoThreadsAbremELemMembros) {
 
 // --- Damaged archives ---
 
-// Opens every known member of a possibly damaged archive and reads a bounded amount of it.
-// Nothing is asserted about the bytes: the sanitizer build checks every access.
-void explorar(const Bytes& guardado, const Membros& membros) {
-    Memoria m;
-    m.bytes = guardado;
-    unsigned id = lerArquivo(&m);
-    if (!id) return;
-    Bytes buffer(1 << 16);
-    for (const auto& membro : membros) {
-        _arquivo* a = arquivo_lerArquivo(id, membro.first.c_str());
-        if (!a) continue;
-        uint32_t tamanho = a->tamanho(a);
-        for (int i = 0; i < 64 && a->ler(a, buffer.data(), (uint32_t)buffer.size()); i++) {
-        }
-        a->irPara(a, tamanho / 3);
-        a->ler(a, buffer.data(), 1000);
-        a->irPara(a, tamanho - 1);
-        a->ler(a, buffer.data(), 10);
-        _arquivo* outro = a->criar(a);
-        if (outro) outro->fechar(outro);
-        a->fechar(a);
-    }
-}
-
 TEST_F(Arquivos, ArquivosDanificadosNaoDerrubamNemTravam) {
     Membros membros = {{"a.png", misturados(100000, 91)},
                        {"b.ogg", aleatorios(70000, 92)},
@@ -158,7 +134,7 @@ TEST_F(Arquivos, ArquivosDanificadosNaoDerrubamNemTravam) {
     // The compressed layer's bytes, and the same encrypted.
     Bytes comprimido = conteudoComprimido(membros);
     Bytes cifrado = emAES(comprimido);
-    explorar(cifrado, membros); // the intact one first
+    EXPECT_EQ(explorar(cifrado), "SXC W W W"); // the intact one first
 
     uint32_t s = 12345;
     std::vector<Bytes> casos;
@@ -190,7 +166,7 @@ TEST_F(Arquivos, ArquivosDanificadosNaoDerrubamNemTravam) {
         casos.push_back(emAES(b));
     }
     casos.push_back(emAES(aleatorios(comprimido.size(), 94)));
-    for (const Bytes& caso : casos) explorar(caso, membros);
+    for (const Bytes& caso : casos) explorar(caso);
 }
 
 } // namespace
