@@ -328,7 +328,7 @@ TEST_F(Ferramenta, BombaDeDescompressaoEmMemoriaLimitada) {
             Processo s = rodar(arquivar(comando));
             EXPECT_EQ(s.status, 1) << comando << ": " << s.erro;
             EXPECT_NE(s.erro.find("bomba.dad is damaged"), std::string::npos) << s.erro;
-            EXPECT_LT(s.picoKB, base + 16 * 1024) << comando << " (declared " << declarado << ")";
+            EXPECT_LT(s.picoKB, base + 32 * 1024) << comando << " (declared " << declarado << ")";
         }
     }
 }

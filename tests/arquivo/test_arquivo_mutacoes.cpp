@@ -15,7 +15,7 @@ using namespace teste;
 
 namespace {
 
-const int MUTACOES = 600;
+const int MUTACOES = 1500;
 
 // The containers the mutations start from: small members of every kind, an empty one, names
 // that differ only in case, and one stream of several chunks.

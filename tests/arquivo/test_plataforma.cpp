@@ -33,7 +33,7 @@ class Pasta : public Arquivos {
     void gravar(const char* nome, const Bytes& bytes) {
         FILE* f = fopen(nome, "wb");
         ASSERT_NE(f, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
     }
     std::string pasta, anterior;

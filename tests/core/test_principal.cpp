@@ -106,7 +106,7 @@ class ComArquivo : public teste::Arquivos {
     void gravar(const teste::Bytes& b) {
         FILE* f = fopen((pasta + "/recursos.dad").c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        fwrite(b.data(), 1, b.size(), f);
+        if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
         fclose(f);
     }
     // The game in the folder; a game that does start is killed after a while.
