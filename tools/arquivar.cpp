@@ -87,10 +87,14 @@ int falhar(const std::string& mensagem) {
 std::string escapar(const std::string& nome) {
     std::string r;
     for (unsigned char c : nome) {
-        if (c == '\\') r += "\\\\";
-        else if (c == '\n') r += "\\n";
-        else if (c == '\t') r += "\\t";
-        else if (c == '\r') r += "\\r";
+        if (c == '\\')
+            r += "\\\\";
+        else if (c == '\n')
+            r += "\\n";
+        else if (c == '\t')
+            r += "\\t";
+        else if (c == '\r')
+            r += "\\r";
         else if (c < 0x20 || c == 0x7f) {
             char b[5];
             snprintf(b, sizeof b, "\\x%02x", c);
@@ -335,8 +339,7 @@ int listarPasta(const std::string& pasta, std::vector<Entrada>* entradas) {
 bool conferir(const std::string& caminho, const unsigned char* k,
               const std::vector<Entrada>& entradas) {
     Arquivo a;
-    if (!abrirArquivo(caminho, k, &a).empty() || a.entradas.size() != entradas.size())
-        return false;
+    if (!abrirArquivo(caminho, k, &a).empty() || a.entradas.size() != entradas.size()) return false;
     std::vector<unsigned char> esperado(PEDACO_LEITURA), lido(PEDACO_LEITURA);
     for (const Entrada& e : entradas) {
         _arquivo* m = arquivo_lerArquivo(a.id, e.nome.c_str());
@@ -504,8 +507,7 @@ int extrairTudo(const std::string& caminho, const std::string& pasta) {
     std::vector<bool> vence = vencedores(a.entradas);
     for (const _arquivo_membro& m : a.entradas) {
         if (!nomeSeguro(m.nome))
-            return falhar("refusing member name that leaves the output folder: " +
-                          escapar(m.nome));
+            return falhar("refusing member name that leaves the output folder: " + escapar(m.nome));
         std::string link = linkNoCaminho(pasta, m.nome);
         if (!link.empty())
             return falhar("refusing to follow the symbolic link " + link + " inside " + pasta +
@@ -552,8 +554,8 @@ int verificar(const std::string& caminho) {
         return falhar(caminho + ": " + std::to_string(estragados) + " of " +
                       std::to_string(membros) + " members are damaged");
     // The format holds no checksum: this is all that can be said.
-    printf("%s: %zu members, %llu bytes, every member decodes to its full size\n",
-           caminho.c_str(), membros, (unsigned long long)bytes);
+    printf("%s: %zu members, %llu bytes, every member decodes to its full size\n", caminho.c_str(),
+           membros, (unsigned long long)bytes);
     return 0;
 }
 

@@ -307,8 +307,8 @@ void ARQUIVO_descartarArquivos(unsigned arquivos) {
     if (arquivos == 0 || CONTAINER_escrevendo(arquivos)) return;
     _arquivo* origem = nullptr;
     while (engine_vetorPonteiro_pegarTamanho(ARQUIVO_MODULO, arquivos) > 0) {
-        auto* entrada = (_engine_entradaIndice*)engine_vetorPonteiro_pegarPonteiro(ARQUIVO_MODULO,
-                                                                                  arquivos, 1);
+        auto* entrada =
+            (_engine_entradaIndice*)engine_vetorPonteiro_pegarPonteiro(ARQUIVO_MODULO, arquivos, 1);
         auto* m = (_arquivo_membro*)entrada->valor;
         origem = m->origem;
         engine_vetorPonteiro_indice_removerPonteiro(ARQUIVO_MODULO, arquivos, m->nome, 'S');

@@ -245,9 +245,12 @@ inline std::string explorar(const Bytes& guardado) {
         _arquivo* aes = arquivo_lerAES(fonte, CHAVE);
         _arquivo* xz = aes ? arquivo_lerXZ(aes) : nullptr;
         r = aes ? (xz ? "SX" : "S-") : "-";
-        if (xz) xz->fechar(xz);
-        else if (aes) aes->fechar(aes);
-        else fonte->fechar(fonte);
+        if (xz)
+            xz->fechar(xz);
+        else if (aes)
+            aes->fechar(aes);
+        else
+            fonte->fechar(fonte);
     }
     _arquivo* conteudo = nullptr;
     unsigned id = ARQUIVO_lerCadeia(abrirMemoria(&m, 'S'), CHAVE, &conteudo);
@@ -266,7 +269,8 @@ inline std::string explorar(const Bytes& guardado) {
             continue;
         }
         const char* oculto = "";
-        for (const _arquivo_membro* depois = &e + 1; depois < entradas.data() + entradas.size(); depois++)
+        for (const _arquivo_membro* depois = &e + 1; depois < entradas.data() + entradas.size();
+             depois++)
             if (strcasecmp(depois->nome, e.nome) == 0) oculto = "*";
         uint32_t tamanho = a->tamanho(a);
         uint64_t lidos = 0;
@@ -276,7 +280,12 @@ inline std::string explorar(const Bytes& guardado) {
         }
         EXPECT_LE(lidos, tamanho);
         EXPECT_EQ(a->ler(a, buffer.data(), 1), 0u) << "a stream that stopped stays stopped";
-        r += std::string(" ") + (tamanho == 0 ? 'E' : lidos == tamanho ? 'W' : lidos ? 'P' : 'Z') + oculto;
+        r += std::string(" ") +
+             (tamanho == 0       ? 'E'
+              : lidos == tamanho ? 'W'
+              : lidos            ? 'P'
+                                 : 'Z') +
+             oculto;
         a->irPara(a, tamanho / 3);
         EXPECT_LE(a->ler(a, buffer.data(), 1000), 1000u);
         a->irPara(a, tamanho - 1);
@@ -298,7 +307,8 @@ inline const std::vector<std::pair<std::string, Bytes>>& arquivosQueNaoAbrem() {
         const unsigned char* chave = plataforma_chaveRecursos();
         Membros membros = {{"a.png", misturados(3000, 7)}};
         Bytes bom = emAES(conteudoComprimido(membros), chave);
-        Bytes outraChave = emAES(conteudoComprimido(membros), (const unsigned char*)"outra chave 1234");
+        Bytes outraChave =
+            emAES(conteudoComprimido(membros), (const unsigned char*)"outra chave 1234");
         Bytes trocado = bom;
         trocado[200] ^= 0x10; // 16 bytes of the only chunk, which holds the directory too
         return std::vector<std::pair<std::string, Bytes>>{

@@ -180,8 +180,8 @@ TEST_F(Ferramenta, OJogoPassaDaPlataformaComUmArquivoDaFerramenta) {
     ASSERT_EQ(rodar(arquivar("criar recursos.dad origem")).status, 0);
     // A script ends the game's frame loop once it has started.
     gravar("fim.txt", "100 fim\n");
-    Processo s = rodar(std::string("timeout -s KILL 30 '") + MOTOR_BINARIO_JOGO +
-                       "' -log -roteiro fim.txt");
+    Processo s =
+        rodar(std::string("timeout -s KILL 30 '") + MOTOR_BINARIO_JOGO + "' -log -roteiro fim.txt");
     EXPECT_EQ(s.status, 0);
     EXPECT_NE(s.erro.find("PLATAFORMA - Iniciando m\xf3"
                           "dulo de plataforma\n"),
@@ -199,7 +199,8 @@ TEST_F(Ferramenta, OJogoPassaDaPlataformaComUmArquivoDaFerramenta) {
 
 // An archive file in the test folder made of the given bytes.
 void gravarBytes(const std::string& caminho, const Bytes& b) {
-    std::ofstream(caminho, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+    std::ofstream(caminho, std::ios::binary)
+        .write((const char*)b.data(), (std::streamsize)b.size());
 }
 
 Bytes comEntradaNaTabela(Bytes comprimido, size_t k, uint32_t valor) {
@@ -300,7 +301,8 @@ TEST_F(Ferramenta, ArquivosQueNaoAbremSaoRecusados) {
     const unsigned char* chave = plataforma_chaveRecursos();
     for (const Caso& c : casos) {
         gravarBytes(pasta + "/d.dad", emAES(c.comprimido, chave));
-        for (const char* comando : {"listar d.dad", "verificar d.dad", "extrair-tudo d.dad saida"}) {
+        for (const char* comando :
+             {"listar d.dad", "verificar d.dad", "extrair-tudo d.dad saida"}) {
             Processo s = rodar(arquivar(comando));
             EXPECT_EQ(s.status, 1) << c.nome << ", " << comando << ": " << s.erro;
             EXPECT_NE(s.erro.find(std::string("d.dad is damaged: ") + c.mensagem),
@@ -346,8 +348,9 @@ TEST_F(Ferramenta, ExtrairTudoNaoSegueLinksDaPastaDeSaida) {
     } casos[] = {
         {"link para uma pasta", "mkdir -p saida fora && ln -s ../fora saida/imagens",
          "saida/imagens", "fora/x.png"},
-        {"link para um arquivo", "mkdir -p saida && echo antigo > alvo.txt && ln -s ../alvo.txt saida/b.txt",
-         "saida/b.txt", nullptr},
+        {"link para um arquivo",
+         "mkdir -p saida && echo antigo > alvo.txt && ln -s ../alvo.txt saida/b.txt", "saida/b.txt",
+         nullptr},
     };
     for (const Caso& c : casos) {
         ASSERT_EQ(rodar(c.preparar).status, 0) << c.nome;

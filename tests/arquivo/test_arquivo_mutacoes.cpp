@@ -67,7 +67,7 @@ void mudar(Bytes* b, uint32_t* s) {
         return;
     }
     size_t n = b->size(), p = proximo(s) % n;
-    const uint32_t valores[] = {0,         1,           (uint32_t)n - 1,         (uint32_t)n,
+    const uint32_t valores[] = {0,          1,          (uint32_t)n - 1,         (uint32_t)n,
                                 0xffffffff, 0x7fffffff, ARQUIVO_XZ_DADOS_MAXIMO, 65536};
     switch (proximo(s) % 9) {
     case 0: (*b)[p] ^= (unsigned char)(1u << (proximo(s) % 8)); break;
@@ -81,7 +81,8 @@ void mudar(Bytes* b, uint32_t* s) {
     case 5: b->resize(p); break;
     case 6: b->resize(n + 1 + proximo(s) % 40, (unsigned char)proximo(s)); break;
     case 7: {
-        size_t de = proximo(s) % n, tamanho = std::min<size_t>(n - std::max(de, p), proximo(s) % 300);
+        size_t de = proximo(s) % n,
+               tamanho = std::min<size_t>(n - std::max(de, p), proximo(s) % 300);
         std::copy(b->begin() + de, b->begin() + de + tamanho, b->begin() + p);
         break;
     }

@@ -473,7 +473,8 @@ TEST(ArquivoXZ, BombaDeDescompressaoNaoPassaDoTeto) {
     for (const Caso& c : casos) {
         Memoria m;
         m.bytes = bomba;
-        for (int b = 0; b < 4; b++) m.bytes[m.bytes.size() - 4 + b] = (unsigned char)(c.declarado >> (8 * b));
+        for (int b = 0; b < 4; b++)
+            m.bytes[m.bytes.size() - 4 + b] = (unsigned char)(c.declarado >> (8 * b));
         _arquivo* fonte = abrirMemoria(&m, 'S');
         _arquivo* a = arquivo_lerXZ(fonte);
         ASSERT_EQ(a != nullptr, c.abre) << c.nome;
@@ -494,7 +495,8 @@ TEST(ArquivoXZ, OEscritorRespeitaOTeto) {
     for (Bytes dados : {Bytes(5u << 20, 0), repetitivos(3u << 20), misturados(2u << 20, 35)}) {
         Bytes guardado = comprimir(dados, 1 << 20);
         conferirFormato(guardado, dados);
-        size_t pedacos = (guardado.size() + 65539) / 65540, inicioTabela = guardado.size() - 4 * pedacos;
+        size_t pedacos = (guardado.size() + 65539) / 65540,
+               inicioTabela = guardado.size() - 4 * pedacos;
         uint32_t anterior = 0;
         for (size_t k = 0; k < pedacos; k++) {
             uint32_t fim = numero(&guardado[inicioTabela + 4 * k]);

@@ -189,8 +189,7 @@ TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
         sf::Int64 tamanho, lidos;
         const char* linha; // the log line the read gives
     } casos[] = {
-        {"ausente.png", 0, 0,
-         "PLATAFORMA - Recurso n\xe3o encontrado no arquivo: ausente.png\n"},
+        {"ausente.png", 0, 0, "PLATAFORMA - Recurso n\xe3o encontrado no arquivo: ausente.png\n"},
         {"inteiro.png", 3000, 3000, nullptr},
         {"danificado.png", 700000, tabela[0] - 3000,
          "ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; Valor: 1\n"},
