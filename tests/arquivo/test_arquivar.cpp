@@ -344,13 +344,14 @@ TEST_F(Ferramenta, ExtrairTudoNaoSegueLinksDaPastaDeSaida) {
         const char* nome;
         const char* preparar; // shell lines run in the test folder
         const char* link;
-        const char* fora; // a file the link would have written
+        const char* fora;     // the file outside saida the link leads to
+        const char* conteudo; // what it must still hold ("": it must not exist)
     } casos[] = {
         {"link para uma pasta", "mkdir -p saida fora && ln -s ../fora saida/imagens",
-         "saida/imagens", "fora/x.png"},
+         "saida/imagens", "fora/x.png", ""},
         {"link para um arquivo",
          "mkdir -p saida && echo antigo > alvo.txt && ln -s ../alvo.txt saida/b.txt", "saida/b.txt",
-         nullptr},
+         "alvo.txt", "antigo\n"},
     };
     for (const Caso& c : casos) {
         ASSERT_EQ(rodar(c.preparar).status, 0) << c.nome;
@@ -359,11 +360,8 @@ TEST_F(Ferramenta, ExtrairTudoNaoSegueLinksDaPastaDeSaida) {
         EXPECT_NE(s.erro.find(std::string("refusing to follow the symbolic link ") + c.link),
                   std::string::npos)
             << c.nome << ": " << s.erro;
-        if (c.fora) {
-            EXPECT_FALSE(existe(c.fora)) << c.nome;
-        }
-        EXPECT_EQ(ler(pasta + "/alvo.txt"), existe("alvo.txt") ? "antigo\n" : "") << c.nome;
-        EXPECT_FALSE(existe("saida/b.txt") && !existe("alvo.txt")) << c.nome;
+        EXPECT_EQ(ler(pasta + "/" + c.fora), c.conteudo) << c.nome;
+        EXPECT_EQ(rodar("find saida -type f").saida, "") << c.nome << ": nothing is extracted";
         ASSERT_EQ(rodar("rm -rf saida fora alvo.txt").status, 0);
     }
     // Without links the same extraction works.
