@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -33,15 +34,19 @@ const char* AJUDA =
     "  arquivar mostrar ARQ.dad NOME           write member NOME to standard output\n"
     "  arquivar extrair ARQ.dad NOME DESTINO   write member NOME to the file DESTINO\n"
     "  arquivar extrair-tudo ARQ.dad PASTA     write every member into PASTA\n"
-    "  arquivar verificar ARQ.dad              check that every member reads to its end\n"
+    "  arquivar verificar ARQ.dad              check that every member decodes to its full size\n"
     "  arquivar --help\n"
     "\n"
     "Members are named by their paths relative to PASTA, '/'-separated, at most 255 bytes;\n"
-    "names match regardless of letter case and the later of two equal names wins.\n"
+    "names match regardless of letter case, so criar refuses two that differ only in case.\n"
+    "Names are printed with control bytes and backslashes escaped (\\n, \\x01, \\\\).\n"
     "Archives are xz-compressed (preset 9 extreme, slow) and AES-128 encrypted with the\n"
     "build's key, or with ZEMBRASCA_CHAVE (16 bytes) when that variable is set.\n"
+    "The archive holds no checksum: verificar finds members that do not decode, not bytes\n"
+    "altered in place. A damaged member is reported and never extracted.\n"
     "A new archive or extracted file is written beside its target and renamed into place\n"
-    "only when complete. Exit status: 0 success, 1 failure, 2 bad command line.\n";
+    "only when complete; extrair-tudo never follows a symbolic link inside PASTA.\n"
+    "Exit status: 0 success, 1 failure, 2 bad command line.\n";
 
 const int FALHA = 1;
 const int USO = 2;
@@ -56,9 +61,49 @@ void aoInterromper(int sinal) {
     raise(sinal);
 }
 
+// A file that grows past the size limit (ulimit -f) would kill the process silently.
+void aoExcederLimite(int) {
+    if (temporarioAtivo[0]) unlink(temporarioAtivo);
+    static const char mensagem[] =
+        "arquivar: a file being written passed the file size limit (ulimit -f)\n";
+    ssize_t escritos = write(STDERR_FILENO, mensagem, sizeof mensagem - 1);
+    (void)escritos;
+    _exit(1);
+}
+
+// Installs tratador for sinal, unless the signal was ignored when the tool started (nohup, or
+// a shell's trap ''): then it stays ignored, and a write past the size limit fails instead.
+void tratar(int sinal, void (*tratador)(int)) {
+    if (signal(sinal, tratador) == SIG_IGN) signal(sinal, SIG_IGN);
+}
+
 int falhar(const std::string& mensagem) {
     fprintf(stderr, "arquivar: %s\n", mensagem.c_str());
     return FALHA;
+}
+
+// A member name as printed: control bytes and backslashes escaped, so that a name can neither
+// break a line nor pass for another.
+std::string escapar(const std::string& nome) {
+    std::string r;
+    for (unsigned char c : nome) {
+        if (c == '\\')
+            r += "\\\\";
+        else if (c == '\n')
+            r += "\\n";
+        else if (c == '\t')
+            r += "\\t";
+        else if (c == '\r')
+            r += "\\r";
+        else if (c < 0x20 || c == 0x7f) {
+            char b[5];
+            snprintf(b, sizeof b, "\\x%02x", c);
+            r += b;
+        } else {
+            r += (char)c;
+        }
+    }
+    return r;
 }
 
 const unsigned char* chave() {
@@ -125,33 +170,46 @@ struct Progresso {
 
 struct Arquivo {
     unsigned id = 0;
-    _arquivo* conteudo = nullptr; // the xz layer, the container's source
     std::vector<_arquivo_membro> entradas;
 };
+
+// Opens the archive at caminho layer by layer; "" on success, else what is wrong with it.
+std::string abrirArquivo(const std::string& caminho, const unsigned char* k, Arquivo* a) {
+    struct stat info;
+    if (stat(caminho.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return caminho + " is a folder, not an archive";
+    errno = 0;
+    _arquivo* f = plataforma_lerArquivo(caminho.c_str());
+    if (!f) return "cannot open " + caminho + ": " + strerror(errno ? errno : ENOENT);
+    _arquivo* aes = arquivo_lerAES(f, k);
+    if (!aes) {
+        f->fechar(f);
+        return caminho + " is not a resource archive, or the key is wrong";
+    }
+    _arquivo* xz = arquivo_lerXZ(aes);
+    if (!xz) {
+        aes->fechar(aes);
+        return caminho + " is damaged: its compressed layer does not open";
+    }
+    a->id = arquivo_lerArquivos(xz);
+    if (!a->id) {
+        xz->fechar(xz); // a refused container leaves its source to us
+        return caminho + " is damaged: its directory does not read";
+    }
+    if (!ARQUIVO_lerDiretorio(xz, &a->entradas))
+        return caminho + " is damaged: its directory does not read";
+    return "";
+}
 
 int abrir(const std::string& caminho, Arquivo* a) {
     const unsigned char* k = chave();
     if (!k) return FALHA;
-    errno = 0;
-    _arquivo* f = plataforma_lerArquivo(caminho.c_str());
-    if (!f) return falhar("cannot open " + caminho + ": " + strerror(errno ? errno : ENOENT));
-    struct stat info;
-    if (stat(caminho.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        f->fechar(f);
-        return falhar(caminho + " is a folder, not an archive");
-    }
-    _arquivo* aes = arquivo_lerAES(f, k);
-    if (!aes) f->fechar(f);
-    a->conteudo = arquivo_lerXZ(aes);
-    if (!a->conteudo && aes) aes->fechar(aes);
-    a->id = a->conteudo ? arquivo_lerArquivos(a->conteudo) : 0;
-    if (!a->id || !ARQUIVO_lerDiretorio(a->conteudo, &a->entradas))
-        return falhar(caminho + " is not a resource archive, or the key is wrong");
-    return 0;
+    std::string erro = abrirArquivo(caminho, k, a);
+    return erro.empty() ? 0 : falhar(erro);
 }
 
-std::string minusculo(const char* nome) {
-    char* m = dados_texto_paraMinusculo(nome);
+std::string minusculo(const std::string& nome) {
+    char* m = dados_texto_paraMinusculo(nome.c_str());
     std::string s = m ? m : "";
     free(m);
     return s;
@@ -168,19 +226,30 @@ std::vector<bool> vencedores(const std::vector<_arquivo_membro>& entradas) {
     return vence;
 }
 
-// Copies member nome to the stream f; the bytes copied, or -1 when nome is unknown.
-int64_t copiarMembro(const Arquivo& a, const char* nome, FILE* f, bool* erroEscrita) {
-    _arquivo* m = arquivo_lerArquivo(a.id, nome);
-    if (!m) return -1;
+enum Copia { COPIADO, DESCONHECIDO, DANIFICADO, SEM_ESCRITA };
+
+// Copies member nome to f, or only reads it through when f is null. A damaged member stops
+// short: *lidos gets the bytes that read, *tamanho the member's size.
+Copia copiarMembro(const Arquivo& a, const std::string& nome, FILE* f, uint64_t* lidos,
+                   uint32_t* tamanho) {
+    _arquivo* m = arquivo_lerArquivo(a.id, nome.c_str());
+    if (!m) return DESCONHECIDO;
     std::vector<unsigned char> buffer(PEDACO_LEITURA);
-    int64_t total = 0;
-    *erroEscrita = false;
+    bool escrito = true;
+    *lidos = 0;
+    *tamanho = m->tamanho(m);
     while (uint32_t n = m->ler(m, buffer.data(), (uint32_t)buffer.size())) {
-        if (f && fwrite(buffer.data(), 1, n, f) != n) *erroEscrita = true;
-        total += n;
+        if (f && fwrite(buffer.data(), 1, n, f) != n) escrito = false;
+        *lidos += n;
     }
     m->fechar(m);
-    return total;
+    if (!escrito) return SEM_ESCRITA;
+    return *lidos == *tamanho ? COPIADO : DANIFICADO;
+}
+
+std::string danificado(const std::string& nome, uint64_t lidos, uint32_t tamanho) {
+    return "member " + escapar(nome) + " is damaged: only " + std::to_string(lidos) + " of its " +
+           std::to_string(tamanho) + " bytes decode";
 }
 
 // Member names that would land outside the output folder are refused.
@@ -197,19 +266,42 @@ bool nomeSeguro(const std::string& nome) {
     return true;
 }
 
-// Writes member nome into the file destino through a temporary file.
-int extrairPara(const Arquivo& a, const char* nome, const std::string& destino) {
+// The first symbolic link on the way from pasta to the member's file, or "": writing through
+// one would put the file wherever the link points.
+std::string linkNoCaminho(const fs::path& pasta, const std::string& nome) {
+    fs::path p = pasta;
+    for (const fs::path& parte : fs::path(nome)) {
+        p /= parte;
+        std::error_code erro;
+        fs::file_status estado = fs::symlink_status(p, erro);
+        if (fs::is_symlink(estado)) return p.string();
+        if (!fs::exists(estado)) break;
+    }
+    return "";
+}
+
+// Writes member nome into the file destino through a temporary file; a damaged member is
+// reported (*estragado set) and leaves destino alone.
+int extrairPara(const Arquivo& a, const std::string& nome, const std::string& destino,
+                bool* estragado = nullptr) {
     std::string temporario = criarTemporario(destino);
     if (temporario.empty())
         return falhar("cannot write in the folder of " + destino + ": " + strerror(errno));
     FILE* f = fopen(temporario.c_str(), "wb");
-    bool erroEscrita = !f;
-    int64_t n = f ? copiarMembro(a, nome, f, &erroEscrita) : 0;
-    if (f && fclose(f) != 0) erroEscrita = true;
-    if (n < 0 || erroEscrita) {
+    uint64_t lidos = 0;
+    uint32_t tamanho = 0;
+    Copia c = f ? copiarMembro(a, nome, f, &lidos, &tamanho) : SEM_ESCRITA;
+    int erro = errno;
+    if (f && fclose(f) != 0 && c == COPIADO) {
+        c = SEM_ESCRITA;
+        erro = errno;
+    }
+    if (c != COPIADO) {
         descartarTemporario(temporario);
-        if (n < 0) return falhar(std::string("no member named ") + nome);
-        return falhar("cannot write " + destino + ": " + strerror(errno));
+        if (estragado) *estragado = c == DANIFICADO;
+        if (c == DESCONHECIDO) return falhar("no member named " + escapar(nome));
+        if (c == DANIFICADO) return falhar(danificado(nome, lidos, tamanho));
+        return falhar("cannot write " + destino + ": " + strerror(erro));
     }
     if (!colocarNoLugar(temporario, destino))
         return falhar("cannot write " + destino + ": " + strerror(errno));
@@ -244,16 +336,15 @@ int listarPasta(const std::string& pasta, std::vector<Entrada>* entradas) {
 }
 
 // Reads the archive just written back and compares every member with its file.
-bool conferir(const std::string& caminho, const std::vector<Entrada>& entradas) {
+bool conferir(const std::string& caminho, const unsigned char* k,
+              const std::vector<Entrada>& entradas) {
     Arquivo a;
-    if (abrir(caminho, &a) != 0 || a.entradas.size() != entradas.size()) return false;
-    std::vector<bool> vence = vencedores(a.entradas);
+    if (!abrirArquivo(caminho, k, &a).empty() || a.entradas.size() != entradas.size()) return false;
     std::vector<unsigned char> esperado(PEDACO_LEITURA), lido(PEDACO_LEITURA);
-    for (size_t k = 0; k < entradas.size(); k++) {
-        if (!vence[k]) continue;
-        _arquivo* m = arquivo_lerArquivo(a.id, entradas[k].nome.c_str());
-        FILE* f = fopen(entradas[k].caminho.c_str(), "rb");
-        bool igual = m && f && m->tamanho(m) == entradas[k].tamanho;
+    for (const Entrada& e : entradas) {
+        _arquivo* m = arquivo_lerArquivo(a.id, e.nome.c_str());
+        FILE* f = fopen(e.caminho.c_str(), "rb");
+        bool igual = m && f && m->tamanho(m) == e.tamanho;
         while (igual) {
             size_t n = fread(esperado.data(), 1, esperado.size(), f);
             uint32_t l = m->ler(m, lido.data(), (uint32_t)n);
@@ -267,6 +358,28 @@ bool conferir(const std::string& caminho, const std::vector<Entrada>& entradas) 
     return true;
 }
 
+// The archive's file keeps the first error of its writes: the layers above do not look at
+// what a write accepted, and a full disk would otherwise show only as an unreadable archive.
+uint32_t (*escreverNoArquivo)(_arquivo*, const void*, uint32_t);
+int erroDeEscrita;
+
+uint32_t escreverVigiado(_arquivo* a, const void* origem, uint32_t quantidade) {
+    errno = 0;
+    uint32_t aceitos = escreverNoArquivo(a, origem, quantidade);
+    if (aceitos < quantidade && !erroDeEscrita) erroDeEscrita = errno ? errno : EIO;
+    return aceitos;
+}
+
+// True when caminho would lie inside the folder pasta (pasta itself included).
+bool dentroDe(const std::string& caminho, const std::string& pasta) {
+    std::error_code erro;
+    fs::path p = fs::weakly_canonical(fs::absolute(caminho), erro);
+    fs::path q = fs::canonical(pasta, erro);
+    if (erro) return false;
+    fs::path relativo = p.lexically_relative(q);
+    return !relativo.empty() && *relativo.begin() != "..";
+}
+
 int criar(const std::string& saida, const std::string& pasta) {
     const unsigned char* k = chave();
     if (!k) return FALHA;
@@ -274,17 +387,20 @@ int criar(const std::string& saida, const std::string& pasta) {
     if (int r = listarPasta(pasta, &entradas)) return r;
     if (entradas.empty()) return falhar("folder " + pasta + " holds no files");
     if (entradas.size() > ARQUIVO_MEMBROS_MAXIMO) return falhar("too many files (at most 65536)");
+    // Written there, the archive would pack itself, or replace one of the files being packed.
+    if (dentroDe(saida, pasta))
+        return falhar("refusing to write " + saida + " inside the folder being packed, " + pasta);
     Progresso progresso;
     uint64_t diretorio = 4;
-    for (size_t i = 0; i < entradas.size(); i++) {
-        const Entrada& e = entradas[i];
+    std::map<std::string, std::string> nomes; // lowered name, name
+    for (const Entrada& e : entradas) {
         if (e.nome.size() > ARQUIVO_NOME_MAXIMO)
-            return falhar("member name longer than 255 bytes: " + e.nome);
-        if (i > 0 && minusculo(e.nome.c_str()) == minusculo(entradas[i - 1].nome.c_str()))
-            fprintf(stderr,
-                    "arquivar: warning: %s and %s differ only in letter case; lookups find "
-                    "the later one\n",
-                    entradas[i - 1].nome.c_str(), e.nome.c_str());
+            return falhar("member name longer than 255 bytes: " + escapar(e.nome));
+        auto par = nomes.emplace(minusculo(e.nome), e.nome);
+        if (!par.second)
+            return falhar("refusing to pack " + escapar(par.first->second) + " and " +
+                          escapar(e.nome) +
+                          ": names that differ only in letter case find the same member");
         progresso.total += e.tamanho;
         diretorio += 5 + e.nome.size();
     }
@@ -295,6 +411,10 @@ int criar(const std::string& saida, const std::string& pasta) {
     if (temporario.empty())
         return falhar("cannot write in the folder of " + saida + ": " + strerror(errno));
     _arquivo* arquivo = plataforma_criarArquivo(temporario.c_str());
+    if (arquivo) {
+        escreverNoArquivo = arquivo->escrever;
+        arquivo->escrever = escreverVigiado;
+    }
     _arquivo* aes = arquivo ? arquivo_criarAES(arquivo, k) : nullptr;
     _arquivo* xz = aes ? arquivo_criarXZ(aes) : nullptr;
     unsigned id = xz ? arquivo_criarArquivos(xz) : 0;
@@ -330,7 +450,11 @@ int criar(const std::string& saida, const std::string& pasta) {
         descartarTemporario(temporario);
         return falhar(std::string("cannot finish the archive: ") + erro);
     }
-    if (!conferir(temporario, entradas)) {
+    if (erroDeEscrita) {
+        descartarTemporario(temporario);
+        return falhar("cannot write " + saida + ": " + strerror(erroDeEscrita));
+    }
+    if (!conferir(temporario, k, entradas)) {
         descartarTemporario(temporario);
         return falhar("the archive written to " + saida + " does not read back (disk full?)");
     }
@@ -348,7 +472,7 @@ int listar(const std::string& caminho) {
     std::vector<bool> vence = vencedores(a.entradas);
     for (size_t k = 0; k < a.entradas.size(); k++) {
         const _arquivo_membro& m = a.entradas[k];
-        printf("%10u  %s%s\n", m.fim - m.inicio, m.nome,
+        printf("%10u  %s%s\n", m.fim - m.inicio, escapar(m.nome).c_str(),
                vence[k] ? "" : "  (hidden by a later member)");
     }
     return 0;
@@ -357,10 +481,12 @@ int listar(const std::string& caminho) {
 int mostrar(const std::string& caminho, const std::string& nome) {
     Arquivo a;
     if (int r = abrir(caminho, &a)) return r;
-    bool erroEscrita = false;
-    if (copiarMembro(a, nome.c_str(), stdout, &erroEscrita) < 0)
-        return falhar("no member named " + nome + " in " + caminho);
-    if (fflush(stdout) != 0 || erroEscrita) return falhar("cannot write to standard output");
+    uint64_t lidos = 0;
+    uint32_t tamanho = 0;
+    Copia c = copiarMembro(a, nome, stdout, &lidos, &tamanho);
+    if (c == DESCONHECIDO) return falhar("no member named " + escapar(nome) + " in " + caminho);
+    if (fflush(stdout) != 0 || c == SEM_ESCRITA) return falhar("cannot write to standard output");
+    if (c == DANIFICADO) return falhar(danificado(nome, lidos, tamanho));
     return 0;
 }
 
@@ -370,21 +496,27 @@ int extrair(const std::string& caminho, const std::string& nome, const std::stri
     if (_arquivo* m = arquivo_lerArquivo(a.id, nome.c_str()))
         m->fechar(m);
     else
-        return falhar("no member named " + nome + " in " + caminho);
-    return extrairPara(a, nome.c_str(), destino);
+        return falhar("no member named " + escapar(nome) + " in " + caminho);
+    return extrairPara(a, nome, destino);
 }
 
+// Extracts every whole member; damaged ones are reported and skipped, and make the exit 1.
 int extrairTudo(const std::string& caminho, const std::string& pasta) {
     Arquivo a;
     if (int r = abrir(caminho, &a)) return r;
     std::vector<bool> vence = vencedores(a.entradas);
-    for (const _arquivo_membro& m : a.entradas)
+    for (const _arquivo_membro& m : a.entradas) {
         if (!nomeSeguro(m.nome))
-            return falhar(std::string("refusing member name that leaves the output folder: ") +
-                          m.nome);
+            return falhar("refusing member name that leaves the output folder: " + escapar(m.nome));
+        std::string link = linkNoCaminho(pasta, m.nome);
+        if (!link.empty())
+            return falhar("refusing to follow the symbolic link " + link + " inside " + pasta +
+                          " (extract into a folder without links)");
+    }
     std::error_code erro;
     fs::create_directories(pasta, erro);
     if (erro) return falhar("cannot create folder " + pasta + ": " + erro.message());
+    size_t estragados = 0;
     for (size_t k = 0; k < a.entradas.size(); k++) {
         if (!vence[k]) continue;
         fs::path destino = fs::path(pasta) / a.entradas[k].nome;
@@ -392,39 +524,38 @@ int extrairTudo(const std::string& caminho, const std::string& pasta) {
         if (erro)
             return falhar("cannot create folder " + destino.parent_path().string() + ": " +
                           erro.message());
-        if (int r = extrairPara(a, a.entradas[k].nome, destino.string())) return r;
+        bool estragado = false;
+        if (extrairPara(a, a.entradas[k].nome, destino.string(), &estragado) && !estragado)
+            return FALHA;
+        estragados += estragado;
     }
+    if (estragados) return falhar(std::to_string(estragados) + " damaged members not extracted");
     return 0;
 }
 
 int verificar(const std::string& caminho) {
     Arquivo a;
     if (int r = abrir(caminho, &a)) return r;
-    // Every chunk first: a damaged one would otherwise read as zeros without complaint.
-    _arquivo* conteudo = a.conteudo->criar(a.conteudo);
-    if (!conteudo) return falhar("cannot open " + caminho + " again");
-    std::vector<unsigned char> buffer(PEDACO_LEITURA);
-    uint64_t total = 0;
-    while (uint32_t n = conteudo->ler(conteudo, buffer.data(), (uint32_t)buffer.size())) total += n;
-    bool danificado =
-        ARQUIVO_xz_danificado(conteudo) == 'S' || total != conteudo->tamanho(conteudo);
-    conteudo->fechar(conteudo);
-    if (danificado) return falhar(caminho + " is damaged: a compressed chunk does not decode");
     std::vector<bool> vence = vencedores(a.entradas);
-    size_t membros = 0;
+    size_t membros = 0, estragados = 0;
     uint64_t bytes = 0;
     for (size_t k = 0; k < a.entradas.size(); k++) {
         if (!vence[k]) continue;
-        bool erroEscrita = false;
-        int64_t n = copiarMembro(a, a.entradas[k].nome, nullptr, &erroEscrita);
-        if (n != (int64_t)(a.entradas[k].fim - a.entradas[k].inicio))
-            return falhar(std::string("member ") + a.entradas[k].nome +
-                          " does not read to its end");
+        uint64_t lidos = 0;
+        uint32_t tamanho = 0;
+        if (copiarMembro(a, a.entradas[k].nome, nullptr, &lidos, &tamanho) != COPIADO) {
+            falhar(danificado(a.entradas[k].nome, lidos, tamanho));
+            estragados++;
+        }
         membros++;
-        bytes += (uint64_t)n;
+        bytes += lidos;
     }
-    printf("%s: %zu members, %llu bytes, all readable\n", caminho.c_str(), membros,
-           (unsigned long long)bytes);
+    if (estragados)
+        return falhar(caminho + ": " + std::to_string(estragados) + " of " +
+                      std::to_string(membros) + " members are damaged");
+    // The format holds no checksum: this is all that can be said.
+    printf("%s: %zu members, %llu bytes, every member decodes to its full size\n", caminho.c_str(),
+           membros, (unsigned long long)bytes);
     return 0;
 }
 
@@ -440,9 +571,8 @@ int main(int argc, char** argv) {
         fputs(AJUDA, stdout);
         return 0;
     }
-    signal(SIGINT, aoInterromper);
-    signal(SIGTERM, aoInterromper);
-    signal(SIGHUP, aoInterromper);
+    for (int sinal : {SIGINT, SIGTERM, SIGHUP}) tratar(sinal, aoInterromper);
+    tratar(SIGXFSZ, aoExcederLimite);
     engine_iniciar(true);
     arquivo_iniciar('N');
     const std::string& c = args[0];

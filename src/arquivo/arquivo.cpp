@@ -21,6 +21,26 @@ _arquivo* ARQUIVO_novoArquivo(const _arquivo& modelo, void* estado) {
     return a;
 }
 
+unsigned ARQUIVO_lerCadeia(_arquivo* arquivo, const unsigned char* chave, _arquivo** conteudo) {
+    _arquivo* aes = arquivo_lerAES(arquivo, chave);
+    if (!aes) {
+        if (arquivo) arquivo->fechar(arquivo);
+        return 0;
+    }
+    _arquivo* xz = arquivo_lerXZ(aes);
+    if (!xz) {
+        aes->fechar(aes);
+        return 0;
+    }
+    unsigned id = arquivo_lerArquivos(xz);
+    if (!id) {
+        xz->fechar(xz);
+        xz = nullptr;
+    }
+    if (conteudo) *conteudo = xz;
+    return id;
+}
+
 void arquivo_iniciar(char log) {
     arquivo.log = log;
     ARQUIVO_logar("Iniciando m\xf3"

@@ -49,6 +49,10 @@ _arquivo* arquivo_lerArquivo(unsigned arquivos, const char* nome);
 
 // --- Compressed layer: xz chunks of 65536 stored bytes and a table of chunk ends ---
 
+// The most data bytes one chunk holds. Writers keep to it and readers refuse a table that
+// claims more, so that reading costs bounded memory whatever an archive claims.
+const uint32_t ARQUIVO_XZ_DADOS_MAXIMO = 1u << 20;
+
 // A writer over destino (taken over); null when destino is null.
 _arquivo* arquivo_criarXZ(_arquivo* destino);
 // A reader over origem, which it takes over on success; null when origem is not such a stream.

@@ -11,6 +11,7 @@
 #include "arquivo/arquivo.h"
 #include "arquivo/arquivo_interno.h"
 #include "core/dados.h"
+#include "core/engine_interno.h"
 
 static char ERRO_ARQUIVOS_INVALIDOS[] = "Arquivos invalidos";
 static char ERRO_NENHUM_ARQUIVO[] = "Nenhum arquivo adicionado";
@@ -300,4 +301,19 @@ _arquivo* arquivo_lerArquivo(unsigned arquivos, const char* nome) {
     _arquivo_membro* registro =
         (_arquivo_membro*)engine_vetorPonteiro_indice_pegarPonteiro(ARQUIVO_MODULO, arquivos, nome);
     return registro ? MEMBRO_abrir(registro) : nullptr;
+}
+
+void ARQUIVO_descartarArquivos(unsigned arquivos) {
+    if (arquivos == 0 || CONTAINER_escrevendo(arquivos)) return;
+    _arquivo* origem = nullptr;
+    while (engine_vetorPonteiro_pegarTamanho(ARQUIVO_MODULO, arquivos) > 0) {
+        auto* entrada =
+            (_engine_entradaIndice*)engine_vetorPonteiro_pegarPonteiro(ARQUIVO_MODULO, arquivos, 1);
+        auto* m = (_arquivo_membro*)entrada->valor;
+        origem = m->origem;
+        engine_vetorPonteiro_indice_removerPonteiro(ARQUIVO_MODULO, arquivos, m->nome, 'S');
+        free(m);
+    }
+    engine_destruirVetorPonteiro(ARQUIVO_MODULO, arquivos);
+    if (origem) origem->fechar(origem);
 }

@@ -27,11 +27,18 @@ int ARQUIVO_logar(const char* mensagem, int valor);
 // A new stream record (malloc) with the operations of modelo over estado.
 _arquivo* ARQUIVO_novoArquivo(const _arquivo& modelo, void* estado);
 
+// Releases a reading container for good: its records and the chain it reads from. Only for
+// those that read many archives in one process (the game keeps its one for the whole run).
+void ARQUIVO_descartarArquivos(unsigned arquivos);
+
+// The container of a resource archive (encrypted over compressed over container) in the file
+// stream arquivo, which it takes over; 0 when a layer refuses it, and then everything opened
+// is closed. *conteudo (when given) gets the compressed layer, the container's source.
+unsigned ARQUIVO_lerCadeia(_arquivo* arquivo, const unsigned char* chave, _arquivo** conteudo);
+
 // Compressed layer: compression trials made by a writer and chunks it stored.
 uint32_t ARQUIVO_xz_tentativas(_arquivo* xz);
 uint32_t ARQUIVO_xz_pedacos(_arquivo* xz);
-// 'S' when a reader met a chunk that did not decode to its full size (its bytes read as zeros).
-char ARQUIVO_xz_danificado(_arquivo* xz);
 // Bytes of buffers a stream of the compressed layer holds.
 size_t ARQUIVO_xz_memoria(_arquivo* xz);
 // Caps the trials of the chunk search before it falls back to stored data (default 16).

@@ -11,10 +11,8 @@
 // Stored bytes of every chunk but the last; a chunk is an xz stream without its 12-byte header.
 static const uint32_t PEDACO = 65536;
 static const uint32_t ENTRADA_TABELA = 4;
-// Decoded data allocated up front; more only as the decoder actually produces it.
-static const size_t DADOS_INICIAIS = 1u << 20;
-// Dictionary of preset 9, the most any chunk written here needs.
-static const uint32_t DICIONARIO_MAXIMO = 64u << 20;
+static const char ERRO_PEDACO_DANIFICADO[] =
+    "Leitura interrompida: peda\xe7o compactado danificado";
 
 // The chunk search's knowledge about the pending bytes from their current start: the longest
 // input known to fall below the window (and the one before it) and the shortest known to land
@@ -41,7 +39,6 @@ struct _arquivo_xz {
     unsigned char* dados; // reading: decoded chunk; writing: pending bytes
     size_t tamanhoDados;  // reading: the chunk's size from the table; writing: pending bytes
     size_t capacidadeDados;
-    size_t decodificados;     // reading: bytes the decoder produced; the rest reads as zeros
     uint32_t posicao;         // reading: position inside the chunk
     uint32_t proximoGuardado; // reading: stored offset of the chunk after the current one
     uint32_t total;           // writing: data bytes inside the stored chunks
@@ -57,7 +54,7 @@ struct _arquivo_xz {
     size_t brutoComprimidos; // writing: and its length
     bool cabe;               // writing: the pending bytes, unchanged since, fit one last chunk
     char modo;
-    char danificado;
+    bool inteiro; // reading: the current chunk decoded to its full size
 };
 
 static struct { int limiteTentativas; } xz = {16};
@@ -404,21 +401,34 @@ static bool XZ_naJanela(uint64_t tamanho) {
     return tamanho <= PEDACO && tamanho + XZ_folgaMaxima() >= PEDACO;
 }
 
+// All that a chunk may hold compresses to less than a chunk: compresses a shorter prefix and
+// fills the chunk up with the bytes after it stored uncompressed, which never take more than a
+// chunk's worth of input.
+static bool XZ_guardarNoTeto(_arquivo_xz* e, size_t limite, size_t* usados) {
+    size_t i = limite - PEDACO;
+    size_t comprimidos = XZ_comprimir(e, i);
+    if (!comprimidos || XZ_tamanhoMontado(comprimidos, i, 0) > PEDACO) return false;
+    return XZ_guardarComCru(e, comprimidos, i, limite, usados);
+}
+
 // Stores chunks while the pending bytes would not fit one last chunk. forcar skips the test
 // that postpones the work until enough new data has arrived.
 static void XZ_processar(_arquivo_xz* e, bool forcar) {
     const size_t maximoCru = XZ_maximoCru();
     while (e->tamanhoDados > 0 && !e->cabe) {
         size_t resta = e->tamanhoDados;
-        if (!forcar && (resta * 11 / 10 <= PEDACO + 11 || resta < e->limiar)) return;
+        // No chunk holds more than the cap, so the search looks no further.
+        size_t limite = resta < ARQUIVO_XZ_DADOS_MAXIMO ? resta : ARQUIVO_XZ_DADOS_MAXIMO;
+        if (!forcar && limite == resta && (resta * 11 / 10 <= PEDACO + 11 || resta < e->limiar))
+            return;
         Busca& b = e->busca;
         size_t i;
         if (b.baixo > 0 && XZ_naJanela(b.tamBaixo))
             i = b.baixo; // found before more data came
-        else if (b.baixo > 0 || b.alto <= resta)
-            i = XZ_estimar(b, resta);
+        else if (b.baixo > 0 || b.alto <= limite)
+            i = XZ_estimar(b, limite);
         else
-            i = e->tentativa < resta ? e->tentativa : resta;
+            i = e->tentativa < limite ? e->tentativa : limite;
         bool guardou = false;
         for (int tentativa = 1;; tentativa++) {
             size_t comprimidos = XZ_comprimir(e, i);
@@ -433,15 +443,17 @@ static void XZ_processar(_arquivo_xz* e, bool forcar) {
             size_t usados = i;
             if (XZ_naJanela(tamanho))
                 guardou = XZ_guardarPedaco(e, comprimidos, i, (uint32_t)(PEDACO - tamanho));
+            else if (i == limite && tamanho < PEDACO)
+                guardou = XZ_guardarNoTeto(e, limite, &usados);
             else if (tentativa >= 2 && tamanho < PEDACO && PEDACO - tamanho <= PREENCHIMENTO_MAXIMO)
-                guardou = XZ_guardarComCru(e, comprimidos, i, resta, &usados);
+                guardou = XZ_guardarComCru(e, comprimidos, i, limite, &usados);
             if (guardou) {
                 e->tentativa = (uint32_t)usados;
                 break;
             }
             XZ_anotar(&b, i, tamanho, e->bruto, comprimidos);
             if (b.alto - b.baixo <= 1 || tentativa >= xz.limiteTentativas) break;
-            i = XZ_estimar(b, resta);
+            i = XZ_estimar(b, limite);
         }
         if (guardou) continue;
         if (resta <= maximoCru) {
@@ -476,12 +488,11 @@ static bool XZ_crescerDados(_arquivo_xz* e, size_t quer) {
     return true;
 }
 
-// Decodes the block of a stored chunk into e->dados, at most e->tamanhoDados bytes. Memory
-// follows what the decoder really produces, so a damaged table cannot make it allocate the
-// sizes it claims, and the dictionary is no bigger than the chunk's data needs.
-static void XZ_decodificarBloco(_arquivo_xz* e, const unsigned char* guardado, size_t n) {
-    e->decodificados = 0;
-    if (n == 0) return;
+// Decodes the block of a stored chunk into e->dados; true only when it decodes to exactly the
+// size the table gives, which the opening capped. The dictionary is no bigger than that size,
+// whatever the header asks for, so a chunk never costs more than twice the cap.
+static bool XZ_decodificarBloco(_arquivo_xz* e, const unsigned char* guardado, size_t n) {
+    if (n == 0) return false;
     lzma_filter filtros[LZMA_FILTERS_MAX + 1];
     lzma_block bloco = {};
     bloco.version = 1;
@@ -489,55 +500,39 @@ static void XZ_decodificarBloco(_arquivo_xz* e, const unsigned char* guardado, s
     bloco.filters = filtros;
     bloco.header_size = lzma_block_header_size_decode(guardado[0]);
     if (bloco.header_size > n || lzma_block_header_decode(&bloco, nullptr, guardado) != LZMA_OK)
-        return;
-    uint64_t dicionario = e->tamanhoDados < DICIONARIO_MAXIMO ? e->tamanhoDados : DICIONARIO_MAXIMO;
+        return false;
+    uint32_t dicionario = (uint32_t)e->tamanhoDados;
     if (dicionario < LZMA_DICT_SIZE_MIN) dicionario = LZMA_DICT_SIZE_MIN;
     for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
         if (filtros[f].id == LZMA_FILTER_LZMA2 && filtros[f].options) {
             lzma_options_lzma* opcoes = (lzma_options_lzma*)filtros[f].options;
-            if (opcoes->dict_size > dicionario) opcoes->dict_size = (uint32_t)dicionario;
+            if (opcoes->dict_size > dicionario) opcoes->dict_size = dicionario;
         }
-    lzma_stream fluxo = LZMA_STREAM_INIT;
-    if (lzma_block_decoder(&fluxo, &bloco) == LZMA_OK) {
-        fluxo.next_in = guardado + bloco.header_size;
-        fluxo.avail_in = n - bloco.header_size;
-        for (;;) {
-            if (e->decodificados == e->capacidadeDados) {
-                if (e->capacidadeDados >= e->tamanhoDados) break; // more data than the table says
-                size_t quer = e->capacidadeDados ? e->capacidadeDados * 2 : DADOS_INICIAIS;
-                if (quer > e->tamanhoDados) quer = e->tamanhoDados;
-                if (!XZ_crescerDados(e, quer)) break;
-            }
-            size_t espaco = e->capacidadeDados - e->decodificados;
-            if (espaco > e->tamanhoDados - e->decodificados)
-                espaco = e->tamanhoDados - e->decodificados;
-            if (espaco == 0) break;
-            fluxo.next_out = e->dados + e->decodificados;
-            fluxo.avail_out = espaco;
-            lzma_ret r = lzma_code(&fluxo, LZMA_RUN);
-            e->decodificados += espaco - fluxo.avail_out;
-            if (r != LZMA_OK) break; // the end of the block, or damage
-            if (fluxo.avail_out > 0 && fluxo.avail_in == 0) break; // the input ran out
-        }
-    }
-    lzma_end(&fluxo);
+    // A known size makes the decoder refuse a block that ends early or runs on.
+    bloco.uncompressed_size = e->tamanhoDados;
+    size_t lidos = bloco.header_size, escritos = 0;
+    bool inteiro = lzma_block_buffer_decode(&bloco, nullptr, guardado, &lidos, n, e->dados,
+                                            &escritos, e->tamanhoDados) == LZMA_OK &&
+                   escritos == e->tamanhoDados;
     for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++) free(filtros[f].options);
+    return inteiro;
 }
 
-// Reads chunk k from where the source stands and decodes it.
+// Reads chunk k from where the source stands and decodes it. A chunk that does not decode
+// whole hands out none of its bytes: reads stop at its start, and the log says where.
 static void XZ_decodificar(_arquivo_xz* e, uint32_t k) {
     e->atual = k + 1;
     e->posicao = 0;
     e->tamanhoDados = e->tabela[k] - XZ_inicioPedaco(e, k);
-    e->decodificados = 0;
+    e->inteiro = false;
     if (!e->bruto) e->bruto = (unsigned char*)malloc(PEDACO);
-    if (e->bruto) {
+    if (e->bruto && XZ_crescerDados(e, e->tamanhoDados)) {
+        // Read even when nothing is to be decoded: the next chunk is read from where this ends.
         uint32_t lidos = e->origem->ler(e->origem, e->bruto, XZ_guardadoPedaco(e, k));
         if (lidos > PEDACO) lidos = PEDACO;
-        size_t inicial = e->tamanhoDados < DADOS_INICIAIS ? e->tamanhoDados : DADOS_INICIAIS;
-        if (XZ_crescerDados(e, inicial)) XZ_decodificarBloco(e, e->bruto, lidos);
+        e->inteiro = e->tamanhoDados == 0 || XZ_decodificarBloco(e, e->bruto, lidos);
     }
-    if (e->decodificados < e->tamanhoDados) e->danificado = 'S';
+    if (!e->inteiro) ARQUIVO_logar(ERRO_PEDACO_DANIFICADO, (int)k);
 }
 
 // --- Operations ---
@@ -558,14 +553,12 @@ static uint32_t ARQUIVO_xz_ler(_arquivo* a, void* destino, uint32_t quantidade) 
     unsigned char* saida = (unsigned char*)destino;
     uint32_t entregue = 0;
     while (entregue < quantidade) {
+        if (e->atual > 0 && !e->inteiro) break; // a damaged chunk: the stream ends here
         if (e->atual > 0 && e->posicao < e->tamanhoDados) {
             uint32_t parte = quantidade - entregue;
             if (parte > e->tamanhoDados - e->posicao)
                 parte = (uint32_t)(e->tamanhoDados - e->posicao);
-            size_t reais = e->posicao < e->decodificados ? e->decodificados - e->posicao : 0;
-            if (reais > parte) reais = parte;
-            memcpy(saida + entregue, e->dados + e->posicao, reais);
-            memset(saida + entregue + reais, 0, parte - reais);
+            memcpy(saida + entregue, e->dados + e->posicao, parte);
             e->posicao += parte;
             entregue += parte;
             continue;
@@ -721,7 +714,6 @@ static _arquivo* XZ_novo(_arquivo* origem, char modo) {
     e->modo = modo;
     e->tentativa = PEDACO;
     e->busca = XZ_buscaNova();
-    e->danificado = 'N';
     return a;
 }
 
@@ -751,7 +743,8 @@ _arquivo* arquivo_lerXZ(_arquivo* origem) {
                 const unsigned char* b = tabela + ENTRADA_TABELA * k;
                 e->tabela[k] = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 |
                                (uint32_t)b[3] << 24;
-                valido = k == 0 || e->tabela[k] >= e->tabela[k - 1];
+                uint32_t inicio = k ? e->tabela[k - 1] : 0;
+                valido = e->tabela[k] >= inicio && e->tabela[k] - inicio <= ARQUIVO_XZ_DADOS_MAXIMO;
             }
             free(tabela);
             if (valido) {
@@ -778,10 +771,6 @@ uint32_t ARQUIVO_xz_pedacos(_arquivo* a) {
 size_t ARQUIVO_xz_memoria(_arquivo* a) {
     _arquivo_xz* e = XZ_estado(a);
     return e->capacidadeDados + e->capacidadeBruto + (size_t)e->capacidadeTabela * 4;
-}
-
-char ARQUIVO_xz_danificado(_arquivo* a) {
-    return XZ_estado(a)->danificado;
 }
 
 void ARQUIVO_xz_mudarLimiteTentativas(int limite) {

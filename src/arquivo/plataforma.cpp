@@ -1,12 +1,14 @@
 #include "arquivo/plataforma.h"
 
 #include <SFML/Window/Clipboard.hpp>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale>
+#include <string>
 #include <vector>
 
 #include "arquivo/arquivo.h"
@@ -18,6 +20,7 @@
 
 static const char* PLATAFORMA_FORMATO = "PLATAFORMA - %s";
 static char ERRO_ABRIR_RECURSOS[] = "Erro ao abrir arquivo de recursos";
+static const char RECURSO_INEXISTENTE[] = "Recurso n\xe3o encontrado no arquivo: ";
 static const char* ARQUIVO_RECURSOS = "recursos.dad";
 static const char* VARIAVEL_CHAVE = "ZEMBRASCA_CHAVE";
 static const size_t TAMANHO_CHAVE = 16;
@@ -92,6 +95,13 @@ static const _arquivo PLATAFORMA_OPERACOES = {
 static _arquivo* PLATAFORMA_abrir(const char* caminho, char modo) {
     FILE* f = fopen(caminho, modo == 'S' ? "rb" : "wb");
     if (!f) return nullptr;
+    // A folder opens for reading too, and then reads as nothing at all.
+    struct stat info;
+    if (modo == 'S' && fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
+        fclose(f);
+        errno = EISDIR;
+        return nullptr;
+    }
     _plataforma_arquivo* e = (_plataforma_arquivo*)malloc(sizeof(_plataforma_arquivo));
     char* copia = strdup(caminho);
     _arquivo* a = e && copia ? ARQUIVO_novoArquivo(PLATAFORMA_OPERACOES, e) : nullptr;
@@ -206,21 +216,17 @@ char* plataforma_iniciar(char log) {
     PLATAFORMA_logar("Iniciando m\xf3"
                      "dulo de plataforma",
                      -1);
-    _arquivo* arquivo = plataforma_lerArquivo(ARQUIVO_RECURSOS);
-    if (!arquivo) {
+    // An archive that the chain cannot open fails the start-up like a missing one: without it
+    // the game would start with nothing to show.
+    if (_arquivo* arquivo = plataforma_lerArquivo(ARQUIVO_RECURSOS)) {
+        const unsigned char* chave = plataforma_chaveRecursos();
+        if (!chave) PLATAFORMA_logar("Chave de recursos inv\xe1lida em ZEMBRASCA_CHAVE", -1);
+        plataforma.recursos = ARQUIVO_lerCadeia(arquivo, chave, nullptr);
+    }
+    if (!plataforma.recursos) {
         PLATAFORMA_logar(ERRO_ABRIR_RECURSOS, -1);
         return ERRO_ABRIR_RECURSOS;
     }
-    // Each layer yields none over none; a chain that breaks is closed and every resource is
-    // then missing, but the start-up goes on.
-    const unsigned char* chave = plataforma_chaveRecursos();
-    if (!chave) PLATAFORMA_logar("Chave de recursos inv\xe1lida em ZEMBRASCA_CHAVE", -1);
-    _arquivo* aes = arquivo_lerAES(arquivo, chave);
-    if (!aes) arquivo->fechar(arquivo);
-    _arquivo* xz = arquivo_lerXZ(aes);
-    if (!xz && aes) aes->fechar(aes);
-    plataforma.recursos = arquivo_lerArquivos(xz);
-    if (!plataforma.recursos && xz) xz->fechar(xz);
     PLATAFORMA_logar("M\xf3"
                      "dulo de plataforma iniciado com sucesso",
                      -1);
@@ -235,7 +241,10 @@ Recurso* plataforma_pegarRecurso(const char* nome) {
     return new Recurso(nome);
 }
 
-Recurso::Recurso(const char* nome) : arquivo(arquivo_lerArquivo(plataforma.recursos, nome)) {}
+Recurso::Recurso(const char* nome) : arquivo(arquivo_lerArquivo(plataforma.recursos, nome)) {
+    if (!arquivo && plataforma.log == 'S')
+        PLATAFORMA_logar((std::string(RECURSO_INEXISTENTE) + (nome ? nome : "")).c_str(), -1);
+}
 
 Recurso::~Recurso() {
     if (arquivo) arquivo->fechar(arquivo);

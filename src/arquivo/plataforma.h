@@ -8,7 +8,8 @@
 struct _arquivo;
 
 // An input stream of the media library over one archive member. A name that is not in the
-// archive gives a stream of size 0; loaders check getSize() first.
+// archive gives a stream of size 0 (and a log line naming it); loaders check getSize() first.
+// A damaged member reads short.
 class Recurso : public sf::InputStream {
   public:
     explicit Recurso(const char* nome);
@@ -22,7 +23,8 @@ class Recurso : public sf::InputStream {
     _arquivo* arquivo;
 };
 
-// Opens recursos.dad from the working directory; null or "Erro ao abrir arquivo de recursos".
+// Opens recursos.dad from the working directory; null, or "Erro ao abrir arquivo de recursos"
+// when it is missing or the chain cannot read it.
 char* plataforma_iniciar(char log);
 void plataforma_atualizar();
 void plataforma_finalizar();

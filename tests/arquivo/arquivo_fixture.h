@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <lzma.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,23 +146,188 @@ inline void escreverArquivo(Memoria* m, const Membros& membros, const unsigned c
     ASSERT_EQ(erro, nullptr);
 }
 
+// A container of membros written through the compressed layer alone: the bytes the encrypted
+// layer of an archive holds, for damage below the encryption.
+inline Bytes conteudoComprimido(const Membros& membros) {
+    Memoria m;
+    unsigned id = arquivo_criarArquivos(arquivo_criarXZ(abrirMemoria(&m, 'N')));
+    EXPECT_NE(id, 0u);
+    for (const auto& membro : membros) {
+        _arquivo* a = arquivo_criarArquivo(id, membro.first.c_str());
+        a->escrever(a, membro.second.data(), (uint32_t)membro.second.size());
+        a->fechar(a);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(arquivo_finalizarArquivos(id), nullptr);
+    testing::internal::GetCapturedStdout();
+    return m.bytes;
+}
+
+// The chunk ends of a compressed stream, from its table.
+inline std::vector<uint32_t> tabelaDePedacos(const Bytes& comprimido) {
+    size_t pedacos = (comprimido.size() + 65539) / 65540, inicio = comprimido.size() - 4 * pedacos;
+    std::vector<uint32_t> tabela;
+    for (size_t k = 0; k < pedacos; k++) {
+        const unsigned char* b = &comprimido[inicio + 4 * k];
+        tabela.push_back((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 |
+                         (uint32_t)b[3] << 24);
+    }
+    return tabela;
+}
+
+// A compressed stream of one chunk whose block decodes to `zeros` zero bytes and then `resto`,
+// while its table claims `declarado` data bytes: with many zeros, a compression bomb of a few
+// tens of kilobytes.
+inline Bytes bombaXZ(uint64_t zeros, const Bytes& resto, uint32_t declarado) {
+    lzma_stream s = LZMA_STREAM_INIT;
+    EXPECT_EQ(lzma_easy_encoder(&s, 1, LZMA_CHECK_NONE), LZMA_OK);
+    Bytes saida(65536 + 12), nada(1 << 20, 0);
+    s.next_out = saida.data();
+    s.avail_out = saida.size();
+    auto codificar = [&](const unsigned char* dados, size_t n, lzma_action acao) {
+        s.next_in = dados;
+        s.avail_in = n;
+        lzma_ret r;
+        do r = lzma_code(&s, acao);
+        while (r == LZMA_OK && (s.avail_in > 0 || acao == LZMA_FINISH) && s.avail_out > 0);
+        return r;
+    };
+    for (uint64_t feitos = 0; feitos < zeros; feitos += nada.size())
+        codificar(nada.data(), (size_t)std::min<uint64_t>(nada.size(), zeros - feitos), LZMA_RUN);
+    codificar(resto.data(), resto.size(), LZMA_RUN);
+    EXPECT_EQ(codificar(nullptr, 0, LZMA_FINISH), LZMA_STREAM_END) << "the bomb outgrew a chunk";
+    saida.resize(saida.size() - s.avail_out);
+    lzma_end(&s);
+    Bytes guardado(saida.begin() + 12, saida.end());
+    for (int b = 0; b < 4; b++) guardado.push_back((unsigned char)(declarado >> (8 * b)));
+    return guardado;
+}
+
+// The AES layer's bytes over `conteudo`.
+inline Bytes emAES(const Bytes& conteudo, const unsigned char* chave = CHAVE) {
+    Memoria m;
+    _arquivo* a = arquivo_criarAES(abrirMemoria(&m, 'N'), chave);
+    a->escrever(a, conteudo.data(), (uint32_t)conteudo.size());
+    a->fechar(a);
+    return m.bytes;
+}
+
+// A whole archive whose one member, `nome`, is `zeros` zero bytes in a single chunk whose table
+// claims `declarado` data bytes (0: the true size).
+inline Bytes arquivoBomba(uint64_t zeros, uint32_t declarado, const std::string& nome) {
+    Bytes diretorio;
+    auto numero = [&](uint32_t n) {
+        for (int b = 0; b < 4; b++) diretorio.push_back((unsigned char)(n >> (8 * b)));
+    };
+    numero((uint32_t)zeros);
+    diretorio.push_back((unsigned char)nome.size());
+    diretorio.insert(diretorio.end(), nome.begin(), nome.end());
+    numero((uint32_t)zeros);
+    uint32_t total = (uint32_t)(zeros + diretorio.size());
+    return emAES(bombaXZ(zeros, diretorio, declarado ? declarado : total),
+                 plataforma_chaveRecursos());
+}
+
+// Reads a possibly damaged archive (with the key CHAVE) as the game and the tool do: every
+// member of its directory through, then a few seeks. Checks what must hold whatever the damage:
+// a member never reads past its size, a read that stops short is final, and every stream opened
+// is closed again. The sanitizer build checks every access. Answers what happened: which layers
+// opened ('S' encrypted, 'X' compressed, 'C' container, '-' for the first that refused), then
+// for each entry of the directory 'W' (read whole), 'E' (empty), 'P' (stopped short), 'Z'
+// (stopped at once) or 'F' (did not open), and '*' after one that a later entry hides.
+inline std::string explorar(const Bytes& guardado) {
+    Memoria m;
+    m.bytes = guardado;
+    std::string r;
+    {
+        // Which layer refuses: the chain itself does not tell.
+        _arquivo* fonte = abrirMemoria(&m, 'S');
+        _arquivo* aes = arquivo_lerAES(fonte, CHAVE);
+        _arquivo* xz = aes ? arquivo_lerXZ(aes) : nullptr;
+        r = aes ? (xz ? "SX" : "S-") : "-";
+        if (xz)
+            xz->fechar(xz);
+        else if (aes)
+            aes->fechar(aes);
+        else
+            fonte->fechar(fonte);
+    }
+    _arquivo* conteudo = nullptr;
+    unsigned id = ARQUIVO_lerCadeia(abrirMemoria(&m, 'S'), CHAVE, &conteudo);
+    std::vector<_arquivo_membro> entradas;
+    if (!id) {
+        EXPECT_EQ(m.abertos, 0) << "a refused chain is closed";
+        return r == "SX" ? r + "-" : r;
+    }
+    EXPECT_TRUE(ARQUIVO_lerDiretorio(conteudo, &entradas));
+    r += "C";
+    Bytes buffer(1 << 16);
+    for (const _arquivo_membro& e : entradas) {
+        _arquivo* a = arquivo_lerArquivo(id, e.nome);
+        if (!a) {
+            r += " F";
+            continue;
+        }
+        const char* oculto = "";
+        for (const _arquivo_membro* depois = &e + 1; depois < entradas.data() + entradas.size();
+             depois++)
+            if (strcasecmp(depois->nome, e.nome) == 0) oculto = "*";
+        uint32_t tamanho = a->tamanho(a);
+        uint64_t lidos = 0;
+        while (uint32_t n = a->ler(a, buffer.data(), (uint32_t)buffer.size())) {
+            EXPECT_LE(n, buffer.size());
+            lidos += n;
+        }
+        EXPECT_LE(lidos, tamanho);
+        EXPECT_EQ(a->ler(a, buffer.data(), 1), 0u) << "a stream that stopped stays stopped";
+        r += std::string(" ") +
+             (tamanho == 0       ? 'E'
+              : lidos == tamanho ? 'W'
+              : lidos            ? 'P'
+                                 : 'Z') +
+             oculto;
+        a->irPara(a, tamanho / 3);
+        EXPECT_LE(a->ler(a, buffer.data(), 1000), 1000u);
+        a->irPara(a, tamanho - 1);
+        EXPECT_LE(a->ler(a, buffer.data(), 10), 1u);
+        _arquivo* outro = a->criar(a);
+        if (outro) outro->fechar(outro);
+        a->fechar(a);
+    }
+    EXPECT_EQ(m.abertos, 1) << "only the container's own chain is still open";
+    ARQUIVO_descartarArquivos(id);
+    EXPECT_EQ(m.abertos, 0);
+    return r;
+}
+
+// Archives that the reading chain cannot open, each named by its damage, with the game's key.
+// Computed once: the bombs take a moment.
+inline const std::vector<std::pair<std::string, Bytes>>& arquivosQueNaoAbrem() {
+    static const std::vector<std::pair<std::string, Bytes>> casos = [] {
+        const unsigned char* chave = plataforma_chaveRecursos();
+        Membros membros = {{"a.png", misturados(3000, 7)}};
+        Bytes bom = emAES(conteudoComprimido(membros), chave);
+        Bytes outraChave =
+            emAES(conteudoComprimido(membros), (const unsigned char*)"outra chave 1234");
+        Bytes trocado = bom;
+        trocado[200] ^= 0x10; // 16 bytes of the only chunk, which holds the directory too
+        return std::vector<std::pair<std::string, Bytes>>{
+            {"vazio", {}},
+            {"truncado", Bytes(bom.begin(), bom.end() - 100)},
+            {"sem o ultimo bloco", Bytes(bom.begin(), bom.end() - 16)},
+            {"outra chave", outraChave},
+            {"aleatorio", aleatorios(bom.size(), 5)},
+            {"bit trocado", trocado},
+            {"bomba", arquivoBomba(256u << 20, 0, "a.png")},
+            {"bomba que mente", arquivoBomba(256u << 20, ARQUIVO_XZ_DADOS_MAXIMO, "a.png")},
+        };
+    }();
+    return casos;
+}
+
 // The container of an archive in m, read through the whole chain; 0 when a layer refuses it.
 inline unsigned lerArquivo(Memoria* m, const unsigned char* chave = CHAVE) {
-    _arquivo* fonte = abrirMemoria(m, 'S');
-    _arquivo* aes = arquivo_lerAES(fonte, chave);
-    if (!aes) {
-        fonte->fechar(fonte);
-        return 0;
-    }
-    _arquivo* xz = arquivo_lerXZ(aes);
-    if (!xz) {
-        aes->fechar(aes);
-        return 0;
-    }
-    unsigned id = arquivo_lerArquivos(xz);
-    // A container keeps its source for good; one that failed leaves it to us.
-    if (!id) xz->fechar(xz);
-    return id;
+    return ARQUIVO_lerCadeia(abrirMemoria(m, 'S'), chave, nullptr);
 }
 
 // The game's resource archive holding the test's own members. Members are opened afresh from

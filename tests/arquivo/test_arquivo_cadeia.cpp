@@ -127,58 +127,14 @@ TEST_F(ArquivoEmDisco, OitoThreadsAbremELemMembros) {
 
 // --- Damaged archives ---
 
-// Opens every known member of a possibly damaged archive and reads a bounded amount of it.
-// Nothing is asserted about the bytes: the sanitizer build checks every access.
-void explorar(const Bytes& guardado, const Membros& membros) {
-    Memoria m;
-    m.bytes = guardado;
-    unsigned id = lerArquivo(&m);
-    if (!id) return;
-    Bytes buffer(1 << 16);
-    for (const auto& membro : membros) {
-        _arquivo* a = arquivo_lerArquivo(id, membro.first.c_str());
-        if (!a) continue;
-        uint32_t tamanho = a->tamanho(a);
-        for (int i = 0; i < 64 && a->ler(a, buffer.data(), (uint32_t)buffer.size()); i++) {
-        }
-        a->irPara(a, tamanho / 3);
-        a->ler(a, buffer.data(), 1000);
-        a->irPara(a, tamanho - 1);
-        a->ler(a, buffer.data(), 10);
-        _arquivo* outro = a->criar(a);
-        if (outro) outro->fechar(outro);
-        a->fechar(a);
-    }
-}
-
-Bytes cifrarCom(const Bytes& conteudo) {
-    Memoria m;
-    _arquivo* a = arquivo_criarAES(abrirMemoria(&m, 'N'), CHAVE);
-    a->escrever(a, conteudo.data(), (uint32_t)conteudo.size());
-    a->fechar(a);
-    return m.bytes;
-}
-
 TEST_F(Arquivos, ArquivosDanificadosNaoDerrubamNemTravam) {
     Membros membros = {{"a.png", misturados(100000, 91)},
                        {"b.ogg", aleatorios(70000, 92)},
                        {"c.txt", Bytes(10, 'c')}};
     // The compressed layer's bytes, and the same encrypted.
-    Memoria x;
-    {
-        unsigned id = arquivo_criarArquivos(arquivo_criarXZ(abrirMemoria(&x, 'N')));
-        for (const auto& membro : membros) {
-            _arquivo* a = arquivo_criarArquivo(id, membro.first.c_str());
-            a->escrever(a, membro.second.data(), (uint32_t)membro.second.size());
-            a->fechar(a);
-        }
-        testing::internal::CaptureStdout();
-        ASSERT_EQ(arquivo_finalizarArquivos(id), nullptr);
-        testing::internal::GetCapturedStdout();
-    }
-    const Bytes& comprimido = x.bytes;
-    Bytes cifrado = cifrarCom(comprimido);
-    explorar(cifrado, membros); // the intact one first
+    Bytes comprimido = conteudoComprimido(membros);
+    Bytes cifrado = emAES(comprimido);
+    EXPECT_EQ(explorar(cifrado), "SXC W W W"); // the intact one first
 
     uint32_t s = 12345;
     std::vector<Bytes> casos;
@@ -194,23 +150,23 @@ TEST_F(Arquivos, ArquivosDanificadosNaoDerrubamNemTravam) {
     casos.push_back(aleatorios(cifrado.size(), 93));
     // Damage below the encryption, where the other layers see it.
     for (size_t corte = 1; corte < comprimido.size(); corte += comprimido.size() / 41 + 1)
-        casos.push_back(cifrarCom(Bytes(comprimido.begin(), comprimido.begin() + corte)));
+        casos.push_back(emAES(Bytes(comprimido.begin(), comprimido.begin() + corte)));
     for (int i = 0; i < 60; i++) {
         Bytes b = comprimido;
         // Half the flips land in the last kilobyte: the chunk table and the directory.
         size_t p = i % 2 ? b.size() - 1 - proximo(&s) % std::min<size_t>(1024, b.size())
                          : proximo(&s) % b.size();
         b[p] ^= (unsigned char)(1u << (proximo(&s) % 8));
-        casos.push_back(cifrarCom(b));
+        casos.push_back(emAES(b));
     }
     for (int i = 0; i < 10; i++) {
         Bytes b = comprimido, r = aleatorios(200, 100 + i);
         size_t p = proximo(&s) % (b.size() - 200);
         std::copy(r.begin(), r.end(), b.begin() + p);
-        casos.push_back(cifrarCom(b));
+        casos.push_back(emAES(b));
     }
-    casos.push_back(cifrarCom(aleatorios(comprimido.size(), 94)));
-    for (const Bytes& caso : casos) explorar(caso, membros);
+    casos.push_back(emAES(aleatorios(comprimido.size(), 94)));
+    for (const Bytes& caso : casos) explorar(caso);
 }
 
 } // namespace

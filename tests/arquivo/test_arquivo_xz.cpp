@@ -355,6 +355,10 @@ TEST(ArquivoXZ, TabelasInvalidasSaoRecusadas) {
     size_t t = bom.size() - 12;
     std::swap_ranges(decrescente.begin() + t, decrescente.begin() + t + 4,
                      decrescente.begin() + t + 4);
+    // The last entry one byte beyond what a chunk may hold.
+    Bytes alemDoTeto = bom;
+    uint32_t fim = numero(&bom[t + 4]) + ARQUIVO_XZ_DADOS_MAXIMO + 1;
+    for (int b = 0; b < 4; b++) alemDoTeto[t + 8 + b] = (unsigned char)(fim >> (8 * b));
     struct Caso {
         const char* nome;
         Bytes guardado;
@@ -363,6 +367,7 @@ TEST(ArquivoXZ, TabelasInvalidasSaoRecusadas) {
         {"1 byte", Bytes(1, 0)},
         {"3 bytes", Bytes(3, 0)},
         {"segunda entrada menor que a primeira", decrescente},
+        {"pedaco alem do teto", alemDoTeto},
         {"ultimo pedaco vazio", Bytes(65540 + 1, 0)},
         {"ultimo pedaco negativo", Bytes(65540 + 3, 0)},
     };
@@ -376,16 +381,18 @@ TEST(ArquivoXZ, TabelasInvalidasSaoRecusadas) {
     }
 }
 
-// Damaged chunks: whatever the decoder made of them, then zeros up to the size the table
-// gives; never a read or write outside a buffer, never memory the data does not justify.
-TEST(ArquivoXZ, PedacosDanificados) {
-    Bytes dados = misturados(400000, 71);
-    Bytes bom = comprimir(dados, 400000);
-    size_t pedacos = (bom.size() + 65539) / 65540, tabela = bom.size() - 4 * pedacos;
+// Damaged chunks: the stream hands out every byte before the first chunk that does not decode
+// to exactly its size, then stops there and says so in the log; never a byte of that chunk.
+TEST(ArquivoXZ, PedacoDanificadoParaALeituraEDizOnde) {
+    Bytes dados = misturados(700000, 71);
+    Bytes bom = comprimir(dados, 700000);
+    size_t pedacos = (bom.size() + 65539) / 65540, inicioTabela = bom.size() - 4 * pedacos;
+    ASSERT_GE(pedacos, 3u);
+    std::vector<uint32_t> tabela;
+    for (size_t k = 0; k < pedacos; k++) tabela.push_back(numero(&bom[inicioTabela + 4 * k]));
     auto comEntrada = [&](size_t k, uint32_t valor) {
         Bytes b = bom;
-        for (size_t j = k; j < pedacos; j++)
-            for (int i = 0; i < 4; i++) b[tabela + 4 * j + i] = (unsigned char)(valor >> (8 * i));
+        for (int i = 0; i < 4; i++) b[inicioTabela + 4 * k + i] = (unsigned char)(valor >> (8 * i));
         return b;
     };
     auto comBytes = [&](size_t de, size_t n, uint32_t semente) {
@@ -393,46 +400,111 @@ TEST(ArquivoXZ, PedacosDanificados) {
         std::copy(r.begin(), r.end(), b.begin() + de);
         return b;
     };
-    std::vector<Bytes> casos = {
-        comEntrada(pedacos - 1, 0xfffffff0u), // the last chunk claims almost 4 GiB
-        comEntrada(0, 0x7fffffffu),           // every chunk claims huge sizes
-        comBytes(0, 1, 1),                    // the block header's size byte
-        comBytes(5, 40, 2),                   // inside the first block header
-        comBytes(PEDACO + 3000, 500, 3),      // inside the data of the second chunk
-        comBytes(PEDACO - 30, 30, 4),         // the index and footer of the first chunk
-        comBytes(0, PEDACO, 5),               // a whole chunk of noise
+    struct Caso {
+        const char* nome;
+        Bytes guardado;
+        uint32_t pedaco; // the first chunk that does not decode
+    } casos[] = {
+        {"cabecalho do primeiro bloco", comBytes(5, 40, 2), 0},
+        {"byte de tamanho do cabecalho", comBytes(0, 1, 1), 0},
+        {"dados do segundo pedaco", comBytes(PEDACO + 3000, 500, 3), 1},
+        {"segundo pedaco inteiro de ruido", comBytes(PEDACO, PEDACO, 5), 1},
+        {"tabela promete mais do que o pedaco tem", comEntrada(0, tabela[0] + 10), 0},
+        {"tabela promete menos do que o pedaco tem", comEntrada(1, tabela[1] - 1), 1},
     };
-    for (size_t c = 0; c < casos.size(); c++) {
+    engine_iniciar(true);
+    for (const Caso& c : casos) {
         Memoria m;
-        m.bytes = casos[c];
+        m.bytes = c.guardado;
         _arquivo* a = ler(&m);
-        ASSERT_NE(a, nullptr) << c;
-        Bytes lido;
-        Bytes buffer(1 << 20);
-        // Bounded reading: a table claiming gigabytes is read only partly.
-        for (int i = 0; i < 8; i++) {
-            uint32_t n = a->ler(a, buffer.data(), (uint32_t)buffer.size());
-            if (!n) break;
-        }
-        a->irPara(a, a->tamanho(a) / 2);
-        a->ler(a, buffer.data(), 1000);
-        EXPECT_LE(ARQUIVO_xz_memoria(a), 32u << 20) << c;
+        ASSERT_NE(a, nullptr) << c.nome;
+        testing::internal::CaptureStderr();
+        arquivo_iniciar('S');
+        Bytes lido = lerTudo(a, 30000);
+        arquivo_iniciar('N');
+        std::string log = testing::internal::GetCapturedStderr();
+        uint32_t inteiros = c.pedaco ? tabela[c.pedaco - 1] : 0;
+        ASSERT_EQ(lido.size(), inteiros) << c.nome;
+        EXPECT_TRUE(std::equal(lido.begin(), lido.end(), dados.begin())) << c.nome;
+        EXPECT_NE(log.find("ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; "
+                           "Valor: " +
+                           std::to_string(c.pedaco) + "\n"),
+                  std::string::npos)
+            << c.nome << ": " << log;
+        unsigned char b[16];
+        EXPECT_EQ(a->ler(a, b, sizeof b), 0u) << c.nome << ": the stream stays stopped";
+        EXPECT_EQ(a->posicao(a), inteiros) << c.nome;
+        // The chunks after it still read, by a seek.
+        a->irPara(a, tabela[pedacos - 2]);
+        ASSERT_EQ(a->ler(a, b, sizeof b), sizeof b) << c.nome;
+        EXPECT_TRUE(std::equal(b, b + sizeof b, dados.begin() + tabela[pedacos - 2])) << c.nome;
         a->fechar(a);
     }
-    // A damaged chunk reads as zeros past what decoded, and is flagged.
+    // The intact stream reads whole, and logs nothing while reading.
     Memoria m;
-    m.bytes = comBytes(5, 40, 2);
-    _arquivo* a = ler(&m);
-    ASSERT_NE(a, nullptr);
-    Bytes tudo = lerTudo(a);
-    EXPECT_EQ(tudo.size(), dados.size());
-    EXPECT_EQ(ARQUIVO_xz_danificado(a), 'S');
-    a->fechar(a);
     m.bytes = bom;
-    a = ler(&m);
-    lerTudo(a);
-    EXPECT_EQ(ARQUIVO_xz_danificado(a), 'N');
+    _arquivo* a = ler(&m);
+    testing::internal::CaptureStderr();
+    arquivo_iniciar('S');
+    EXPECT_TRUE(lerTudo(a) == dados);
+    arquivo_iniciar('N');
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("danificado"), std::string::npos) << log;
     a->fechar(a);
+}
+
+// A chunk never holds more than ARQUIVO_XZ_DADOS_MAXIMO data bytes: a table that claims more
+// is refused at opening, and a chunk that decodes to more than its table says is damaged. Either
+// way reading costs bounded memory, however much the chunk would decode to.
+TEST(ArquivoXZ, BombaDeDescompressaoNaoPassaDoTeto) {
+    const uint64_t zeros = 256u << 20;
+    struct Caso {
+        const char* nome;
+        uint32_t declarado;
+        bool abre;
+    } casos[] = {
+        {"a tabela diz a verdade", (uint32_t)zeros, false},
+        {"a tabela diz um byte alem do teto", ARQUIVO_XZ_DADOS_MAXIMO + 1, false},
+        {"a tabela diz o teto", ARQUIVO_XZ_DADOS_MAXIMO, true},
+        {"a tabela diz pouco", 1000, true},
+    };
+    Bytes bomba = bombaXZ(zeros, {}, 0);
+    ASSERT_LT(bomba.size(), 65540u);
+    for (const Caso& c : casos) {
+        Memoria m;
+        m.bytes = bomba;
+        for (int b = 0; b < 4; b++)
+            m.bytes[m.bytes.size() - 4 + b] = (unsigned char)(c.declarado >> (8 * b));
+        _arquivo* fonte = abrirMemoria(&m, 'S');
+        _arquivo* a = arquivo_lerXZ(fonte);
+        ASSERT_EQ(a != nullptr, c.abre) << c.nome;
+        if (!a) {
+            fonte->fechar(fonte);
+            continue;
+        }
+        Bytes lido = lerTudo(a, 1 << 20);
+        EXPECT_EQ(lido.size(), 0u) << c.nome;
+        EXPECT_LE(ARQUIVO_xz_memoria(a), ARQUIVO_XZ_DADOS_MAXIMO + 2 * PEDACO) << c.nome;
+        a->fechar(a);
+    }
+}
+
+// The writer keeps to the cap however well the data compresses, and every chunk but the last
+// still takes exactly 65536 stored bytes.
+TEST(ArquivoXZ, OEscritorRespeitaOTeto) {
+    for (Bytes dados : {Bytes(5u << 20, 0), repetitivos(3u << 20), misturados(2u << 20, 35)}) {
+        Bytes guardado = comprimir(dados, 1 << 20);
+        conferirFormato(guardado, dados);
+        size_t pedacos = (guardado.size() + 65539) / 65540,
+               inicioTabela = guardado.size() - 4 * pedacos;
+        uint32_t anterior = 0;
+        for (size_t k = 0; k < pedacos; k++) {
+            uint32_t fim = numero(&guardado[inicioTabela + 4 * k]);
+            EXPECT_LE(fim - anterior, ARQUIVO_XZ_DADOS_MAXIMO) << k;
+            anterior = fim;
+        }
+        EXPECT_GE(pedacos, dados.size() / ARQUIVO_XZ_DADOS_MAXIMO);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Platform files, the clipboard, the resource archive start-up and Recurso.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,7 +33,7 @@ class Pasta : public Arquivos {
     void gravar(const char* nome, const Bytes& bytes) {
         FILE* f = fopen(nome, "wb");
         ASSERT_NE(f, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
     }
     std::string pasta, anterior;
@@ -135,19 +136,80 @@ TEST_F(Pasta, RecursosDoArquivo) {
     delete outro;
 }
 
-TEST_F(Pasta, ArquivoIlegivelAindaIniciaSemRecursos) {
-    Memoria m;
-    escreverArquivo(&m, {{"a", Bytes(100, 1)}}, (const unsigned char*)"outra chave 1234");
-    gravar("recursos.dad", m.bytes);
+// An archive the chain cannot open fails the start-up as a missing one does.
+TEST_F(Pasta, ArquivoQueACadeiaNaoAbreFalhaComoUmAusente) {
+    for (const auto& caso : arquivosQueNaoAbrem()) {
+        gravar("recursos.dad", caso.second);
+        testing::internal::CaptureStderr();
+        char* erro = plataforma_iniciar('S');
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(erro, "Erro ao abrir arquivo de recursos") << caso.first;
+        EXPECT_NE(log.find("PLATAFORMA - Erro ao abrir arquivo de recursos\n"), std::string::npos)
+            << caso.first << ": " << log;
+        EXPECT_EQ(log.find("dulo de plataforma iniciado com sucesso"), std::string::npos)
+            << caso.first;
+        Recurso* r = plataforma_pegarRecurso("a.png");
+        EXPECT_EQ(r->getSize(), 0) << caso.first;
+        delete r;
+    }
+    // A folder by that name, and a key of the wrong length, too.
+    ASSERT_EQ(unlink("recursos.dad"), 0);
+    ASSERT_EQ(mkdir("recursos.dad", 0755), 0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(plataforma_iniciar('S'), nullptr);
+    EXPECT_STREQ(plataforma_iniciar('S'), "Erro ao abrir arquivo de recursos");
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("PLATAFORMA - M\xf3"
-                       "dulo de plataforma iniciado com sucesso\n"),
-              std::string::npos);
-    Recurso* r = plataforma_pegarRecurso("a");
-    EXPECT_EQ(r->getSize(), 0);
-    delete r;
+    EXPECT_NE(log.find("PLATAFORMA - Erro ao abrir arquivo:\nPLATAFORMA - Is a directory\n"),
+              std::string::npos)
+        << log;
+    ASSERT_EQ(rmdir("recursos.dad"), 0);
+    Memoria m;
+    escreverArquivo(&m, {{"a.png", Bytes(100, 1)}}, plataforma_chaveRecursos());
+    gravar("recursos.dad", m.bytes);
+    ASSERT_EQ(plataforma_iniciar('N'), nullptr);
+    plataforma_iniciar('N');
+}
+
+// A member that is not there logs one line naming it; one that is damaged reads short and the
+// compressed layer says why. Neither stops anything.
+TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
+    Membros membros = {{"inteiro.png", misturados(3000, 12)},
+                       {"danificado.png", misturados(700000, 13)}};
+    Bytes comprimido = conteudoComprimido(membros);
+    std::vector<uint32_t> tabela = tabelaDePedacos(comprimido);
+    ASSERT_GE(tabela.size(), 3u);
+    for (size_t k = 65536 + 500; k < 65536 + 800; k++) comprimido[k] ^= 0xa5; // the second chunk
+    gravar("recursos.dad", emAES(comprimido, plataforma_chaveRecursos()));
+    ASSERT_EQ(plataforma_iniciar('N'), nullptr);
+    testing::internal::CaptureStderr();
+    arquivo_iniciar('S');
+    plataforma_iniciar('S');
+    std::string inicio = testing::internal::GetCapturedStderr();
+    struct Caso {
+        const char* nome;
+        sf::Int64 tamanho, lidos;
+        const char* linha; // the log line the read gives
+    } casos[] = {
+        {"ausente.png", 0, 0, "PLATAFORMA - Recurso n\xe3o encontrado no arquivo: ausente.png\n"},
+        {"inteiro.png", 3000, 3000, nullptr},
+        {"danificado.png", 700000, tabela[0] - 3000,
+         "ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; Valor: 1\n"},
+    };
+    for (const Caso& c : casos) {
+        testing::internal::CaptureStderr();
+        Recurso* r = plataforma_pegarRecurso(c.nome);
+        EXPECT_EQ(r->getSize(), c.tamanho) << c.nome;
+        Bytes b(800000);
+        sf::Int64 lidos = 0, n;
+        while ((n = r->read(b.data() + lidos, (sf::Int64)b.size() - lidos)) > 0) lidos += n;
+        delete r;
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lidos, c.lidos) << c.nome;
+        if (c.linha)
+            EXPECT_NE(log.find(c.linha), std::string::npos) << c.nome << ": " << log;
+        else
+            EXPECT_EQ(log.find("ARQUIVO - Leitura"), std::string::npos) << c.nome << ": " << log;
+    }
+    arquivo_iniciar('N');
     plataforma_iniciar('N');
 }
 

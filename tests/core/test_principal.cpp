@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "arquivo/arquivo_fixture.h"
+#include "arquivo/processo.h"
 
 namespace {
 
@@ -85,6 +90,85 @@ TEST(Principal, ChavesEmQualquerOrdemEIgnoraParecidas) {
             << c.argumentos;
         EXPECT_EQ(s.status, 1) << c.argumentos;
     }
+}
+
+// --- With an archive in the folder ---
+
+class ComArquivo : public teste::Arquivos {
+  protected:
+    void SetUp() override {
+        Arquivos::SetUp();
+        char modelo[] = "/tmp/zembrasca-principal-XXXXXX";
+        ASSERT_NE(mkdtemp(modelo), nullptr);
+        pasta = modelo;
+    }
+    void TearDown() override { EXPECT_EQ(system(("rm -rf '" + pasta + "'").c_str()), 0); }
+    void gravar(const teste::Bytes& b) {
+        FILE* f = fopen((pasta + "/recursos.dad").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
+        fclose(f);
+    }
+    // The game in the folder; a game that does start is killed after a while.
+    teste::Processo jogar(const std::string& argumentos) {
+        return teste::rodarProcesso(pasta, std::string("timeout -s KILL 20 ") + MOTOR_BINARIO_JOGO +
+                                               " " + argumentos);
+    }
+    std::string pasta;
+};
+
+// A recursos.dad that the chain cannot open is the start-up failure a missing one is: its
+// error line and exit status 1, never a game with nothing to show; and in bounded memory.
+TEST_F(ComArquivo, ArquivoQueNaoAbreSaiComFalha) {
+    long base = jogar("").picoKB;
+    ASSERT_GT(base, 0);
+    for (const auto& caso : teste::arquivosQueNaoAbrem()) {
+        gravar(caso.second);
+        teste::Processo p = jogar("");
+        EXPECT_EQ(p.erro, "Erro ao abrir arquivo de recursos\n") << caso.first;
+        EXPECT_EQ(p.status, 1) << caso.first;
+        EXPECT_LT(p.picoKB, base + 32 * 1024) << caso.first;
+    }
+    // With the log: the layer that refused it, then the same lines as a missing archive.
+    gravar(teste::arquivosQueNaoAbrem()[5].second); // a bit flipped under the directory
+    teste::Processo p = jogar("-log");
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.erro.find("ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; "
+                          "Valor: 0\n"),
+              std::string::npos)
+        << p.erro;
+    const char* fim = strstr(LOG_SEM_ARQUIVO, "PLATAFORMA - Erro ao abrir arquivo de recursos\n");
+    ASSERT_NE(fim, nullptr);
+    ASSERT_GE(p.erro.size(), strlen(fim));
+    EXPECT_EQ(p.erro.substr(p.erro.size() - strlen(fim)), fim);
+    // A folder named recursos.dad.
+    ASSERT_EQ(unlink((pasta + "/recursos.dad").c_str()), 0);
+    ASSERT_EQ(mkdir((pasta + "/recursos.dad").c_str(), 0755), 0);
+    p = jogar("");
+    EXPECT_EQ(p.erro, "Erro ao abrir arquivo de recursos\n");
+    EXPECT_EQ(p.status, 1);
+}
+
+// A member that is missing or damaged costs its picture, not the game: one line names it and
+// the scripted run goes on to its end.
+TEST_F(ComArquivo, MembroAusenteOuDanificadoNaoParaOJogo) {
+    // The player's picture, damaged from its first chunk on; every other picture is missing.
+    teste::Bytes comprimido =
+        teste::conteudoComprimido({{"template.png", teste::misturados(700000, 14)}});
+    for (size_t k = 500; k < 800; k++) comprimido[k] ^= 0xa5;
+    gravar(teste::emAES(comprimido, plataforma_chaveRecursos()));
+    FILE* f = fopen((pasta + "/fim.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("300 fim\n", f);
+    fclose(f);
+    teste::Processo p = jogar("-log -roteiro fim.txt");
+    EXPECT_EQ(p.status, 0) << p.erro.substr(0, 2000);
+    EXPECT_NE(p.erro.find("PLATAFORMA - Recurso n\xe3o encontrado no arquivo: fundo.png\n"),
+              std::string::npos);
+    EXPECT_NE(p.erro.find("ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; "
+                          "Valor: 0\n"),
+              std::string::npos);
+    EXPECT_EQ(p.erro.find("Erro ao abrir arquivo de recursos"), std::string::npos);
 }
 
 } // namespace
