@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -49,10 +50,19 @@ struct Partida {
     }
 };
 
-inline std::string pastaTemporaria() {
-    char modelo[] = "/tmp/zembrasca-jogo-XXXXXX";
-    return mkdtemp(modelo) ? modelo : "/tmp";
-}
+// A folder of its own under /tmp, removed with everything in it.
+struct PastaTemporaria {
+    std::string caminho;
+    PastaTemporaria() {
+        char modelo[] = "/tmp/zembrasca-jogo-XXXXXX";
+        caminho = mkdtemp(modelo) ? modelo : "";
+        EXPECT_FALSE(caminho.empty());
+    }
+    ~PastaTemporaria() {
+        if (!caminho.empty()) std::filesystem::remove_all(caminho);
+    }
+    std::string operator/(const std::string& nome) const { return caminho + "/" + nome; }
+};
 
 inline std::string lerArquivo(const std::string& caminho) {
     std::ifstream f(caminho, std::ios::binary);
@@ -65,16 +75,16 @@ inline std::string lerArquivo(const std::string& caminho) {
 // of the given size, capturing standard output and standard error.
 inline Partida rodar(const std::string& argumentos, const std::string& tela = "640x360",
                      const std::string& ambiente = "") {
-    std::string pasta = pastaTemporaria();
+    PastaTemporaria pasta;
     std::string comando = std::string("cd ") + MOTOR_DIR_BUILD + " && " + ambiente +
                           " ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 " + tela + "x24' " +
-                          MOTOR_BINARIO_JOGO + " " + argumentos + " >" + pasta + "/saida 2>" +
-                          pasta + "/erro";
+                          MOTOR_BINARIO_JOGO + " " + argumentos + " >" + (pasta / "saida") +
+                          " 2>" + (pasta / "erro");
     int st = system(comando.c_str());
     Partida p;
     p.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    p.saida = lerArquivo(pasta + "/saida");
-    p.erro = lerArquivo(pasta + "/erro");
+    p.saida = lerArquivo(pasta / "saida");
+    p.erro = lerArquivo(pasta / "erro");
     std::istringstream linhas(p.saida);
     std::string linha;
     while (std::getline(linhas, linha)) {
@@ -88,21 +98,14 @@ inline Partida rodar(const std::string& argumentos, const std::string& tela = "6
                 e.campos[campo.substr(0, igual)] = campo.substr(igual + 1);
         p.estados.push_back(e);
     }
-    unlink((pasta + "/saida").c_str());
-    unlink((pasta + "/erro").c_str());
-    rmdir(pasta.c_str());
     return p;
 }
 
 // A script given as text.
 inline Partida jogar(const std::string& roteiro, const std::string& tela = "640x360") {
-    std::string pasta = pastaTemporaria();
-    std::string caminho = pasta + "/roteiro.txt";
-    std::ofstream(caminho) << roteiro;
-    Partida p = rodar("-vsyncOff -roteiro " + caminho, tela);
-    unlink(caminho.c_str());
-    rmdir(pasta.c_str());
-    return p;
+    PastaTemporaria pasta;
+    std::ofstream(pasta / "roteiro.txt") << roteiro;
+    return rodar("-vsyncOff -roteiro " + (pasta / "roteiro.txt"), tela);
 }
 
 inline std::string roteiroGuardado(const std::string& nome) {
@@ -117,7 +120,7 @@ inline Partida jogarArquivo(const std::string& nome, const std::string& tela = "
 // A kept script with a picture and a state line added at each of the given times (ascending);
 // the pictures are saved in pasta as <time>.png.
 inline Partida jogarComFotos(const std::string& nome, const std::vector<long>& tempos,
-                             const std::string& pasta) {
+                             const PastaTemporaria& pasta) {
     std::istringstream entrada(lerArquivo(roteiroGuardado(nome)));
     std::string roteiro, linha;
     size_t proxima = 0;
@@ -130,7 +133,7 @@ inline Partida jogarComFotos(const std::string& nome, const std::vector<long>& t
                (tempos[proxima] < std::stol(linha) || fim);
              proxima++) {
             std::string t = std::to_string(tempos[proxima]);
-            roteiro += t + " foto " + pasta + "/" + t + ".png\n" + t + " estado\n";
+            roteiro += t + " foto " + (pasta / (t + ".png")) + "\n" + t + " estado\n";
         }
         roteiro += linha + "\n";
     }

@@ -27,17 +27,15 @@ struct Rodada {
 // Room 1: falling to the floor at the start (the outlines come over the logo), standing on the
 // button at 7500.
 Rodada jogarNaSala1(const std::string& ambiente) {
-    std::string pasta = pastaTemporaria();
-    std::string roteiro = "300 foto " + pasta + "/300.png\n300 estado\n"
+    jogo::PastaTemporaria pasta;
+    std::string roteiro = "300 foto " + (pasta / "300.png") + "\n300 estado\n"
                           "5100 aperta Right\n5200 aperta Space\n5300 solta Space\n5575 solta Right\n"
-                          "7500 foto " + pasta + "/7500.png\n7500 estado\n7500 fim\n";
-    std::ofstream(pasta + "/roteiro.txt") << roteiro;
+                          "7500 foto " + (pasta / "7500.png") + "\n7500 estado\n7500 fim\n";
+    std::ofstream(pasta / "roteiro.txt") << roteiro;
     Rodada r;
-    r.partida = jogo::rodar("-vsyncOff -roteiro " + pasta + "/roteiro.txt", "1280x720", ambiente);
-    EXPECT_TRUE(r.noAr.loadFromFile(pasta + "/300.png"));
-    EXPECT_TRUE(r.noBotao.loadFromFile(pasta + "/7500.png"));
-    for (const char* f : {"/roteiro.txt", "/300.png", "/7500.png"}) unlink((pasta + f).c_str());
-    rmdir(pasta.c_str());
+    r.partida = jogo::rodar("-vsyncOff -roteiro " + (pasta / "roteiro.txt"), "1280x720", ambiente);
+    EXPECT_TRUE(r.noAr.loadFromFile(pasta / "300.png"));
+    EXPECT_TRUE(r.noBotao.loadFromFile(pasta / "7500.png"));
     return r;
 }
 

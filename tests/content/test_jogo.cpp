@@ -41,9 +41,9 @@ double vermelhidao(const sf::Image& imagem) {
     return n ? soma / n : 0;
 }
 
-sf::Image foto(const std::string& pasta, long t) {
+sf::Image foto(const PastaTemporaria& pasta, long t) {
     sf::Image imagem;
-    EXPECT_TRUE(imagem.loadFromFile(pasta + "/" + std::to_string(t) + ".png")) << t;
+    EXPECT_TRUE(imagem.loadFromFile(pasta / (std::to_string(t) + ".png"))) << t;
     return imagem;
 }
 
@@ -111,7 +111,7 @@ TEST(Jogo, AndarVirarEPular) {
 }
 
 TEST(Jogo, SaidaPelasTresSalas) {
-    std::string pasta = pastaTemporaria();
+    PastaTemporaria pasta;
     Partida p = jogarComFotos("final_saida.txt", {33500, 38900, 92000}, pasta);
     ASSERT_EQ(p.status, 0) << p.erro;
     EXPECT_EQ(p.em(2000).s("parado"), "S");
@@ -159,7 +159,7 @@ TEST(Jogo, SaidaPelasTresSalas) {
 }
 
 TEST(Jogo, LugarEscondido) {
-    std::string pasta = pastaTemporaria();
+    PastaTemporaria pasta;
     Partida p = jogarComFotos("final_escondido.txt", {93000}, pasta);
     ASSERT_EQ(p.status, 0) << p.erro;
     // The door of room 2's tunnel stayed shut: the last key opens the hidden door.
@@ -175,7 +175,7 @@ TEST(Jogo, LugarEscondido) {
 }
 
 TEST(Jogo, MorteNumBecoSemSaida) {
-    std::string pasta = pastaTemporaria();
+    PastaTemporaria pasta;
     Partida p = jogarComFotos("morte_beco.txt", {36500}, pasta);
     ASSERT_EQ(p.status, 0) << p.erro;
     EXPECT_EQ(p.em(16000).n("chaves"), 1);
@@ -194,7 +194,7 @@ TEST(Jogo, MorteNumBecoSemSaida) {
 }
 
 TEST(Jogo, MorteNumaQuedaDura) {
-    std::string pasta = pastaTemporaria();
+    PastaTemporaria pasta;
     Partida p = jogarComFotos("morte_queda.txt", {46600, 47100, 61000}, pasta);
     ASSERT_EQ(p.status, 0) << p.erro;
     // Landing faster than 800: the red flash, then nine heartbeats down to 50.

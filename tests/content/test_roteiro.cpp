@@ -30,20 +30,16 @@ TEST(Roteiro, RoteiroRuimERecusadoAntesDeComecar) {
         {"arquivo ausente", nullptr, "arquivo de roteiro nao encontrado"},
     };
     for (const RoteiroRuim& c : casos) {
-        std::string pasta = pastaTemporaria();
-        std::string caminho = pasta + "/roteiro.txt";
-        if (c.texto) std::ofstream(caminho) << c.texto;
+        PastaTemporaria pasta;
+        if (c.texto) std::ofstream(pasta / "roteiro.txt") << c.texto;
         // No display: a refused script never gets as far as opening a window.
-        std::string comando = std::string(MOTOR_BINARIO_JOGO) + " -roteiro " + caminho +
-                              " 2>" + pasta + "/erro >/dev/null";
+        std::string comando = std::string(MOTOR_BINARIO_JOGO) + " -roteiro " +
+                              (pasta / "roteiro.txt") + " 2>" + (pasta / "erro") + " >/dev/null";
         int st = system(comando.c_str());
-        std::string erro = lerArquivo(pasta + "/erro");
+        std::string erro = lerArquivo(pasta / "erro");
         EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << c.nome;
         EXPECT_NE(erro.find(c.mensagem), std::string::npos) << c.nome << ": " << erro;
         EXPECT_EQ(erro.compare(0, 11, "zembrasca: "), 0) << c.nome << ": " << erro;
-        unlink(caminho.c_str());
-        unlink((pasta + "/erro").c_str());
-        rmdir(pasta.c_str());
     }
     int st = system((std::string(MOTOR_BINARIO_JOGO) + " -roteiro 2>/dev/null").c_str());
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2);
@@ -76,8 +72,8 @@ TEST(Roteiro, MesmoRoteiroMesmasLinhas) {
 // A person plays (keys sent to the window in real time) under -gravar; Ctrl+C ends the
 // recording like closing the window, printing the last state, which its replay reproduces.
 TEST(Roteiro, GravacaoRepeteOMesmoJogo) {
-    std::string pasta = pastaTemporaria();
-    std::string gravacao = pasta + "/gravado.txt";
+    PastaTemporaria pasta;
+    std::string gravacao = pasta / "gravado.txt";
     std::string jogador =
         "'" + std::string(MOTOR_BINARIO_JOGO) + " -vsyncOff -gravar " + gravacao +
         " 2>/dev/null & pid=$!; w=$(xdotool search --sync --name Zembrasca | head -1); "
@@ -87,7 +83,7 @@ TEST(Roteiro, GravacaoRepeteOMesmoJogo) {
     std::string comando = std::string("cd ") + MOTOR_DIR_BUILD +
                           " && ALSOFT_DRIVERS=null timeout 120 xvfb-run -a -s '-screen 0 "
                           "640x360x24' sh -c " +
-                          jogador + " >" + pasta + "/saida";
+                          jogador + " >" + (pasta / "saida");
     int st = system(comando.c_str());
     ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
     std::string gravado = lerArquivo(gravacao);
@@ -96,14 +92,11 @@ TEST(Roteiro, GravacaoRepeteOMesmoJogo) {
         EXPECT_NE(gravado.find(linha), std::string::npos) << linha << " in\n" << gravado;
     EXPECT_EQ(gravado.substr(gravado.size() - 4), "fim\n");
 
-    std::string final = lerArquivo(pasta + "/saida");
+    std::string final = lerArquivo(pasta / "saida");
     Partida repetida = rodar("-vsyncOff -roteiro " + gravacao);
     ASSERT_EQ(repetida.status, 0) << repetida.erro;
     EXPECT_EQ(repetida.saida, final);
     EXPECT_EQ(final.compare(0, 2, "t="), 0) << final;
-    unlink(gravacao.c_str());
-    unlink((pasta + "/saida").c_str());
-    rmdir(pasta.c_str());
 }
 
 } // namespace
