@@ -177,6 +177,24 @@ void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawab
     janela->setView(VIDEO_vistaTela());
 }
 
+static bool VIDEO_vistaVe(const sf::View& vista, const sf::FloatRect& limites) {
+    // The view's own transform takes what it shows to the square from -1 to 1.
+    return vista.getTransform().transformRect(limites).intersects(sf::FloatRect(-1, -1, 2, 2));
+}
+
+bool VIDEO_visivelNasVistas(const _video_impressao* impressao, const sf::FloatRect& limites) {
+    sf::RenderWindow* janela = video.janela;
+    if (!janela) return false;
+    unsigned vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
+    if (impressao->entidade <= 1 || vistas == 0) return VIDEO_vistaVe(janela->getView(), limites);
+    for (unsigned i = 1; i <= vistas; i++) {
+        auto* vista =
+            (_video_vista*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, video.vistas, i);
+        if (vista && VIDEO_vistaVe(*vista->vista, limites)) return true;
+    }
+    return false;
+}
+
 // --- Placement ---
 
 void VIDEO_montarPoligono(const _video_impressao* impressao, unsigned comprimento,

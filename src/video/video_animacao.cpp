@@ -1,4 +1,5 @@
 // Animations: one frame of a sprite sheet, chosen by quadroX and quadroY, optionally cut.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -167,6 +168,16 @@ char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* anima
     if (corte != 0) VIDEO_cortar(&p, impressao->rotacao, corte);
     if (p.quantidade < 3) return nullptr;
     sf::RenderStates estados(VIDEO_transformar(impressao, &p, X, Y, R));
+    // Out of every view: no upload either until it comes into sight, so a level's far rooms
+    // cost nothing at start-up.
+    float x0 = p.cantos[0].x, x1 = x0, y0 = p.cantos[0].y, y1 = y0;
+    for (int k = 1; k < p.quantidade; k++) {
+        x0 = std::min(x0, p.cantos[k].x), x1 = std::max(x1, p.cantos[k].x);
+        y0 = std::min(y0, p.cantos[k].y), y1 = std::max(y1, p.cantos[k].y);
+    }
+    sf::FloatRect limites(x0, y0, x1 - x0, y1 - y0);
+    if (!VIDEO_visivelNasVistas(impressao, estados.transform.transformRect(limites)))
+        return nullptr;
 
     // One upload per texture serves every animation and copy of it.
     if (animacao->atualizada != 'S') {

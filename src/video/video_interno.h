@@ -232,6 +232,8 @@ sf::Color VIDEO_cor(const _video_impressao* impressao);
 // Draws with the screen view, or through every active view for drawables bound to entities.
 void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
                              const sf::RenderStates& estados);
+// Whether any of those views (or the screen) sees some of limites, given in drawing space.
+bool VIDEO_visivelNasVistas(const _video_impressao* impressao, const sf::FloatRect& limites);
 sf::View VIDEO_vistaTela();
 
 // Colour in its text form, and packed as 0xRRGGBB (the registry value of property 33).

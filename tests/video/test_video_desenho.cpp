@@ -400,6 +400,34 @@ TEST_F(VideoTeste, DuasCamerasDividemAJanela) {
     }));
 }
 
+// Something no view shows is neither drawn nor uploaded; it is as soon as it comes into sight.
+TEST_F(VideoTeste, ForaDeVistaNaoSobeATextura) {
+    abrirJanela();
+    moverCorpo(2, 30000, 10000);
+    moverCorpo(3, 90000, 10000);
+    unsigned camera = video_criarCamera();
+    video_camera_adicionarReferencia(camera, video_criarReferencia(2));
+    unsigned livre = animacao("v.png", lisa(20, 20, sf::Color::Red));
+    unsigned ligada = animacao("g.png", lisa(20, 20, sf::Color::Green));
+    impressao(livre)->x = -4000;     // left of the screen
+    impressao(ligada)->entidade = 3; // far right of the camera's view
+    auto subiu = [&](unsigned i) {
+        return VIDEO_pegarTextura(((_video_animacao*)impressao(i)->dados)->textura)->grafica;
+    };
+    video_atualizar(16);
+    EXPECT_EQ(nullptr, subiu(livre));
+    EXPECT_EQ(nullptr, subiu(ligada));
+    // A corner inside is enough.
+    impressao(livre)->x = -190;
+    moverCorpo(3, 30000 + 6390, 10000);
+    video_atualizar(16);
+    sf::Image q = quadro();
+    EXPECT_NE(nullptr, subiu(livre));
+    EXPECT_NE(nullptr, subiu(ligada));
+    EXPECT_TRUE(pixel(q, 0, 0, sf::Color::Red));
+    EXPECT_TRUE(pixel(q, 1279, 360, sf::Color::Green));
+}
+
 TEST_F(VideoTeste, NovaTexturaEsticadaAoTamanhoAntigo) {
     abrirJanela();
     unsigned a = animacao("v.png", lisa(20, 20, sf::Color::Red));
