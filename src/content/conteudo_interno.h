@@ -113,8 +113,8 @@ unsigned CONTEUDO_animacao(const char* imagem, unsigned quadrosX, unsigned quadr
 // A free, screen-sized overlay at a transparency.
 unsigned CONTEUDO_sobreposicao(const char* imagem, longo camada, longo transparencia);
 // Attaches the figures of a table to a body, offset by (dx, dy).
-void CONTEUDO_anexar(unsigned corpo, const _nivel_figura* figuras, size_t quantidade,
-                     longo dx = 0, longo dy = 0);
+void CONTEUDO_anexar(unsigned corpo, const _nivel_figura* figuras, size_t quantidade, longo dx = 0,
+                     longo dy = 0);
 unsigned CONTEUDO_criarFigura(const _nivel_figura& figura);
 // A `vazio` body at an offset from an entity, with plataforma and figures.
 unsigned CONTEUDO_vazio(unsigned perto, longo x, longo y, longo plataforma,
@@ -148,6 +148,8 @@ void CONTEUDO_cancelarColisao();
 // Attaches the room's pictures; their ids, in table order, go to ids (may be null).
 void SALA_desenhar(unsigned sala, const _nivel_desenho* desenhos, size_t quantidade,
                    unsigned* ids = nullptr);
+// A moving block at its place in the room, with its travel, started.
+unsigned SALA_criarBloco(unsigned sala, ConteudoModelo modelo, const _nivel_bloco& bloco);
 // The chamber: a sensor body whose collisions call the room's "camara".
 void SALA_criarCamara(unsigned sala, _nivel_ponto onde, const _nivel_figura& area);
 void SALA_camara(unsigned sala);
@@ -163,8 +165,7 @@ unsigned CONTEUDO_controlador();
 
 // --- Named functions, one per (model, name) ---
 
-#define CONTEUDO_FUNCAO(modelo, nome) \
-    void* CONTEUDO_##modelo##_##nome([[maybe_unused]] unsigned id)
+#define CONTEUDO_FUNCAO(modelo, nome) void* CONTEUDO_##modelo##_##nome([[maybe_unused]] unsigned id)
 
 CONTEUDO_FUNCAO(jogador, inicio);
 CONTEUDO_FUNCAO(jogador, pressionar);

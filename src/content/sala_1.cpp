@@ -13,10 +13,8 @@ CONTEUDO_FUNCAO(sala_1, inicio) {
 
     CONTEUDO_criar(MODELO_JOGADOR, x + SALA1_JOGADOR.x, y + SALA1_JOGADOR.y);
 
-    unsigned bloco = CONTEUDO_criar(MODELO_BLOCO_HORIZONTAL, x + SALA1_BLOCO.x, y + SALA1_BLOCO.y);
+    unsigned bloco = SALA_criarBloco(s, MODELO_BLOCO_HORIZONTAL, SALA1_BLOCO);
     CONTEUDO_mudarVar(s, "bloco", bloco);
-    CONTEUDO_mudarVar(bloco, "dist", SALA1_BLOCO.distancia);
-    CONTEUDO_chamar(bloco, "iniciar");
     unsigned botao = CONTEUDO_criar(MODELO_BOTAO, x + SALA1_BOTAO.x, y + SALA1_BOTAO.y);
     CONTEUDO_mudarElemento(botao, "blocos", 1, bloco);
 

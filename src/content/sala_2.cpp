@@ -10,28 +10,24 @@ CONTEUDO_FUNCAO(sala_2, inicio) {
     CONTEUDO_anexar(s, SALA2_CHAO, nivel_tamanho(SALA2_CHAO));
     CONTEUDO_vazio(s, 0, 0, 0, SALA2_PAREDES, nivel_tamanho(SALA2_PAREDES));
 
-    CONTEUDO_mudarVar(s, "porta", CONTEUDO_criar(MODELO_PORTA, x + SALA2_PORTA.x, y + SALA2_PORTA.y));
+    CONTEUDO_mudarVar(s, "porta",
+                      CONTEUDO_criar(MODELO_PORTA, x + SALA2_PORTA.x, y + SALA2_PORTA.y));
 
-    unsigned coluna = CONTEUDO_criar(MODELO_BLOCO_VERTICAL, x + SALA2_BLOCO.x, y + SALA2_BLOCO.y);
+    unsigned coluna = SALA_criarBloco(s, MODELO_BLOCO_VERTICAL, SALA2_BLOCO);
     CONTEUDO_mudarVar(s, "bloco", coluna);
-    CONTEUDO_mudarVar(coluna, "dist", SALA2_BLOCO.distancia);
-    CONTEUDO_chamar(coluna, "iniciar");
 
-    unsigned baixo = CONTEUDO_criar(MODELO_ALAVANCA, x + SALA2_ALAVANCA_BAIXO.x,
-                                    y + SALA2_ALAVANCA_BAIXO.y);
+    unsigned baixo =
+        CONTEUDO_criar(MODELO_ALAVANCA, x + SALA2_ALAVANCA_BAIXO.x, y + SALA2_ALAVANCA_BAIXO.y);
     CONTEUDO_mudarElemento(baixo, "blocos", 1, coluna);
-    unsigned cima = CONTEUDO_criar(MODELO_ALAVANCA, x + SALA2_ALAVANCA_CIMA.x,
-                                   y + SALA2_ALAVANCA_CIMA.y);
+    unsigned cima =
+        CONTEUDO_criar(MODELO_ALAVANCA, x + SALA2_ALAVANCA_CIMA.x, y + SALA2_ALAVANCA_CIMA.y);
     CONTEUDO_mudarElemento(cima, "blocos", 1, coluna);
     CONTEUDO_mudarElemento(baixo, "alavancas", 1, cima);
     CONTEUDO_mudarElemento(cima, "alavancas", 1, baixo);
 
     CONTEUDO_criar(MODELO_BAU, x + SALA2_BAU.x, y + SALA2_BAU.y);
 
-    unsigned alto = CONTEUDO_criar(MODELO_BLOCO_VERTICAL, x + SALA2_BLOCO_ALTO.x,
-                                   y + SALA2_BLOCO_ALTO.y);
-    CONTEUDO_mudarVar(alto, "dist", SALA2_BLOCO_ALTO.distancia);
-    CONTEUDO_chamar(alto, "iniciar");
+    unsigned alto = SALA_criarBloco(s, MODELO_BLOCO_VERTICAL, SALA2_BLOCO_ALTO);
     CONTEUDO_mudarElemento(baixo, "blocos", 2, alto);
     CONTEUDO_mudarElemento(cima, "blocos", 2, alto);
 

@@ -5,7 +5,8 @@
 CONTEUDO_FUNCAO(sala_3, inicio) {
     unsigned s = id;
     longo x = CONTEUDO_corpo(s, CORPO_X), y = CONTEUDO_corpo(s, CORPO_Y);
-    CONTEUDO_mudarVar(0, "porta_3", CONTEUDO_criar(MODELO_PORTA, x + SALA3_PORTA.x, y + SALA3_PORTA.y));
+    CONTEUDO_mudarVar(0, "porta_3",
+                      CONTEUDO_criar(MODELO_PORTA, x + SALA3_PORTA.x, y + SALA3_PORTA.y));
 
     unsigned desenhos[nivel_tamanho(SALA3_DESENHOS)];
     SALA_desenhar(s, SALA3_DESENHOS, nivel_tamanho(SALA3_DESENHOS), desenhos);
@@ -15,27 +16,21 @@ CONTEUDO_FUNCAO(sala_3, inicio) {
     CONTEUDO_mudarVar(s, "plataforma", 1);
     CONTEUDO_vazio(s, 0, 0, 0, SALA3_PAREDES, nivel_tamanho(SALA3_PAREDES));
 
-    auto bloco = [&](ConteudoModelo modelo, const _nivel_bloco& b) {
-        unsigned k = CONTEUDO_criar(modelo, x + b.x, y + b.y);
-        CONTEUDO_mudarVar(k, "dist", b.distancia);
-        CONTEUDO_chamar(k, "iniciar");
-        return k;
-    };
-    unsigned esquerda = bloco(MODELO_BLOCO_HORIZONTAL, SALA3_BLOCO_ESQUERDA);
-    unsigned meio = bloco(MODELO_BLOCO_VERTICAL, SALA3_BLOCO_MEIO);
+    unsigned esquerda = SALA_criarBloco(s, MODELO_BLOCO_HORIZONTAL, SALA3_BLOCO_ESQUERDA);
+    unsigned meio = SALA_criarBloco(s, MODELO_BLOCO_VERTICAL, SALA3_BLOCO_MEIO);
     CONTEUDO_mudarVar(s, "bloco", meio);
 
     unsigned baixo = CONTEUDO_criar(MODELO_BOTAO, x + SALA3_BOTAO_BAIXO.x, y + SALA3_BOTAO_BAIXO.y);
     CONTEUDO_mudarElemento(baixo, "blocos", 1, esquerda);
     CONTEUDO_mudarElemento(baixo, "blocos", 2, meio);
-    unsigned direita = bloco(MODELO_BLOCO_HORIZONTAL, SALA3_BLOCO_DIREITA);
+    unsigned direita = SALA_criarBloco(s, MODELO_BLOCO_HORIZONTAL, SALA3_BLOCO_DIREITA);
     CONTEUDO_mudarElemento(baixo, "blocos", 3, direita);
 
     unsigned cima = CONTEUDO_criar(MODELO_BOTAO, x + SALA3_BOTAO_CIMA.x, y + SALA3_BOTAO_CIMA.y);
     CONTEUDO_mudarElemento(cima, "blocos", 1, esquerda);
     CONTEUDO_mudarElemento(cima, "blocos", 2, meio);
     CONTEUDO_mudarElemento(cima, "blocos", 3, direita);
-    unsigned alto = bloco(MODELO_BLOCO_HORIZONTAL, SALA3_BLOCO_ALTO);
+    unsigned alto = SALA_criarBloco(s, MODELO_BLOCO_HORIZONTAL, SALA3_BLOCO_ALTO);
     CONTEUDO_mudarElemento(baixo, "blocos", 4, alto);
     CONTEUDO_mudarElemento(cima, "blocos", 4, alto);
 

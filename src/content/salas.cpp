@@ -16,6 +16,14 @@ void SALA_desenhar(unsigned sala, const _nivel_desenho* desenhos, size_t quantid
     }
 }
 
+unsigned SALA_criarBloco(unsigned sala, ConteudoModelo modelo, const _nivel_bloco& b) {
+    unsigned bloco = CONTEUDO_criar(modelo, CONTEUDO_corpo(sala, CORPO_X) + b.x,
+                                    CONTEUDO_corpo(sala, CORPO_Y) + b.y);
+    CONTEUDO_mudarVar(bloco, "dist", b.distancia);
+    CONTEUDO_chamar(bloco, "iniciar");
+    return bloco;
+}
+
 void SALA_criarCamara(unsigned sala, _nivel_ponto onde, const _nivel_figura& area) {
     unsigned camara = CONTEUDO_vazio(sala, onde.x, onde.y, 0, &area, 1);
     fisica_tratarColisoes(sala, camara, "camara");

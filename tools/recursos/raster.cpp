@@ -122,24 +122,10 @@ void adicionarArco(std::vector<Ponto>& pts, Ponto c, float r, float ang0, float 
     }
 }
 
-uint32_t misturar(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    h *= 0x846ca68bu;
-    h ^= h >> 16;
-    return h;
-}
-
 float hashReal(int32_t x, int32_t y, uint32_t semente) {
-    uint32_t h = misturar(semente * 0x9e3779b9u + (uint32_t)x);
-    h = misturar(h ^ ((uint32_t)y * 0x85ebca6bu));
+    uint32_t h = ruido_misturar(semente * 0x9e3779b9u + (uint32_t)x);
+    h = ruido_misturar(h ^ ((uint32_t)y * 0x85ebca6bu));
     return (h >> 8) * (1.0f / 16777216.0f);
-}
-
-int modulo(int v, int p) {
-    int r = v % p;
-    return r < 0 ? r + p : r;
 }
 
 void caixaHorizontal(std::vector<float>& px, int w, int h, int raio, bool repetir) {
@@ -149,7 +135,7 @@ void caixaHorizontal(std::vector<float>& px, int w, int h, int raio, bool repeti
         float* linha = &px[(size_t)y * w * 4];
         std::copy(linha, linha + (size_t)w * 4, fila.begin());
         auto pegar = [&](int x, int c) -> float {
-            if (repetir) return fila[(size_t)modulo(x, w) * 4 + c];
+            if (repetir) return fila[(size_t)mat_modulo(x, w) * 4 + c];
             if (x < 0 || x >= w) return 0;
             return fila[(size_t)x * 4 + c];
         };
@@ -201,6 +187,11 @@ Cor cor_escurecer(Cor c, float fator) {
 
 Cor cor_alfa(Cor c, float alfa) {
     return Cor{c.r, c.g, c.b, alfa};
+}
+
+int mat_modulo(int v, int p) {
+    int r = v % p;
+    return r < 0 ? r + p : r;
 }
 
 float mat_limitar(float v, float lo, float hi) {
@@ -661,9 +652,12 @@ bool imagem_salvarPng(const Imagem& img, const std::string& caminho) {
                 int a = i >= (size_t)canais ? linha[i - canais] : 0, b = anterior[i];
                 int c = i >= (size_t)canais ? anterior[i - canais] : 0;
                 int previsto = 0;
-                if (f == 1) previsto = a;
-                else if (f == 2) previsto = b;
-                else if (f == 3) previsto = (a + b) / 2;
+                if (f == 1)
+                    previsto = a;
+                else if (f == 2)
+                    previsto = b;
+                else if (f == 3)
+                    previsto = (a + b) / 2;
                 else if (f == 4) {
                     int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
                     previsto = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
@@ -703,6 +697,15 @@ bool imagem_salvarPng(const Imagem& img, const std::string& caminho) {
 
 // --- noise ---
 
+uint32_t ruido_misturar(uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return h;
+}
+
 float ruido_valor(float x, float y, uint32_t semente, int periodoX, int periodoY) {
     float fx = std::floor(x), fy = std::floor(y);
     int ix = (int)fx, iy = (int)fy;
@@ -710,8 +713,8 @@ float ruido_valor(float x, float y, uint32_t semente, int periodoX, int periodoY
     tx = tx * tx * tx * (tx * (tx * 6 - 15) + 10);
     ty = ty * ty * ty * (ty * (ty * 6 - 15) + 10);
     auto canto = [&](int cx, int cy) {
-        if (periodoX > 0) cx = modulo(cx, periodoX);
-        if (periodoY > 0) cy = modulo(cy, periodoY);
+        if (periodoX > 0) cx = mat_modulo(cx, periodoX);
+        if (periodoY > 0) cy = mat_modulo(cy, periodoY);
         return hashReal(cx, cy, semente);
     };
     float a = canto(ix, iy), b = canto(ix + 1, iy);
@@ -736,7 +739,7 @@ float ruido_fbm(float x, float y, uint32_t semente, int oitavas, int periodoX, i
 
 float sorteio_real(Sorteio& s) {
     s.estado = s.estado * 1664525u + 1013904223u;
-    return (misturar(s.estado) >> 8) * (1.0f / 16777216.0f);
+    return (ruido_misturar(s.estado) >> 8) * (1.0f / 16777216.0f);
 }
 
 float sorteio_faixa(Sorteio& s, float lo, float hi) {

@@ -50,6 +50,7 @@ Cor cor_alfa(Cor c, float alfa);
 
 // Small maths.
 float mat_limitar(float v, float lo, float hi);
+int mat_modulo(int v, int p); // into 0..p-1, negatives too
 float mat_suave(float borda0, float borda1, float v);
 Ponto mat_somar(Ponto p, Ponto q);
 Ponto mat_escalar(Ponto p, float s);
@@ -117,6 +118,7 @@ std::vector<uint8_t> imagem_rgba8(const Imagem& img);
 bool imagem_salvarPng(const Imagem& img, const std::string& caminho);
 
 // Value noise in 0..1 on an integer lattice; a period > 0 wraps the lattice (seamless tiles).
+uint32_t ruido_misturar(uint32_t h); // a 32-bit hash finaliser
 float ruido_valor(float x, float y, uint32_t semente, int periodoX = 0, int periodoY = 0);
 // Fractal sum of octaves of value noise, in 0..1; periods double with each octave.
 float ruido_fbm(float x, float y, uint32_t semente, int oitavas, int periodoX = 0,

@@ -50,13 +50,8 @@ Imagem recursos_creditos1();
 Imagem recursos_creditos2();
 // The level: the wall tile, the rooms' rock and the final room's light (salas.cpp).
 Imagem recursos_parede();
-Imagem recursos_sala1a();
-Imagem recursos_sala1b();
-Imagem recursos_sala2a();
-Imagem recursos_sala2b();
-Imagem recursos_sala3a();
-Imagem recursos_sala3b();
-Imagem recursos_fim();
+// A room's rock, or the final room, by its picture's name (sala1a.png ... sala3b.png, fim.png).
+Imagem recursos_sala(const std::string& nome);
 Imagem recursos_fim2();
 Imagem recursos_branco();
 // The level's region (world pixels) as the game would draw it with everything at its start,

@@ -81,22 +81,8 @@ const Alvenaria& alvenaria() {
     return a;
 }
 
-int modulo(int v, int p) {
-    int r = v % p;
-    return r < 0 ? r + p : r;
-}
-
-uint32_t misturar(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    h *= 0x846ca68bu;
-    h ^= h >> 16;
-    return h;
-}
-
 float acaso(uint32_t a, uint32_t b) {
-    return (misturar(a * 0x9e3779b9u ^ misturar(b + 0x632be5abu)) >> 8) / 16777216.0f;
+    return (ruido_misturar(a * 0x9e3779b9u ^ ruido_misturar(b + 0x632be5abu)) >> 8) / 16777216.0f;
 }
 
 // Colours rounded to steps of 4 of 255: invisible in stone, and the big pictures shrink by
@@ -129,9 +115,9 @@ Pedra pedraDoLadrilho(Origem o, int x, int y) {
     const Alvenaria& a = alvenaria();
     int ly = y - o.y;
     int curso = (int)std::floor((float)ly / CURSO);
-    int c = modulo(curso, a.cursos);
+    int c = mat_modulo(curso, a.cursos);
     const std::vector<int>& ini = a.inicios[c];
-    int u = modulo(x - o.x, a.largura);
+    int u = mat_modulo(x - o.x, a.largura);
     // The last stone of a course wraps round to the first start.
     auto it = std::upper_bound(ini.begin(), ini.end(), u);
     int i = it == ini.begin() ? (int)ini.size() - 1 : (int)(it - ini.begin()) - 1;
@@ -164,7 +150,7 @@ struct Ruidos {
     int largura, altura;
     std::vector<float> lasca, rugosidade, mancha, escorrido, grao;
     float em(const std::vector<float>& campo, int lx, int ly) const {
-        return campo[(size_t)modulo(ly, altura) * largura + modulo(lx, largura)];
+        return campo[(size_t)mat_modulo(ly, altura) * largura + mat_modulo(lx, largura)];
     }
 };
 
@@ -235,7 +221,8 @@ Cor corAlvenaria(const Pedra& p, int x, int y) {
     if (matiz < 0.3f) c = cor_misturar(c, cor_hex(0x3b5653), 0.4f * (0.3f - matiz) / 0.3f);
     if (matiz > 0.82f) c = cor_misturar(c, cor_hex(0x7d5c3d), 0.5f * (matiz - 0.82f) / 0.18f);
     // Water has run down the wall in streaks.
-    c = cor_misturar(c, cor_hex(0x232827), 0.45f * mat_suave(0.55f, 0.8f, r.em(r.escorrido, lx, ly)));
+    c = cor_misturar(c, cor_hex(0x232827),
+                     0.45f * mat_suave(0.55f, 0.8f, r.em(r.escorrido, lx, ly)));
     c = luz > 0 ? cor_misturar(c, cor_hex(0xf0dcb8), 0.42f * luz)
                 : cor_misturar(c, cor_hex(0x0c0f10), 0.55f * -luz);
     // A crack across one stone in four: a wavering line from its top into the face.
@@ -301,7 +288,8 @@ std::vector<Pedra> pedrasDoCurso(const MapaRetangulo& q, int y) {
     }
     auto nova = [&](int x0, int x1) {
         Pedra p = pedraDoLadrilho(g, x0, y);
-        return Pedra{x0, x1, p.y0, g, 0x80000000u | misturar((uint32_t)x0 * 31u + (uint32_t)p.y0)};
+        return Pedra{x0, x1, p.y0, g,
+                     0x80000000u | ruido_misturar((uint32_t)x0 * 31u + (uint32_t)p.y0)};
     };
     while (x < fimProprio) {
         Pedra p = pedraDoLadrilho(g, x, y);
@@ -390,8 +378,10 @@ Cor corCapa(int x, int y, int v, int espessura) {
         return k * 84 + (int)std::lround((acaso((uint32_t)k, 501) - 0.5f) * 44);
     };
     int k = (int)std::floor(x / 84.0f);
-    if (x < limite(k)) k--;
-    else if (x >= limite(k + 1)) k++;
+    if (x < limite(k))
+        k--;
+    else if (x >= limite(k + 1))
+        k++;
     float u = x + 0.5f - limite(k), L = (float)(limite(k + 1) - limite(k));
     float fv = v + 0.5f;
     float lasca = (r.em(r.lasca, x, y) - 0.5f) * 3;
@@ -430,10 +420,14 @@ void aberturas(Imagem& img, const MapaRetangulo& area, const Rocha& r) {
         MapaRetangulo a;
         bool horizontal = o.tipo == 'H';
         // What the game draws of each: a block turned on its side, standing, a door.
-        if (horizontal) a = {(int)o.x, (int)o.y - 7, 800, 120};
-        else if (o.tipo == 'V') a = {(int)o.x, (int)o.y, 120, 800};
-        else if (o.tipo == 'P' || o.tipo == 'I') a = {(int)o.x, (int)o.y, 40, 150};
-        else continue;
+        if (horizontal)
+            a = {(int)o.x, (int)o.y - 7, 800, 120};
+        else if (o.tipo == 'V')
+            a = {(int)o.x, (int)o.y, 120, 800};
+        else if (o.tipo == 'P' || o.tipo == 'I')
+            a = {(int)o.x, (int)o.y, 40, 150};
+        else
+            continue;
         int percurso = (int)o.percurso;
         if (horizontal) {
             a.largura += std::abs(percurso);
@@ -448,7 +442,8 @@ void aberturas(Imagem& img, const MapaRetangulo& area, const Rocha& r) {
         for (int k = 0; k < n; k++) {
             int rocha = 0;
             for (int t = 0; t < largura; t++)
-                rocha += horizontal ? r.em(a.x + k, a.y + t) >= 0.5f : r.em(a.x + t, a.y + k) >= 0.5f;
+                rocha +=
+                    horizontal ? r.em(a.x + k, a.y + t) >= 0.5f : r.em(a.x + t, a.y + k) >= 0.5f;
             fechado[k] = rocha >= largura * 4 / 5;
         }
         for (int k = 0; k < n; k++) {
@@ -521,8 +516,10 @@ float distanciaAoLadrilho(int x, int y) {
     float melhor = 1e9f;
     for (const MapaQuadro& q : mapa_quadros()) {
         if (q.imagem != PAREDE) continue;
-        float dx = std::max({(float)q.area.x - (x + 0.5f), 0.0f, x + 0.5f - (q.area.x + q.area.largura)});
-        float dy = std::max({(float)q.area.y - (y + 0.5f), 0.0f, y + 0.5f - (q.area.y + q.area.altura)});
+        float dx =
+            std::max({(float)q.area.x - (x + 0.5f), 0.0f, x + 0.5f - (q.area.x + q.area.largura)});
+        float dy =
+            std::max({(float)q.area.y - (y + 0.5f), 0.0f, y + 0.5f - (q.area.y + q.area.altura)});
         melhor = std::min(melhor, std::sqrt(dx * dx + dy * dy));
     }
     return melhor;
@@ -532,12 +529,18 @@ float distanciaAoLadrilho(int x, int y) {
 bool longeDasAberturas(float x, float y, float raio) {
     for (const MapaObjeto& o : mapa_objetos()) {
         float x0 = o.x, y0 = o.y - 10, x1, y1;
-        if (o.tipo == 'H') x1 = x0 + 800, y1 = y0 + 130;
-        else if (o.tipo == 'V') x1 = x0 + 120, y1 = y0 + 810;
-        else if (o.tipo == 'P' || o.tipo == 'I') x1 = x0 + 40, y1 = y0 + 160;
-        else continue;
-        if (o.tipo == 'H') (o.percurso < 0 ? x0 : x1) += o.percurso;
-        else if (o.tipo != 'H') (o.percurso < 0 ? y0 : y1) += o.percurso;
+        if (o.tipo == 'H')
+            x1 = x0 + 800, y1 = y0 + 130;
+        else if (o.tipo == 'V')
+            x1 = x0 + 120, y1 = y0 + 810;
+        else if (o.tipo == 'P' || o.tipo == 'I')
+            x1 = x0 + 40, y1 = y0 + 160;
+        else
+            continue;
+        if (o.tipo == 'H')
+            (o.percurso < 0 ? x0 : x1) += o.percurso;
+        else if (o.tipo != 'H')
+            (o.percurso < 0 ? y0 : y1) += o.percurso;
         if (x + raio > x0 && x - raio < x1 && y + raio > y0 && y - raio < y1) return false;
     }
     return true;
@@ -577,8 +580,9 @@ void corrente(Imagem& img, Ponto a, Ponto b, float queda) {
     Caminho tudo = elos;
     for (auto& c : bordas.contornos) tudo.contornos.push_back(c);
     material_sombra(img, tudo, 1.5f, 2.5f, 1.6f, 0.7f);
-    Pintura ferro = material_metal({0, a.y - 6}, {0, a.y + queda + 6}, cor_hex(paleta::FERRO_ESCURO),
-                                   cor_hex(paleta::FERRO), cor_hex(paleta::FERRO_CLARO));
+    Pintura ferro =
+        material_metal({0, a.y - 6}, {0, a.y + queda + 6}, cor_hex(paleta::FERRO_ESCURO),
+                       cor_hex(paleta::FERRO), cor_hex(paleta::FERRO_CLARO));
     imagem_preencher(img, tudo, ferro);
     material_bisel(img, tudo, 0.8f, 0.8f);
     for (Ponto p : {a, b}) {
@@ -607,7 +611,7 @@ void enfeitar(Imagem& img, const MapaRetangulo& area, const MapaRetangulo& q,
     const int passo = 24;
     for (int gy = q.y; gy < q.y + q.altura; gy += passo)
         for (int gx = q.x; gx < q.x + q.largura; gx += passo) {
-            uint32_t h = misturar((uint32_t)gx * 7919u + (uint32_t)gy * 104729u);
+            uint32_t h = ruido_misturar((uint32_t)gx * 7919u + (uint32_t)gy * 104729u);
             float sorte = (h >> 8) / 16777216.0f;
             float x = gx + (h & 15), y = gy + ((h >> 4) & 15);
             float ar = arEm((int)x, (int)y);
@@ -616,9 +620,10 @@ void enfeitar(Imagem& img, const MapaRetangulo& area, const MapaRetangulo& q,
                 float raio = 22 + 10 * acaso(h, 1);
                 if (!dentro(x, y, raio + 8) || !livre({x, y}, 420)) continue;
                 Imagem local = imagem_criar((int)(2 * raio + 24), (int)(2 * raio + 24));
-                material_runa(local, {raio + 12, raio + 12}, raio, 0.55f + 0.4f * acaso(h, 2) *
-                              claridade((int)x, (int)y));
-                imagem_compor(img, local, (int)(x - raio - 12) - area.x, (int)(y - raio - 12) - area.y);
+                material_runa(local, {raio + 12, raio + 12}, raio,
+                              0.55f + 0.4f * acaso(h, 2) * claridade((int)x, (int)y));
+                imagem_compor(img, local, (int)(x - raio - 12) - area.x,
+                              (int)(y - raio - 12) - area.y);
                 postos.push_back({x, y});
             } else if (sorte < 0.04f) {
                 float largura = 80 + 60 * acaso(h, 3), queda = 14 + 18 * acaso(h, 4);
@@ -634,7 +639,9 @@ void enfeitar(Imagem& img, const MapaRetangulo& area, const MapaRetangulo& q,
         }
 }
 
-Imagem desenharSala(const std::string& nome) {
+} // namespace
+
+Imagem recursos_sala(const std::string& nome) {
     const MapaRetangulo q = mapa_quadro(nome).area;
     const int MARGEM = 16;
     const MapaRetangulo area = {q.x - MARGEM, q.y - MARGEM, q.largura + 2 * MARGEM,
@@ -643,8 +650,8 @@ Imagem desenharSala(const std::string& nome) {
     // Light on the rock near the rooms, falling to the tile's shadow with depth, and already
     // there where a tile begins.
     const int LONGE = 90;
-    const Rocha ampla = rochaEm({area.x - LONGE, area.y - LONGE, area.largura + 2 * LONGE,
-                                 area.altura + 2 * LONGE});
+    const Rocha ampla = rochaEm(
+        {area.x - LONGE, area.y - LONGE, area.largura + 2 * LONGE, area.altura + 2 * LONGE});
     const std::vector<float> ar = distanciaAoAr(ampla);
     auto claridade = [&](int wx, int wy) {
         float d = ar[(size_t)(wy - ampla.area.y) * ampla.area.largura + (wx - ampla.area.x)];
@@ -687,14 +694,17 @@ Imagem desenharSala(const std::string& nome) {
         }
     // The rock's edges rounded and lit from the upper left.
     Mascara m{0, 0, area.largura, area.altura, rocha.m};
-    imagem_relevo(img, m, 2.0f, LUZ_PADRAO, cor_hex(0xffe9c4, 0.5f), cor_hex(0x050708, 0.6f),
-                  1.0f);
+    imagem_relevo(img, m, 2.0f, LUZ_PADRAO, cor_hex(0xffe9c4, 0.5f), cor_hex(0x050708, 0.6f), 1.0f);
     aberturas(img, area, rocha);
-    enfeitar(img, area, q, [&](int wx, int wy) {
-        int ix = wx - ampla.area.x, iy = wy - ampla.area.y;
-        if (ix < 0 || iy < 0 || ix >= ampla.area.largura || iy >= ampla.area.altura) return 0.0f;
-        return ar[(size_t)iy * ampla.area.largura + ix];
-    }, claridade);
+    enfeitar(
+        img, area, q,
+        [&](int wx, int wy) {
+            int ix = wx - ampla.area.x, iy = wy - ampla.area.y;
+            if (ix < 0 || iy < 0 || ix >= ampla.area.largura || iy >= ampla.area.altura)
+                return 0.0f;
+            return ar[(size_t)iy * ampla.area.largura + ix];
+        },
+        claridade);
     // The rock alone, cut to the picture.
     Imagem saida = imagem_recortar(img, MARGEM, MARGEM, q.largura, q.altura);
     for (int y = 0; y < q.altura; y++)
@@ -707,8 +717,6 @@ Imagem desenharSala(const std::string& nome) {
     aparar(saida);
     return saida;
 }
-
-} // namespace
 
 Imagem recursos_parede() {
     const Alvenaria& a = alvenaria();
@@ -725,34 +733,6 @@ Imagem recursos_parede() {
         }
     aparar(img);
     return img;
-}
-
-Imagem recursos_sala1a() {
-    return desenharSala("sala1a.png");
-}
-
-Imagem recursos_sala1b() {
-    return desenharSala("sala1b.png");
-}
-
-Imagem recursos_sala2a() {
-    return desenharSala("sala2a.png");
-}
-
-Imagem recursos_sala2b() {
-    return desenharSala("sala2b.png");
-}
-
-Imagem recursos_sala3a() {
-    return desenharSala("sala3a.png");
-}
-
-Imagem recursos_sala3b() {
-    return desenharSala("sala3b.png");
-}
-
-Imagem recursos_fim() {
-    return desenharSala("fim.png");
 }
 
 // --- The final room's light ---
@@ -799,8 +779,8 @@ Imagem recursos_fim2() {
         dy = std::min(dy, A - dy) / A;
         float dx = L - x;
         float saida = 1 + 0.6f * std::exp(-dy * dy / 0.02f);
-        float luz = mat_limitar((0.42f * std::exp(-dx / 70) + 0.15f * std::exp(-dx / 420)) * saida,
-                                0, 1);
+        float luz =
+            mat_limitar((0.42f * std::exp(-dx / 70) + 0.15f * std::exp(-dx / 420)) * saida, 0, 1);
         float ex = (x - escondido / 2) / (escondido * 0.75f);
         float escuro = 0.55f * std::exp(-ex * ex) * mat_suave(0, 70, x) * (1 - luz);
         Cor c = cor_misturar(cor_hex(0x020506), LUZ_DO_DIA, luz / (luz + escuro + 1e-6f));
