@@ -70,7 +70,22 @@ enum {
     DADOS_VARIAVEL = 1,
 };
 
-// --- Registration (registro.cpp) ---
+// Keyboard elements (the input module's numbering) the game listens to.
+enum {
+    TECLA_A = 0,
+    TECLA_D = 3,
+    TECLA_K = 10,
+    TECLA_R = 17,
+    TECLA_S = 18,
+    TECLA_W = 22,
+    TECLA_ESPACO = 57,
+    TECLA_ESQUERDA = 71,
+    TECLA_DIREITA = 72,
+    TECLA_CIMA = 73,
+    TECLA_BAIXO = 74,
+};
+
+// --- Registration (conteudo.cpp) ---
 
 unsigned CONTEUDO_modelo(ConteudoModelo modelo);
 // An entity of a model at (x, y); its id.

@@ -10,8 +10,6 @@
 #include "input/entrada.h"
 #include "video/video.h"
 
-enum { TECLA_R = 17 };
-
 // Landing faster than this (library units a second) breaks something.
 static const longo QUEDA_FATAL = 800;
 

@@ -9,15 +9,6 @@
 #include "physics/fisica.h"
 #include "video/video.h"
 
-// Keyboard elements the levers know.
-enum {
-    TECLA_K = 10,
-    TECLA_S = 18,
-    TECLA_W = 22,
-    TECLA_CIMA = 73,
-    TECLA_BAIXO = 74,
-};
-
 // --- Moving blocks ---
 
 static void BLOCO_iniciar(unsigned k, unsigned eixo, const _nivel_figura* topo,
@@ -44,7 +35,8 @@ static void BLOCO_iniciar(unsigned k, unsigned eixo, const _nivel_figura* topo,
 }
 
 // Toggles the block between its two ends, from wherever it is now: 50 units in 500 ms, the
-// rest at one unit a millisecond, the last 50 in 500 ms, with the grinding sound faded in and out.
+// middle in as many milliseconds as the whole distance, the last 50 in 500 ms, with the grinding
+// sound faded in and out.
 static void BLOCO_mover(unsigned k, unsigned eixo) {
     bool voltando = CONTEUDO_var(k, "indo") == SIM;
     CONTEUDO_mudarVar(k, "indo", voltando ? NAO : SIM);

@@ -10,17 +10,6 @@
 #include "physics/fisica.h"
 #include "video/video.h"
 
-// Keyboard elements the controller knows.
-enum {
-    TECLA_A = 0,
-    TECLA_D = 3,
-    TECLA_ESPACO = 57,
-    TECLA_ESQUERDA = 71,
-    TECLA_DIREITA = 72,
-    TECLA_CIMA = 73,
-    TECLA_BAIXO = 74,
-};
-
 // Columns of the sprite sheet.
 enum : longo {
     COLUNA_AGACHAR = 14, // from here on a jump key is ignored

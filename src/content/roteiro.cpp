@@ -186,16 +186,14 @@ static bool ROTEIRO_fonteRoteiro(sf::Event* evento) {
     while (roteiro.janela && roteiro.janela->pollEvent(*evento))
         if (evento->type == sf::Event::Closed) return true;
     unsigned long agora = tempo_tempoAtual();
-    while (roteiro.proxima < roteiro.acoes.size()) {
-        const _roteiro_acao& a = roteiro.acoes[roteiro.proxima];
-        if (a.tempo > agora || (a.tipo != APERTA && a.tipo != SOLTA)) return false;
-        roteiro.proxima++;
-        evento->type = a.tipo == APERTA ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-        evento->key = {};
-        evento->key.code = (sf::Keyboard::Key)a.tecla;
-        return true;
-    }
-    return false;
+    if (roteiro.proxima == roteiro.acoes.size()) return false;
+    const _roteiro_acao& a = roteiro.acoes[roteiro.proxima];
+    if (a.tempo > agora || (a.tipo != APERTA && a.tipo != SOLTA)) return false;
+    roteiro.proxima++;
+    evento->type = a.tipo == APERTA ? sf::Event::KeyPressed : sf::Event::KeyReleased;
+    evento->key = {};
+    evento->key.code = (sf::Keyboard::Key)a.tecla;
+    return true;
 }
 
 // A recording's input: keys (written down as they come) and the close request. Mouse and

@@ -127,7 +127,7 @@ void FISICA_compostoRemover(btCompoundShape* composto, btCollisionShape* filho) 
     FISICA_agendar(FISICA_REMOVER_FILHO, nullptr, composto, filho);
 }
 
-static btTransform FISICA_transformacao(btRigidBody* rigido) {
+btTransform FISICA_transformacao(btRigidBody* rigido) {
     btTransform t;
     rigido->getMotionState()->getWorldTransform(t);
     return t;

@@ -23,7 +23,8 @@ static void FISICA_contornoLocal(const btCollisionShape* forma, std::vector<btVe
             pontos.emplace_back(r * (btScalar)cos(a), r * (btScalar)sin(a), 0);
         }
     } else if (auto* casco = dynamic_cast<const btConvexHullShape*>(forma)) {
-        for (int i = 0; i < casco->getNumPoints(); i++) pontos.push_back(casco->getUnscaledPoints()[i]);
+        for (int i = 0; i < casco->getNumPoints(); i++)
+            pontos.push_back(casco->getUnscaledPoints()[i]);
     }
 }
 
@@ -32,7 +33,8 @@ void fisica_percorrerContornos(fisica_contorno desenhar, void* dados) {
     std::set<std::pair<unsigned, unsigned>> canceladas;
     for (unsigned c = 1; c <= FISICA_colisoes_quantidade(); c++) {
         if (fisica_colisao_pegarCancelada(c) != 'S') continue;
-        for (unsigned corpo : {fisica_colisao_pegarPrimeiroCorpo(c), fisica_colisao_pegarSegundoCorpo(c)})
+        for (unsigned corpo :
+             {fisica_colisao_pegarPrimeiroCorpo(c), fisica_colisao_pegarSegundoCorpo(c)})
             canceladas.emplace(corpo, fisica_colisao_pegarFigura(c, corpo));
     }
     std::vector<btVector3> local;
@@ -40,8 +42,7 @@ void fisica_percorrerContornos(fisica_contorno desenhar, void* dados) {
     for (unsigned id = 1; id <= FISICA_quantidadeCorpos(); id++) {
         _fisica_corpo* corpo = FISICA_corpo(id);
         if (!corpo) continue;
-        btTransform transformacao;
-        corpo->rigido->getMotionState()->getWorldTransform(transformacao);
+        btTransform transformacao = FISICA_transformacao(corpo->rigido);
         auto* composto = (btCompoundShape*)corpo->rigido->getCollisionShape();
         for (int i = 0; i < composto->getNumChildShapes(); i++) {
             auto* anexo = (_fisica_anexo*)composto->getChildShape(i)->getUserPointer();
@@ -57,8 +58,8 @@ void fisica_percorrerContornos(fisica_contorno desenhar, void* dados) {
                 mundo.push_back(w.y() * 10);
             }
             int tipo = canceladas.count({id, anexo->figura}) ? FISICA_CONTORNO_CANCELADO
-                       : corpo->dinamico == 'S'            ? FISICA_CONTORNO_DINAMICO
-                                                           : FISICA_CONTORNO_FIXO;
+                       : corpo->dinamico == 'S'              ? FISICA_CONTORNO_DINAMICO
+                                                             : FISICA_CONTORNO_FIXO;
             desenhar(tipo, mundo.data(), (int)local.size(), dados);
         }
     }

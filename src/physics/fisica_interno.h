@@ -73,6 +73,8 @@ ulongo FISICA_relogio();
 btDiscreteDynamicsWorld* FISICA_mundo();
 // The body with this id, or null.
 _fisica_corpo* FISICA_corpo(unsigned id);
+// Where the body is drawn: its motion state, between steps too.
+btTransform FISICA_transformacao(btRigidBody* rigido);
 // Slots of the body table: ids 1 to this, some of them empty.
 unsigned FISICA_quantidadeCorpos();
 // Removes a child from a compound and deletes it; held back while the world steps.

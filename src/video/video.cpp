@@ -157,42 +157,41 @@ sf::View VIDEO_vistaTela() {
     return sf::View(sf::FloatRect(0, 0, (float)video.larguraInterna, (float)video.alturaInterna));
 }
 
-void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
-                             const sf::RenderStates& estados) {
-    sf::RenderWindow* janela = video.janela;
-    // Blending something fully transparent changes no pixel: the hidden overlays cost nothing.
-    if (!janela || VIDEO_cor(impressao).a == 0) return;
-    unsigned vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
-    if (impressao->entidade <= 1 || vistas == 0) {
-        janela->draw(desenho, estados);
-        return;
-    }
-    for (unsigned i = 1; i <= vistas; i++) {
-        auto* vista =
-            (_video_vista*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, video.vistas, i);
-        if (!vista) continue;
-        janela->setView(*vista->vista);
-        janela->draw(desenho, estados);
-    }
-    janela->setView(VIDEO_vistaTela());
-}
-
 static bool VIDEO_vistaVe(const sf::View& vista, const sf::FloatRect& limites) {
     // The view's own transform takes what it shows to the square from -1 to 1.
     return vista.getTransform().transformRect(limites).intersects(sf::FloatRect(-1, -1, 2, 2));
 }
 
-bool VIDEO_visivelNasVistas(const _video_impressao* impressao, const sf::FloatRect& limites) {
-    sf::RenderWindow* janela = video.janela;
-    if (!janela) return false;
+// Calls ver with each view the drawable shows in, until it answers true: the current (screen)
+// view for free drawables and while no camera follows anything, else every camera's.
+template <class F> static bool VIDEO_algumaVista(const _video_impressao* impressao, F ver) {
     unsigned vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
-    if (impressao->entidade <= 1 || vistas == 0) return VIDEO_vistaVe(janela->getView(), limites);
+    if (impressao->entidade <= 1 || vistas == 0) return ver(video.janela->getView());
     for (unsigned i = 1; i <= vistas; i++) {
         auto* vista =
             (_video_vista*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, video.vistas, i);
-        if (vista && VIDEO_vistaVe(*vista->vista, limites)) return true;
+        if (vista && ver(*vista->vista)) return true;
     }
     return false;
+}
+
+void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
+                             const sf::RenderStates& estados) {
+    sf::RenderWindow* janela = video.janela;
+    // Blending something fully transparent changes no pixel: the hidden overlays cost nothing.
+    if (!janela || VIDEO_cor(impressao).a == 0) return;
+    VIDEO_algumaVista(impressao, [&](const sf::View& vista) {
+        janela->setView(vista);
+        janela->draw(desenho, estados);
+        return false;
+    });
+    janela->setView(VIDEO_vistaTela());
+}
+
+bool VIDEO_visivelNasVistas(const _video_impressao* impressao, const sf::FloatRect& limites) {
+    return video.janela && VIDEO_algumaVista(impressao, [&](const sf::View& vista) {
+               return VIDEO_vistaVe(vista, limites);
+           });
 }
 
 // --- Placement ---

@@ -159,7 +159,8 @@ char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* anima
     _video_textura* textura = VIDEO_pegarTextura(atual ? atual->textura : 0);
     if (!textura) return VIDEO_TEXTURA_NAO_ENCONTRADA;
     // Nothing to see: not even the upload, which waits for the drawable to show.
-    if (VIDEO_cor(impressao).a == 0) return nullptr;
+    sf::Color cor = VIDEO_cor(impressao);
+    if (cor.a == 0) return nullptr;
     sf::Vector2u tamanho = textura->imagem->getSize();
     float fw = (float)(tamanho.x / textura->quadrosX), fh = (float)(tamanho.y / textura->quadrosY);
 
@@ -200,7 +201,6 @@ char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* anima
 
     // Texture coordinates follow each corner's place in the uncut quad, so a cut shows the
     // matching part of the frame rather than the whole frame squeezed.
-    sf::Color cor = VIDEO_cor(impressao);
     sf::Vertex vertices[5];
     for (int k = 0; k < p.quantidade; k++) {
         sf::Vector2f c = p.cantos[k];

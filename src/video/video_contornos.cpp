@@ -23,7 +23,7 @@ static void VIDEO_acrescentarContorno(int tipo, const float* pontos, int n, void
     }
 }
 
-bool VIDEO_contornosLigados() {
+static bool VIDEO_contornosLigados() {
     static const bool ligados = [] {
         const char* valor = getenv("ZEMBRASCA_FIGURAS");
         return valor && *valor && strcmp(valor, "0") != 0;

@@ -191,7 +191,6 @@ extern char VIDEO_CAMADA_INVALIDA[];
 
 void VIDEO_logar(const char* mensagem, int valor);
 // The physics figures over the scene, when ZEMBRASCA_FIGURAS asks for them.
-bool VIDEO_contornosLigados();
 void VIDEO_desenharContornos();
 
 // --- Lookups (null when absent) ---

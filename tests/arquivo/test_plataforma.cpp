@@ -166,7 +166,6 @@ TEST_F(Pasta, ArquivoQueACadeiaNaoAbreFalhaComoUmAusente) {
     escreverArquivo(&m, {{"a.png", Bytes(100, 1)}}, plataforma_chaveRecursos());
     gravar("recursos.dad", m.bytes);
     ASSERT_EQ(plataforma_iniciar('N'), nullptr);
-    plataforma_iniciar('N');
 }
 
 // A member that is not there logs one line naming it; one that is damaged reads short and the

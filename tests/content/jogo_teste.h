@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "arquivo/processo.h"
+
 namespace jogo {
 
 // One "estado" line: field name to value.
@@ -64,27 +66,17 @@ struct PastaTemporaria {
     std::string operator/(const std::string& nome) const { return caminho + "/" + nome; }
 };
 
-inline std::string lerArquivo(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // Runs the game in the build folder (beside recursos.dad) with arguments, on a virtual display
 // of the given size, capturing standard output and standard error.
 inline Partida rodar(const std::string& argumentos, const std::string& tela = "640x360",
                      const std::string& ambiente = "") {
-    PastaTemporaria pasta;
-    std::string comando = std::string("cd ") + MOTOR_DIR_BUILD + " && " + ambiente +
-                          " ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 " + tela + "x24' " +
-                          MOTOR_BINARIO_JOGO + " " + argumentos + " >" + (pasta / "saida") +
-                          " 2>" + (pasta / "erro");
-    int st = system(comando.c_str());
+    teste::Processo r = teste::rodarProcesso(
+        MOTOR_DIR_BUILD, ambiente + " ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 " + tela +
+                             "x24' " + MOTOR_BINARIO_JOGO + " " + argumentos);
     Partida p;
-    p.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    p.saida = lerArquivo(pasta / "saida");
-    p.erro = lerArquivo(pasta / "erro");
+    p.status = r.status;
+    p.saida = r.saida;
+    p.erro = r.erro;
     std::istringstream linhas(p.saida);
     std::string linha;
     while (std::getline(linhas, linha)) {
@@ -102,10 +94,11 @@ inline Partida rodar(const std::string& argumentos, const std::string& tela = "6
 }
 
 // A script given as text.
-inline Partida jogar(const std::string& roteiro, const std::string& tela = "640x360") {
+inline Partida jogar(const std::string& roteiro, const std::string& tela = "640x360",
+                     const std::string& ambiente = "") {
     PastaTemporaria pasta;
     std::ofstream(pasta / "roteiro.txt") << roteiro;
-    return rodar("-vsyncOff -roteiro " + (pasta / "roteiro.txt"), tela);
+    return rodar("-vsyncOff -roteiro " + (pasta / "roteiro.txt"), tela, ambiente);
 }
 
 inline std::string roteiroGuardado(const std::string& nome) {
@@ -121,7 +114,7 @@ inline Partida jogarArquivo(const std::string& nome, const std::string& tela = "
 // the pictures are saved in pasta as <time>.png.
 inline Partida jogarComFotos(const std::string& nome, const std::vector<long>& tempos,
                              const PastaTemporaria& pasta) {
-    std::istringstream entrada(lerArquivo(roteiroGuardado(nome)));
+    std::istringstream entrada(teste::conteudo(roteiroGuardado(nome)));
     std::string roteiro, linha;
     size_t proxima = 0;
     while (std::getline(entrada, linha)) {
@@ -129,8 +122,7 @@ inline Partida jogarComFotos(const std::string& nome, const std::vector<long>& t
         // Before the first later action, so a key at the same time keeps its frame; all before
         // the end.
         bool fim = linha.find(" fim") != std::string::npos;
-        for (; temTempo && proxima < tempos.size() &&
-               (tempos[proxima] < std::stol(linha) || fim);
+        for (; temTempo && proxima < tempos.size() && (tempos[proxima] < std::stol(linha) || fim);
              proxima++) {
             std::string t = std::to_string(tempos[proxima]);
             roteiro += t + " foto " + (pasta / (t + ".png")) + "\n" + t + " estado\n";

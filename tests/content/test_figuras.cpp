@@ -28,12 +28,14 @@ struct Rodada {
 // button at 7500.
 Rodada jogarNaSala1(const std::string& ambiente) {
     jogo::PastaTemporaria pasta;
-    std::string roteiro = "300 foto " + (pasta / "300.png") + "\n300 estado\n"
-                          "5100 aperta Right\n5200 aperta Space\n5300 solta Space\n5575 solta Right\n"
-                          "7500 foto " + (pasta / "7500.png") + "\n7500 estado\n7500 fim\n";
-    std::ofstream(pasta / "roteiro.txt") << roteiro;
+    std::string roteiro =
+        "300 foto " + (pasta / "300.png") +
+        "\n300 estado\n"
+        "5100 aperta Right\n5200 aperta Space\n5300 solta Space\n5575 solta Right\n"
+        "7500 foto " +
+        (pasta / "7500.png") + "\n7500 estado\n7500 fim\n";
     Rodada r;
-    r.partida = jogo::rodar("-vsyncOff -roteiro " + (pasta / "roteiro.txt"), "1280x720", ambiente);
+    r.partida = jogo::jogar(roteiro, "1280x720", ambiente);
     EXPECT_TRUE(r.noAr.loadFromFile(pasta / "300.png"));
     EXPECT_TRUE(r.noBotao.loadFromFile(pasta / "7500.png"));
     return r;
@@ -70,12 +72,14 @@ TEST(VistaDasFiguras, ContornosOndeEstaoAsFigurasSemMudarOJogo) {
     int linha = 0, coluna = 0, vistasLinha = 0, vistasColuna = 0;
     for (int x = telaX(lado) + 4; x < telaX(SALA1_ORIGEM.x + SALA1_BOTAO.x) - 4; x++, linha++) {
         bool achou = false;
-        for (int dy = -1; dy <= 1; dy++) achou = achou || pixel(com.noBotao, x, telaY(topo) + dy) == FIXO;
+        for (int dy = -1; dy <= 1; dy++)
+            achou = achou || pixel(com.noBotao, x, telaY(topo) + dy) == FIXO;
         vistasLinha += achou;
     }
     for (int y = telaY(topo) - 300; y < telaY(topo) - 4; y++, coluna++) {
         bool achou = false;
-        for (int dx = -1; dx <= 1; dx++) achou = achou || pixel(com.noBotao, telaX(lado) + dx, y) == FIXO;
+        for (int dx = -1; dx <= 1; dx++)
+            achou = achou || pixel(com.noBotao, telaX(lado) + dx, y) == FIXO;
         vistasColuna += achou;
     }
     EXPECT_GT(linha, 20);

@@ -33,16 +33,13 @@ TEST(Roteiro, RoteiroRuimERecusadoAntesDeComecar) {
         PastaTemporaria pasta;
         if (c.texto) std::ofstream(pasta / "roteiro.txt") << c.texto;
         // No display: a refused script never gets as far as opening a window.
-        std::string comando = std::string(MOTOR_BINARIO_JOGO) + " -roteiro " +
-                              (pasta / "roteiro.txt") + " 2>" + (pasta / "erro") + " >/dev/null";
-        int st = system(comando.c_str());
-        std::string erro = lerArquivo(pasta / "erro");
-        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << c.nome;
-        EXPECT_NE(erro.find(c.mensagem), std::string::npos) << c.nome << ": " << erro;
-        EXPECT_EQ(erro.compare(0, 11, "zembrasca: "), 0) << c.nome << ": " << erro;
+        teste::Processo p = teste::rodarProcesso(pasta.caminho, std::string(MOTOR_BINARIO_JOGO) +
+                                                                    " -roteiro roteiro.txt");
+        EXPECT_EQ(p.status, 2) << c.nome;
+        EXPECT_NE(p.erro.find(c.mensagem), std::string::npos) << c.nome << ": " << p.erro;
+        EXPECT_EQ(p.erro.compare(0, 11, "zembrasca: "), 0) << c.nome << ": " << p.erro;
     }
-    int st = system((std::string(MOTOR_BINARIO_JOGO) + " -roteiro 2>/dev/null").c_str());
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2);
+    EXPECT_EQ(teste::rodarProcesso(".", std::string(MOTOR_BINARIO_JOGO) + " -roteiro").status, 2);
 }
 
 // Walking, a turn and a jump, with a state every half second: the same lines both times.
@@ -86,13 +83,13 @@ TEST(Roteiro, GravacaoRepeteOMesmoJogo) {
                           jogador + " >" + (pasta / "saida");
     int st = system(comando.c_str());
     ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
-    std::string gravado = lerArquivo(gravacao);
+    std::string gravado = teste::conteudo(gravacao);
     for (const char* linha : {" aperta Right\n", " aperta Space\n", " solta Space\n",
                               " aperta Left\n", " solta Right\n", " solta Left\n", " estado\n"})
         EXPECT_NE(gravado.find(linha), std::string::npos) << linha << " in\n" << gravado;
     EXPECT_EQ(gravado.substr(gravado.size() - 4), "fim\n");
 
-    std::string final = lerArquivo(pasta / "saida");
+    std::string final = teste::conteudo(pasta / "saida");
     Partida repetida = rodar("-vsyncOff -roteiro " + gravacao);
     ASSERT_EQ(repetida.status, 0) << repetida.erro;
     EXPECT_EQ(repetida.saida, final);

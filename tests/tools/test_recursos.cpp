@@ -211,27 +211,25 @@ TEST(Recursos, SonsDecodificamSemSaturarERepetemSemEmenda) {
 }
 
 TEST(Recursos, GeradorRepeteCadaByte) {
-    // Two runs of the generator give the files the build made, byte for byte: the rooms' rock
-    // (a picture continuing a tile of another grid), the tile, the light.
-    const char* nomes[] = {"bau.png",    "chaves.png",  "alavanca-base.png", "quebrou.ogg",
-                           "bloco.ogg",  "parede.png",  "sala1b.png",        "sala3b.png",
-                           "fim2.png",   "branco.png"};
+    // A new run of the generator gives the files the build made in its own run, byte for byte:
+    // the rooms' rock (a picture continuing a tile of another grid), the tile, the light.
+    const char* nomes[] = {"bau.png",   "chaves.png", "alavanca-base.png", "quebrou.ogg",
+                           "bloco.ogg", "parede.png", "sala1b.png",        "sala3b.png",
+                           "fim2.png",  "branco.png"};
     std::string lista;
     for (const char* n : nomes) lista += std::string(" ") + n;
-    for (int vez = 0; vez < 2; vez++) {
-        char pasta[] = "/tmp/zembrasca-recursos-XXXXXX";
-        ASSERT_NE(mkdtemp(pasta), nullptr);
-        std::string comando = std::string(RECURSOS_GERADOR) + " " + pasta + lista + " >/dev/null";
-        ASSERT_EQ(std::system(comando.c_str()), 0);
-        for (const char* n : nomes) {
-            std::string novo = std::string(pasta) + "/" + n;
-            std::string conteudo = ler(novo);
-            EXPECT_FALSE(conteudo.empty()) << n;
-            EXPECT_TRUE(conteudo == ler(caminho(n))) << n << " difere na vez " << vez;
-            std::remove(novo.c_str());
-        }
-        rmdir(pasta);
+    char pasta[] = "/tmp/zembrasca-recursos-XXXXXX";
+    ASSERT_NE(mkdtemp(pasta), nullptr);
+    std::string comando = std::string(RECURSOS_GERADOR) + " " + pasta + lista + " >/dev/null";
+    ASSERT_EQ(std::system(comando.c_str()), 0);
+    for (const char* n : nomes) {
+        std::string novo = std::string(pasta) + "/" + n;
+        std::string conteudo = ler(novo);
+        EXPECT_FALSE(conteudo.empty()) << n;
+        EXPECT_TRUE(conteudo == ler(caminho(n))) << n;
+        std::remove(novo.c_str());
     }
+    rmdir(pasta);
 }
 
 TEST(Recursos, GeradorRecusaNomeDesconhecido) {

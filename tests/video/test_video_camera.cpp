@@ -74,11 +74,6 @@ sf::IntRect caixaDaCor(const sf::Image& q, sf::Color cor) {
 }
 
 // Saves a frame for a person to look at when ZEMBRASCA_CAPTURAS names a folder.
-void guardar(const sf::Image& imagem, const std::string& nome) {
-    if (const char* pasta = getenv("ZEMBRASCA_CAPTURAS"))
-        imagem.saveToFile(std::string(pasta) + "/" + nome + ".png");
-}
-
 // Each view shows the world with the proportions of its part of the window (on the 1280 x 720
 // internal screen), no two views share a part of the window, and every point is in a view.
 ::testing::AssertionResult semDefeitos(const std::vector<Vista>& v,

@@ -10,11 +10,6 @@ using namespace teste_video;
 namespace {
 
 // Saves a frame for a person to look at when ZEMBRASCA_CAPTURAS names a folder.
-void guardar(const sf::Image& imagem, const char* nome) {
-    if (const char* pasta = getenv("ZEMBRASCA_CAPTURAS"))
-        imagem.saveToFile(std::string(pasta) + "/" + nome + ".png");
-}
-
 // Every pixel of the rectangle [x0, x1) x [y0, y1) matches esperado(x, y).
 template <class F>
 ::testing::AssertionResult regiao(const sf::Image& quadro, int x0, int y0, int x1, int y1,

@@ -7,11 +7,6 @@ using namespace teste_video;
 
 namespace {
 
-void guardar(const sf::Image& imagem, const char* nome) {
-    if (const char* pasta = getenv("ZEMBRASCA_CAPTURAS"))
-        imagem.saveToFile(std::string(pasta) + "/" + nome + ".png");
-}
-
 // Every pixel of [x0, x1) x [y0, y1) matches esperado(x, y); reports the first few misses.
 template <class F>
 ::testing::AssertionResult regiao(const sf::Image& q, int x0, int y0, int x1, int y1, F esperado) {

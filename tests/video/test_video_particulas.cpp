@@ -6,15 +6,6 @@
 
 using namespace teste_video;
 
-namespace {
-
-void guardar(const sf::Image& imagem, const char* nome) {
-    if (const char* pasta = getenv("ZEMBRASCA_CAPTURAS"))
-        imagem.saveToFile(std::string(pasta) + "/" + nome + ".png");
-}
-
-} // namespace
-
 class ParticulasTeste : public VideoTeste {
   protected:
     unsigned base = 0, sistema = 0;

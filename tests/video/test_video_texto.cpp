@@ -42,11 +42,6 @@ bool escuro(const sf::Image& q) {
 }
 
 // Saves a frame for a person to look at when ZEMBRASCA_CAPTURAS names a folder.
-void guardar(const sf::Image& imagem, const char* nome) {
-    if (const char* pasta = getenv("ZEMBRASCA_CAPTURAS"))
-        imagem.saveToFile(std::string(pasta) + "/" + nome + ".png");
-}
-
 char* copiar(const char* texto) {
     return strdup(texto);
 }
@@ -357,6 +352,7 @@ TEST_F(EscrituraTeste, TamanhoForaDoLimiteERecusado) {
     // The ends of the range are accepted.
     for (longo tamanho : {1, 1000}) {
         EXPECT_EQ(nullptr, mudar(t, 5, tamanho));
+        EXPECT_EQ(tamanho, valor(t, 5));
         EXPECT_EQ((longo)(limites("Zembrasca", (unsigned)tamanho).width * 10),
                   impressao(t)->largura);
     }

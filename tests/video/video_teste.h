@@ -75,6 +75,12 @@ inline std::string lerArquivo(const char* caminho) {
     return s.str();
 }
 
+// Keeps a picture a test looked at, when ZEMBRASCA_CAPTURAS names a folder.
+inline void guardar(const sf::Image& imagem, const std::string& nome) {
+    if (const char* pasta = getenv("ZEMBRASCA_CAPTURAS"))
+        imagem.saveToFile(std::string(pasta) + "/" + nome + ".png");
+}
+
 // The PNG bytes of an image (the library writes PNG to files only).
 inline std::string png(const sf::Image& imagem) {
     char nome[] = "/tmp/zembrasca-video-XXXXXX.png";

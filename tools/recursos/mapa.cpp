@@ -32,8 +32,6 @@ void acrescentar(std::vector<MapaFigura>& v, const _nivel_figura (&fs)[N], float
     for (const _nivel_figura& f : fs) v.push_back(figura(f, x, y, plataforma));
 }
 
-const char* PAREDE = "parede.png";
-
 bool sobrepoe(int a0, int a1, int b0, int b1) {
     return a0 < b1 && b0 < a1;
 }
@@ -58,8 +56,7 @@ void medirParede(Mapa& m) {
         for (size_t i = 0; i < s.quantidadeDesenhos; i++)
             for (size_t j = 0; j < s.quantidadeDesenhos; j++) {
                 const _nivel_desenho &a = s.desenhos[i], &b = s.desenhos[j];
-                if (i == j || std::string(a.imagem) != PAREDE || std::string(b.imagem) != PAREDE)
-                    continue;
+                if (i == j || a.imagem != MAPA_PAREDE || b.imagem != MAPA_PAREDE) continue;
                 int dx = (int)px(b.x - a.x), dy = (int)px(b.y - a.y);
                 if (a.y == b.y && dx > 0 && (!m.paredeLargura || dx < m.paredeLargura))
                     m.paredeLargura = dx;
@@ -78,7 +75,7 @@ const Mapa& mapa() {
         medirParede(m);
         const size_t nSalas = nivel_tamanho(NIVEL_SALAS);
         // Every placement, room pictures still without a size.
-        std::vector<Celula> celulas;
+        std::vector<Celula>& celulas = m.celulas;
         for (size_t i = 0; i < nSalas; i++) {
             const _nivel_sala& s = NIVEL_SALAS[i];
             for (size_t k = 0; k < s.quantidadeDesenhos; k++) {
@@ -88,7 +85,7 @@ const Mapa& mapa() {
                              (int)d.camada,
                              (int)i};
                 Celula c{q.area.x, q.area.y, INT_MAX, INT_MAX, false};
-                if (q.imagem == PAREDE) {
+                if (q.imagem == MAPA_PAREDE) {
                     q.area.largura = m.paredeLargura;
                     q.area.altura = m.paredeAltura;
                 } else if (d.largura && d.altura) {
@@ -160,7 +157,6 @@ const Mapa& mapa() {
             y1 = std::max(y1, a.y + a.altura);
         }
         m.limites = {x0, y0, x1 - x0, y1 - y0};
-        m.celulas = celulas;
         return m;
     }();
     return m;
@@ -208,8 +204,10 @@ std::vector<MapaFigura> mapa_figurasObjetos(bool sensores) {
             if (vertical && sensores) acrescentar(v, BLOCO_VERTICAL_TOPO, x, y, true);
             if (sensores) break;
             if (!vertical) acrescentar(v, BLOCO_HORIZONTAL_TOPO, x, y, true);
-            if (vertical) acrescentar(v, BLOCO_VERTICAL_CORPO, x, y, false);
-            else acrescentar(v, BLOCO_HORIZONTAL_CORPO, x, y, false);
+            if (vertical)
+                acrescentar(v, BLOCO_VERTICAL_CORPO, x, y, false);
+            else
+                acrescentar(v, BLOCO_HORIZONTAL_CORPO, x, y, false);
             break;
         }
         case 'P':
@@ -337,7 +335,7 @@ MapaEspaco mapa_calcularEspaco(const std::vector<MapaFigura>& figuras) {
             }
     }
     for (const MapaQuadro& q : m.quadros)
-        if (q.imagem == PAREDE)
+        if (q.imagem == MAPA_PAREDE)
             preencher(q.area.x, q.area.y, q.area.x + q.area.largura, q.area.y + q.area.altura);
 
     // Where the probe's top-left may be: a free run of its height below each pixel, across
@@ -431,14 +429,16 @@ const std::vector<MapaQuadro>& mapa_quadros() {
                 fprintf(stderr, "mapa: %s nao tem rocha\n", v[i].imagem.c_str());
                 abort();
             }
-            if (c.pelaAltura) v[i].area = {c.x0, topo, x1 - c.x0, c.y1 - topo};
-            else v[i].area = {c.x0, c.y0, x1 - c.x0, y1 - c.y0};
+            if (c.pelaAltura)
+                v[i].area = {c.x0, topo, x1 - c.x0, c.y1 - topo};
+            else
+                v[i].area = {c.x0, c.y0, x1 - c.x0, y1 - c.y0};
         }
         // A light layer without a size of its own lights the room picture placed where it is.
         for (size_t i = 0; i < v.size(); i++) {
             if (v[i].area.largura > 0) continue;
             for (size_t j = 0; j < v.size(); j++)
-                if (v[j].camada == NIVEL_CAMADA_SALA && v[j].imagem != PAREDE &&
+                if (v[j].camada == NIVEL_CAMADA_SALA && v[j].imagem != MAPA_PAREDE &&
                     v[j].area.x == v[i].area.x && v[j].area.y == v[i].area.y) {
                     const Celula& c = m.celulas[j];
                     v[i].area.largura = c.x1 - c.x0;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The wall tile the rooms place edge to edge around their own pictures.
+inline const std::string MAPA_PAREDE = "parede.png";
+
 struct MapaRetangulo {
     int x, y, largura, altura;
 };
@@ -27,7 +30,8 @@ struct MapaQuadro {
     int sala; // index in the level table
 };
 
-// A puzzle object at its start (the level table's 'H', 'V', 'P', 'I', 'B', 'T', 'A' kinds).
+// A puzzle object at its start. Kinds: 'H' and 'V' blocks, 'P' door, 'I' inverted door,
+// 'B' chest, 'T' button, 'A' lever.
 struct MapaObjeto {
     char tipo;
     float x, y;     // world pixels

@@ -615,14 +615,15 @@ std::vector<uint8_t> imagem_rgba8(const Imagem& img) {
 
 namespace {
 
+void pngNumero(std::string& saida, uint32_t v) {
+    for (int k = 3; k >= 0; k--) saida.push_back((char)(v >> (8 * k)));
+}
+
 void pngBloco(std::string& saida, const char* tipo, const std::string& dados) {
-    auto grande = [&](uint32_t v) {
-        for (int k = 3; k >= 0; k--) saida.push_back((char)(v >> (8 * k)));
-    };
-    grande((uint32_t)dados.size());
+    pngNumero(saida, (uint32_t)dados.size());
     std::string corpo = std::string(tipo, 4) + dados;
     saida += corpo;
-    grande((uint32_t)crc32(0, (const Bytef*)corpo.data(), (uInt)corpo.size()));
+    pngNumero(saida, (uint32_t)crc32(0, (const Bytef*)corpo.data(), (uInt)corpo.size()));
 }
 
 } // namespace
@@ -682,8 +683,8 @@ bool imagem_salvarPng(const Imagem& img, const std::string& caminho) {
         return false;
     comprimido.resize(tamanho);
     std::string cabecalho;
-    for (uint32_t v : {(uint32_t)img.largura, (uint32_t)img.altura})
-        for (int k = 3; k >= 0; k--) cabecalho.push_back((char)(v >> (8 * k)));
+    pngNumero(cabecalho, (uint32_t)img.largura);
+    pngNumero(cabecalho, (uint32_t)img.altura);
     cabecalho += std::string{8, (char)(opaca ? 2 : 6), 0, 0, 0};
     std::string png = "\x89PNG\r\n\x1a\n";
     pngBloco(png, "IHDR", cabecalho);

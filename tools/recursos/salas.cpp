@@ -244,7 +244,6 @@ Cor corAlvenaria(const Pedra& p, int x, int y) {
 
 // --- The rooms' rock ---
 
-const std::string PAREDE = "parede.png";
 // Stones shorter than this are merged with their neighbour where layouts meet.
 const int PEDRA_MINIMA = 40;
 
@@ -259,7 +258,7 @@ Origem origemDasSalas() {
 // The tile whose edge at x runs along row y (to the left of x when antes, else to the right).
 bool ladrilhoNaBorda(int x, int y, bool antes, Origem& o) {
     for (const MapaQuadro& q : mapa_quadros()) {
-        if (q.imagem != PAREDE || y < q.area.y || y >= q.area.y + q.area.altura) continue;
+        if (q.imagem != MAPA_PAREDE || y < q.area.y || y >= q.area.y + q.area.altura) continue;
         if ((antes && q.area.x + q.area.largura == x) || (!antes && q.area.x == x)) {
             o = {q.area.x, q.area.y};
             return true;
@@ -331,7 +330,7 @@ Rocha rochaEm(const MapaRetangulo& area) {
             if (f.forma == 'R' && x >= f.x && x < f.x + f.largura && y >= f.y && y < f.y + f.altura)
                 return true;
         for (const MapaQuadro& q : mapa_quadros())
-            if (q.imagem == PAREDE && x >= q.area.x && x < q.area.x + q.area.largura &&
+            if (q.imagem == MAPA_PAREDE && x >= q.area.x && x < q.area.x + q.area.largura &&
                 y >= q.area.y && y < q.area.y + q.area.altura)
                 return true;
         return false;
@@ -482,7 +481,8 @@ Cor comMusgo(Cor c, int x, int y, int abaixoDoTopo) {
     return cor_misturar(c, musgo, 0.9f * mat_suave(fundo, fundo - 2.5f, t));
 }
 
-// Distance (pixels, 3-4 chamfer) from every pixel of a rock map to the nearest air.
+// Distance (pixels, chamfer 1 straight and 1.4 diagonal) from every pixel of a rock map to the
+// nearest air.
 std::vector<float> distanciaAoAr(const Rocha& r) {
     const int L = r.area.largura, A = r.area.altura;
     const float grande = 1e9f;
@@ -515,7 +515,7 @@ std::vector<float> distanciaAoAr(const Rocha& r) {
 float distanciaAoLadrilho(int x, int y) {
     float melhor = 1e9f;
     for (const MapaQuadro& q : mapa_quadros()) {
-        if (q.imagem != PAREDE) continue;
+        if (q.imagem != MAPA_PAREDE) continue;
         float dx =
             std::max({(float)q.area.x - (x + 0.5f), 0.0f, x + 0.5f - (q.area.x + q.area.largura)});
         float dy =
