@@ -10,17 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "arquivo/arquivo.h"
-#include "arquivo/plataforma.h"
-#include "audio/audio.h"
+#include "content/partida.h"
 #include "content/roteiro.h"
-#include "core/dados.h"
-#include "core/entidades.h"
 #include "core/tempo.h"
 #include "core/tempo_interno.h"
 #include "input/entrada.h"
-#include "physics/fisica.h"
-#include "video/video.h"
 
 namespace {
 
@@ -39,33 +33,16 @@ void BM_JogoQuadroSemDesenho(benchmark::State& estado) {
     }
     std::vector<double> quadros;
     for (auto _ : estado) {
-        engine_iniciar(true);
-        roteiro_iniciar(nullptr);
-        tempo_iniciar('N', 1000);
-        fisica_iniciar('N', 1000);
-        video_iniciar('N', 'N', 'N', nullptr);
-        audio_iniciar('N');
-        dados_iniciar('N');
-        entrada_iniciar('N', nullptr);
-        arquivo_iniciar('N');
-        if (plataforma_iniciar('N')) {
+        if (partida_iniciar('N', 'N', 'N', nullptr)) {
             estado.SkipWithError("no recursos.dad");
             return;
         }
-        entidades_iniciar('N');
         for (bool seguir = true; seguir;) {
             double inicio = cpuDaThread();
-            roteiro_antesDoQuadro();
-            int d = tempo_aguardar();
-            plataforma_atualizar();
-            entrada_atualizar();
-            dados_atualizar(d);
-            fisica_atualizar(d);
-            video_atualizar(d);
-            audio_atualizar(d);
-            seguir = roteiro_depoisDoQuadro();
+            seguir = partida_quadro();
             quadros.push_back(cpuDaThread() - inicio);
         }
+        partida_finalizar();
     }
     TEMPO_mudarRelogio(nullptr, nullptr);
     entrada_mudarFonte(nullptr);

@@ -6,17 +6,8 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "arquivo/arquivo.h"
-#include "arquivo/plataforma.h"
-#include "audio/audio.h"
+#include "content/partida.h"
 #include "content/roteiro.h"
-#include "core/dados.h"
-#include "core/engine.h"
-#include "core/entidades.h"
-#include "core/tempo.h"
-#include "input/entrada.h"
-#include "physics/fisica.h"
-#include "video/video.h"
 
 // A bad command line or script: the message, and exit status 2 before anything starts.
 static int recusar(const char* mensagem) {
@@ -48,43 +39,15 @@ int main(int argc, char** argv) {
     srand((unsigned)time(nullptr));
     rand();
 
-    engine_iniciar(true);
-    roteiro_iniciar(&janela);
-    tempo_iniciar(log, 1000);
-    fisica_iniciar(log, 1000);
-    video_iniciar(log, telaCheia, vsync, &janela);
-    audio_iniciar(log);
-    dados_iniciar(log);
-    entrada_iniciar(log, &janela);
-    arquivo_iniciar(log);
-
     // A missing or unreadable archive is a failed start: exit status 1, not 0.
     int status = 0;
-    if (char* erro = plataforma_iniciar(log)) {
+    if (char* erro = partida_iniciar(log, telaCheia, vsync, &janela)) {
         fprintf(stderr, "%s\n", erro);
         status = 1;
     } else {
-        entidades_iniciar(log);
-        video_criarJanela();
-        while (janela.isOpen()) {
-            roteiro_antesDoQuadro();
-            int d = tempo_aguardar();
-            plataforma_atualizar();
-            entrada_atualizar();
-            dados_atualizar(d);
-            fisica_atualizar(d);
-            video_atualizar(d);
-            audio_atualizar(d);
-            if (!roteiro_depoisDoQuadro()) break;
+        while (janela.isOpen() && partida_quadro()) {
         }
-        roteiro_finalizar();
-        entidades_finalizar();
     }
-
-    arquivo_finalizar();
-    dados_finalizar();
-    audio_finalizar();
-    video_finalizar();
-    fisica_finalizar();
+    partida_finalizar();
     return status;
 }
