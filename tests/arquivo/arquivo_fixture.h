@@ -175,6 +175,13 @@ inline std::vector<uint32_t> tabelaDePedacos(const Bytes& comprimido) {
     return tabela;
 }
 
+// The compressed stream with entry k of its chunk table set to valor.
+inline Bytes comEntradaNaTabela(Bytes comprimido, size_t k, uint32_t valor) {
+    size_t pedacos = (comprimido.size() + 65539) / 65540, inicio = comprimido.size() - 4 * pedacos;
+    for (int b = 0; b < 4; b++) comprimido[inicio + 4 * k + b] = (unsigned char)(valor >> (8 * b));
+    return comprimido;
+}
+
 // A compressed stream of one chunk whose block decodes to `zeros` zero bytes and then `resto`,
 // while its table claims `declarado` data bytes: with many zeros, a compression bomb of a few
 // tens of kilobytes.

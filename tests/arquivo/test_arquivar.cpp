@@ -203,12 +203,6 @@ void gravarBytes(const std::string& caminho, const Bytes& b) {
         .write((const char*)b.data(), (std::streamsize)b.size());
 }
 
-Bytes comEntradaNaTabela(Bytes comprimido, size_t k, uint32_t valor) {
-    size_t pedacos = (comprimido.size() + 65539) / 65540, inicio = comprimido.size() - 4 * pedacos;
-    for (int b = 0; b < 4; b++) comprimido[inicio + 4 * k + b] = (unsigned char)(valor >> (8 * b));
-    return comprimido;
-}
-
 // A member across a damaged chunk: every command that reads it names it and exits 1, and
 // nothing of it is written out; whole members still extract.
 TEST_F(Ferramenta, MembroDanificadoEApontadoENuncaExtraido) {

@@ -349,16 +349,12 @@ TEST(ArquivoXZ, PedacosTodosCheios) {
 TEST(ArquivoXZ, TabelasInvalidasSaoRecusadas) {
     Bytes dados = aleatorios(140000, 61);
     Bytes bom = comprimir(dados, 140000);
-    size_t pedacos = (bom.size() + 65539) / 65540;
-    ASSERT_EQ(pedacos, 3u);
-    Bytes decrescente = bom;
-    size_t t = bom.size() - 12;
-    std::swap_ranges(decrescente.begin() + t, decrescente.begin() + t + 4,
-                     decrescente.begin() + t + 4);
+    std::vector<uint32_t> tabela = tabelaDePedacos(bom);
+    ASSERT_EQ(tabela.size(), 3u);
+    // The first two entries swapped.
+    Bytes decrescente = comEntradaNaTabela(comEntradaNaTabela(bom, 0, tabela[1]), 1, tabela[0]);
     // The last entry one byte beyond what a chunk may hold.
-    Bytes alemDoTeto = bom;
-    uint32_t fim = numero(&bom[t + 4]) + ARQUIVO_XZ_DADOS_MAXIMO + 1;
-    for (int b = 0; b < 4; b++) alemDoTeto[t + 8 + b] = (unsigned char)(fim >> (8 * b));
+    Bytes alemDoTeto = comEntradaNaTabela(bom, 2, tabela[1] + ARQUIVO_XZ_DADOS_MAXIMO + 1);
     struct Caso {
         const char* nome;
         Bytes guardado;
@@ -386,15 +382,9 @@ TEST(ArquivoXZ, TabelasInvalidasSaoRecusadas) {
 TEST(ArquivoXZ, PedacoDanificadoParaALeituraEDizOnde) {
     Bytes dados = misturados(700000, 71);
     Bytes bom = comprimir(dados, 700000);
-    size_t pedacos = (bom.size() + 65539) / 65540, inicioTabela = bom.size() - 4 * pedacos;
+    std::vector<uint32_t> tabela = tabelaDePedacos(bom);
+    size_t pedacos = tabela.size();
     ASSERT_GE(pedacos, 3u);
-    std::vector<uint32_t> tabela;
-    for (size_t k = 0; k < pedacos; k++) tabela.push_back(numero(&bom[inicioTabela + 4 * k]));
-    auto comEntrada = [&](size_t k, uint32_t valor) {
-        Bytes b = bom;
-        for (int i = 0; i < 4; i++) b[inicioTabela + 4 * k + i] = (unsigned char)(valor >> (8 * i));
-        return b;
-    };
     auto comBytes = [&](size_t de, size_t n, uint32_t semente) {
         Bytes b = bom, r = aleatorios(n, semente);
         std::copy(r.begin(), r.end(), b.begin() + de);
@@ -409,8 +399,8 @@ TEST(ArquivoXZ, PedacoDanificadoParaALeituraEDizOnde) {
         {"byte de tamanho do cabecalho", comBytes(0, 1, 1), 0},
         {"dados do segundo pedaco", comBytes(PEDACO + 3000, 500, 3), 1},
         {"segundo pedaco inteiro de ruido", comBytes(PEDACO, PEDACO, 5), 1},
-        {"tabela promete mais do que o pedaco tem", comEntrada(0, tabela[0] + 10), 0},
-        {"tabela promete menos do que o pedaco tem", comEntrada(1, tabela[1] - 1), 1},
+        {"tabela promete mais do que o pedaco tem", comEntradaNaTabela(bom, 0, tabela[0] + 10), 0},
+        {"tabela promete menos do que o pedaco tem", comEntradaNaTabela(bom, 1, tabela[1] - 1), 1},
     };
     engine_iniciar(true);
     for (const Caso& c : casos) {
@@ -495,15 +485,13 @@ TEST(ArquivoXZ, OEscritorRespeitaOTeto) {
     for (Bytes dados : {Bytes(5u << 20, 0), repetitivos(3u << 20), misturados(2u << 20, 35)}) {
         Bytes guardado = comprimir(dados, 1 << 20);
         conferirFormato(guardado, dados);
-        size_t pedacos = (guardado.size() + 65539) / 65540,
-               inicioTabela = guardado.size() - 4 * pedacos;
+        std::vector<uint32_t> tabela = tabelaDePedacos(guardado);
         uint32_t anterior = 0;
-        for (size_t k = 0; k < pedacos; k++) {
-            uint32_t fim = numero(&guardado[inicioTabela + 4 * k]);
-            EXPECT_LE(fim - anterior, ARQUIVO_XZ_DADOS_MAXIMO) << k;
-            anterior = fim;
+        for (size_t k = 0; k < tabela.size(); k++) {
+            EXPECT_LE(tabela[k] - anterior, ARQUIVO_XZ_DADOS_MAXIMO) << k;
+            anterior = tabela[k];
         }
-        EXPECT_GE(pedacos, dados.size() / ARQUIVO_XZ_DADOS_MAXIMO);
+        EXPECT_GE(tabela.size(), dados.size() / ARQUIVO_XZ_DADOS_MAXIMO);
     }
 }
 
