@@ -1,6 +1,8 @@
 // Runs a command line as a child process and keeps what it printed, its exit status and the
-// most memory it held at once.
+// most memory it held at once; and a temporary folder to run it in.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -9,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +22,22 @@ struct Processo {
     std::string saida, erro;
     int status = -1; // -1 when it did not exit by itself
     long picoKB = 0; // peak resident memory, its children included
+};
+
+// A folder of its own under /tmp, removed with everything in it.
+struct PastaTemporaria {
+    std::string caminho;
+    PastaTemporaria() {
+        char modelo[] = "/tmp/zembrasca-teste-XXXXXX";
+        caminho = mkdtemp(modelo) ? modelo : "";
+        EXPECT_FALSE(caminho.empty());
+    }
+    ~PastaTemporaria() {
+        if (!caminho.empty()) std::filesystem::remove_all(caminho);
+    }
+    PastaTemporaria(const PastaTemporaria&) = delete;
+    PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+    std::string operator/(const std::string& nome) const { return caminho + "/" + nome; }
 };
 
 inline std::string conteudo(const std::string& caminho) {

@@ -52,19 +52,7 @@ struct Partida {
     }
 };
 
-// A folder of its own under /tmp, removed with everything in it.
-struct PastaTemporaria {
-    std::string caminho;
-    PastaTemporaria() {
-        char modelo[] = "/tmp/zembrasca-jogo-XXXXXX";
-        caminho = mkdtemp(modelo) ? modelo : "";
-        EXPECT_FALSE(caminho.empty());
-    }
-    ~PastaTemporaria() {
-        if (!caminho.empty()) std::filesystem::remove_all(caminho);
-    }
-    std::string operator/(const std::string& nome) const { return caminho + "/" + nome; }
-};
+using teste::PastaTemporaria;
 
 // Runs the game in the build folder (beside recursos.dad) with arguments, on a virtual display
 // of the given size, capturing standard output and standard error.

@@ -13,26 +13,10 @@
 
 namespace {
 
-struct Saida {
-    std::string erro;
-    int status;
-};
-
-// Runs the game in an empty folder (no recursos.dad) and captures stderr.
-Saida rodarSemArquivo(const std::string& argumentos) {
-    char pasta[] = "/tmp/zembrasca-XXXXXX";
-    EXPECT_NE(mkdtemp(pasta), nullptr);
-    std::string comando = std::string("cd ") + pasta + " && " + MOTOR_BINARIO_JOGO + " " +
-                          argumentos + " 2>&1 >/dev/null";
-    FILE* p = popen(comando.c_str(), "r");
-    Saida s{"", -1};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) s.erro.append(buf, n);
-    int st = pclose(p);
-    s.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    rmdir(pasta);
-    return s;
+// Runs the game in an empty folder (no recursos.dad).
+teste::Processo rodarSemArquivo(const std::string& argumentos) {
+    teste::PastaTemporaria pasta;
+    return teste::rodarProcesso(pasta.caminho, std::string(MOTOR_BINARIO_JOGO) + " " + argumentos);
 }
 
 const char* LOG_SEM_ARQUIVO =
@@ -61,13 +45,13 @@ const char* LOG_SEM_ARQUIVO =
     "F\xcdSICA - M\xf3" "dulo de f\xedsica finalizado\n";
 
 TEST(Principal, SemArquivoComLogEscreveCadaModuloESaiComFalha) {
-    Saida s = rodarSemArquivo("-log");
+    teste::Processo s = rodarSemArquivo("-log");
     EXPECT_EQ(s.erro, LOG_SEM_ARQUIVO);
     EXPECT_EQ(s.status, 1);
 }
 
 TEST(Principal, SemLogSoAMensagemDeErro) {
-    Saida s = rodarSemArquivo("");
+    teste::Processo s = rodarSemArquivo("");
     EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n");
     EXPECT_EQ(s.status, 1);
 }
@@ -85,7 +69,7 @@ TEST(Principal, ChavesEmQualquerOrdemEIgnoraParecidas) {
         {"log", false},
     };
     for (const Caso& c : casos) {
-        Saida s = rodarSemArquivo(c.argumentos);
+        teste::Processo s = rodarSemArquivo(c.argumentos);
         EXPECT_EQ(s.erro, c.log ? LOG_SEM_ARQUIVO : "Erro ao abrir arquivo de recursos\n")
             << c.argumentos;
         EXPECT_EQ(s.status, 1) << c.argumentos;
@@ -96,25 +80,18 @@ TEST(Principal, ChavesEmQualquerOrdemEIgnoraParecidas) {
 
 class ComArquivo : public teste::Arquivos {
   protected:
-    void SetUp() override {
-        Arquivos::SetUp();
-        char modelo[] = "/tmp/zembrasca-principal-XXXXXX";
-        ASSERT_NE(mkdtemp(modelo), nullptr);
-        pasta = modelo;
-    }
-    void TearDown() override { EXPECT_EQ(system(("rm -rf '" + pasta + "'").c_str()), 0); }
     void gravar(const teste::Bytes& b) {
-        FILE* f = fopen((pasta + "/recursos.dad").c_str(), "wb");
+        FILE* f = fopen((pasta / "recursos.dad").c_str(), "wb");
         ASSERT_NE(f, nullptr);
         if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
         fclose(f);
     }
     // The game in the folder; a game that does start is killed after a while.
     teste::Processo jogar(const std::string& argumentos) {
-        return teste::rodarProcesso(pasta, std::string("timeout -s KILL 20 ") + MOTOR_BINARIO_JOGO +
-                                               " " + argumentos);
+        return teste::rodarProcesso(pasta.caminho, std::string("timeout -s KILL 20 ") +
+                                                       MOTOR_BINARIO_JOGO + " " + argumentos);
     }
-    std::string pasta;
+    teste::PastaTemporaria pasta;
 };
 
 // A recursos.dad that the chain cannot open is the start-up failure a missing one is: its
@@ -142,8 +119,8 @@ TEST_F(ComArquivo, ArquivoQueNaoAbreSaiComFalha) {
     ASSERT_GE(p.erro.size(), strlen(fim));
     EXPECT_EQ(p.erro.substr(p.erro.size() - strlen(fim)), fim);
     // A folder named recursos.dad.
-    ASSERT_EQ(unlink((pasta + "/recursos.dad").c_str()), 0);
-    ASSERT_EQ(mkdir((pasta + "/recursos.dad").c_str(), 0755), 0);
+    ASSERT_EQ(unlink((pasta / "recursos.dad").c_str()), 0);
+    ASSERT_EQ(mkdir((pasta / "recursos.dad").c_str(), 0755), 0);
     p = jogar("");
     EXPECT_EQ(p.erro, "Erro ao abrir arquivo de recursos\n");
     EXPECT_EQ(p.status, 1);
@@ -157,7 +134,7 @@ TEST_F(ComArquivo, MembroAusenteOuDanificadoNaoParaOJogo) {
         teste::conteudoComprimido({{"template.png", teste::misturados(700000, 14)}});
     for (size_t k = 500; k < 800; k++) comprimido[k] ^= 0xa5;
     gravar(teste::emAES(comprimido, plataforma_chaveRecursos()));
-    FILE* f = fopen((pasta + "/fim.txt").c_str(), "w");
+    FILE* f = fopen((pasta / "fim.txt").c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs("300 fim\n", f);
     fclose(f);
