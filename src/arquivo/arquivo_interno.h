@@ -36,10 +36,13 @@ void ARQUIVO_descartarArquivos(unsigned arquivos);
 // is closed. *conteudo (when given) gets the compressed layer, the container's source.
 unsigned ARQUIVO_lerCadeia(_arquivo* arquivo, const unsigned char* chave, _arquivo** conteudo);
 
-// Compressed layer: compression trials made by a writer and chunks it stored.
+// Compressed layer: compression trials a writer's chunk search asked for, and chunks it stored.
 uint32_t ARQUIVO_xz_tentativas(_arquivo* xz);
 uint32_t ARQUIVO_xz_pedacos(_arquivo* xz);
 // Bytes of buffers a stream of the compressed layer holds.
 size_t ARQUIVO_xz_memoria(_arquivo* xz);
 // Caps the trials of the chunk search before it falls back to stored data (default 16).
 void ARQUIVO_xz_mudarLimiteTentativas(int limite);
+// Threads that run a writer's trials ahead besides the writing one; -1 (the default): one
+// fewer than the cores. The stored bytes are the same whatever the number.
+void ARQUIVO_xz_mudarAjudantes(int ajudantes);
