@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "arquivo/arquivo.h"
@@ -46,3 +47,38 @@ void ARQUIVO_xz_mudarLimiteTentativas(int limite);
 // Threads that run a writer's trials ahead besides the writing one; -1 (the default): one
 // fewer than the cores. The stored bytes are the same whatever the number.
 void ARQUIVO_xz_mudarAjudantes(int ajudantes);
+
+// --- Integrity list ---
+
+// The list's member name, which packing reserves.
+extern const char ARQUIVO_LISTA_NOME[];
+
+struct ARQUIVO_resumo {
+    unsigned char bytes[32]; // SHA-256
+};
+
+struct ARQUIVO_entradaLista {
+    std::string nome;
+    uint64_t tamanho;
+    ARQUIVO_resumo resumo;
+};
+
+// SHA-256 in pieces: create (null when the library cannot), add, then end, which releases it.
+struct _arquivo_sha256;
+_arquivo_sha256* ARQUIVO_sha256_criar();
+void ARQUIVO_sha256_acrescentar(_arquivo_sha256* h, const void* dados, size_t n);
+void ARQUIVO_sha256_terminar(_arquivo_sha256* h, ARQUIVO_resumo* resumo);
+
+// The list's text for these entries; whether bytes begin like one; and its entries back (each
+// line that does not read, by its number, into ruins). False when texto is no list at all.
+std::string ARQUIVO_lista_texto(const std::vector<ARQUIVO_entradaLista>& entradas);
+bool ARQUIVO_lista_parece(const unsigned char* inicio, size_t n);
+bool ARQUIVO_lista_ler(const std::string& texto, std::vector<ARQUIVO_entradaLista>* entradas,
+                       std::vector<size_t>* ruins);
+
+// A member name for a terminal: valid UTF-8 as it is; the backslash, control bytes (C0, DEL
+// and C1) and every byte outside a valid UTF-8 sequence escaped (\\, \n, \t, \r, \xHH).
+std::string ARQUIVO_escaparNome(const std::string& nome);
+
+// Forgets what was read of the list of a container that goes away, or whose id is taken anew.
+void ARQUIVO_integridade_esquecer(unsigned arquivos);

@@ -21,8 +21,11 @@
 static const char* PLATAFORMA_FORMATO = "PLATAFORMA - %s";
 static char ERRO_ABRIR_RECURSOS[] = "Erro ao abrir arquivo de recursos";
 static const char RECURSO_INEXISTENTE[] = "Recurso n\xe3o encontrado no arquivo: ";
+static const char RECURSO_RECUSADO[] = "Recurso recusado pela lista de integridade: ";
 static const char* ARQUIVO_RECURSOS = "recursos.dad";
 static const char* VARIAVEL_CHAVE = "ZEMBRASCA_CHAVE";
+// Set to 1, every member opened is first checked against the archive's integrity list.
+static const char* VARIAVEL_VERIFICAR = "ZEMBRASCA_VERIFICAR";
 static const size_t TAMANHO_CHAVE = 16;
 
 struct _plataforma_arquivo {
@@ -34,6 +37,7 @@ struct _plataforma_arquivo {
 static struct {
     char log;
     unsigned recursos; // the archive's container; 0 when it could not be read
+    bool verificar;    // members are checked against the integrity list before use
 } plataforma;
 
 static int PLATAFORMA_logar(const char* mensagem, int valor) {
@@ -227,6 +231,14 @@ char* plataforma_iniciar(char log) {
         PLATAFORMA_logar(ERRO_ABRIR_RECURSOS, -1);
         return ERRO_ABRIR_RECURSOS;
     }
+    // Checking reads each member twice, so only when asked; an archive without a list (or
+    // with a damaged one) is said once here.
+    const char* verificar = getenv(VARIAVEL_VERIFICAR);
+    plataforma.verificar = verificar && strcmp(verificar, "1") == 0;
+    if (plataforma.verificar) {
+        char* erro = arquivo_lerListaIntegridade(plataforma.recursos);
+        if (erro) PLATAFORMA_logar(erro, -1);
+    }
     PLATAFORMA_logar("M\xf3"
                      "dulo de plataforma iniciado com sucesso",
                      -1);
@@ -241,9 +253,23 @@ Recurso* plataforma_pegarRecurso(const char* nome) {
     return new Recurso(nome);
 }
 
-Recurso::Recurso(const char* nome) : arquivo(arquivo_lerArquivo(plataforma.recursos, nome)) {
-    if (!arquivo && plataforma.log == 'S')
-        PLATAFORMA_logar((std::string(RECURSO_INEXISTENTE) + (nome ? nome : "")).c_str(), -1);
+// Whether member nome may be used: always, unless checking was asked for and the member does
+// not match the archive's integrity list.
+static bool PLATAFORMA_conferido(const char* nome) {
+    if (!plataforma.verificar || !nome) return true;
+    char* erro = arquivo_conferirMembro(plataforma.recursos, nome);
+    if (!erro) return true;
+    if (plataforma.log == 'S')
+        PLATAFORMA_logar((std::string(RECURSO_RECUSADO) + nome + " (" + erro + ")").c_str(), -1);
+    return false;
+}
+
+Recurso::Recurso(const char* nome) : arquivo(nullptr) {
+    if (PLATAFORMA_conferido(nome)) {
+        arquivo = arquivo_lerArquivo(plataforma.recursos, nome);
+        if (!arquivo && plataforma.log == 'S')
+            PLATAFORMA_logar((std::string(RECURSO_INEXISTENTE) + (nome ? nome : "")).c_str(), -1);
+    }
 }
 
 Recurso::~Recurso() {

@@ -11,17 +11,6 @@ namespace {
 
 const uint32_t PEDACO = 65536;
 
-Bytes comprimir(const Bytes& dados, size_t pedaco) {
-    Memoria m;
-    _arquivo* a = arquivo_criarXZ(abrirMemoria(&m, 'N'));
-    for (size_t i = 0; i < dados.size(); i += pedaco) {
-        uint32_t n = (uint32_t)std::min(pedaco, dados.size() - i);
-        EXPECT_EQ(a->escrever(a, dados.data() + i, n), n);
-    }
-    a->fechar(a);
-    return m.bytes;
-}
-
 // Random bytes below teto. Preset 9 extreme saves about 1% on them with teto 224 (so liblzma
 // itself still compresses them) and about 4% with teto 192.
 Bytes abaixoDe(size_t n, unsigned teto, uint32_t semente) {
@@ -115,7 +104,7 @@ TEST(ArquivoXZEscrita, DadosQuaseIncompressiveisSaoGuardadosSemCompressao) {
     for (const Caso& c : casos) {
         Bytes dados;
         for (const Parte& p : c.partes) dados.insert(dados.end(), p.dados.begin(), p.dados.end());
-        Bytes guardado = comprimir(dados, 100000);
+        Bytes guardado = comprimido(dados, 100000);
         std::vector<uint32_t> tabela = tabelaDePedacos(guardado);
         size_t conferidos = 0;
         for (size_t k = 0; k + 1 < tabela.size(); k++) {
@@ -144,14 +133,14 @@ TEST(ArquivoXZEscrita, DadosQuaseIncompressiveisSaoGuardadosSemCompressao) {
 // the easy encoder makes it.
 TEST(ArquivoXZEscrita, OUltimoPedacoTambem) {
     Bytes quaseAleatorio = abaixoDe(5000, 224, 7);
-    Bytes guardado = comprimir(quaseAleatorio, 5000);
+    Bytes guardado = comprimido(quaseAleatorio, 5000);
     EXPECT_EQ(modoDoPedaco(guardado, 0), 'C');
     // Block Header, one LZMA2 chunk without compression and the end mark, Index, Stream
     // Footer, the table.
     EXPECT_EQ(guardado.size(), 12u + (3 + 5000 + 1) + 12 + 12 + 4);
     EXPECT_TRUE(lerComoAntes(guardado) == quaseAleatorio);
     Bytes texto = misturados(5000, 8);
-    guardado = comprimir(texto, 5000);
+    guardado = comprimido(texto, 5000);
     EXPECT_EQ(modoDoPedaco(guardado, 0), 'L');
     EXPECT_TRUE(lerComoAntes(guardado) == texto);
 }
@@ -161,14 +150,14 @@ TEST(ArquivoXZEscrita, OsBytesDependemSoDosDados) {
     Bytes dados = juntar({misturados(200000, 9), aleatorios(100000, 10),
                           abaixoDe(100000, 192, 11), misturados(100000, 12)});
     ARQUIVO_xz_mudarAjudantes(0);
-    Bytes referencia = comprimir(dados, dados.size());
+    Bytes referencia = comprimido(dados, dados.size());
     struct Caso {
         int ajudantes;
         size_t pedaco;
     } casos[] = {{0, 4096}, {1, 100000}, {3, 1 << 20}};
     for (const Caso& c : casos) {
         ARQUIVO_xz_mudarAjudantes(c.ajudantes);
-        EXPECT_TRUE(comprimir(dados, c.pedaco) == referencia)
+        EXPECT_TRUE(comprimido(dados, c.pedaco) == referencia)
             << c.ajudantes << " helpers, pieces of " << c.pedaco;
     }
     ARQUIVO_xz_mudarAjudantes(-1);
