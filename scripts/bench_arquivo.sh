@@ -79,6 +79,8 @@ for r in range(rodadas):
         "alea": 1e6 * 4096 / m["ArquivoLeituraAleatoria4K"]["bytes_per_second"],
         "emp": m["ArquivoEmpacotar"]["s_por_MB"],
         "xz_9e": xz_9e / (os.path.getsize(amostra) / 1048576),
+        "cru": m["ArquivoXZLeituraSemCompressao"]["bytes_per_second"],
+        "copia": m["ArquivoCopia"]["bytes_per_second"],
     })
 
 def mediana(chave):
@@ -94,6 +96,7 @@ print(f"AES-128 layer decryption   {mediana('camada') / MB:8.1f} MB/s   openssl 
 print(f"AES-128 block decryption   {mediana('blocos') / MB:8.1f} MB/s   openssl ecb decrypt {mediana('ssl') / MB:6.1f} MB/s  {razao('blocos', 'ssl')}")
 print(f"20 MB member, whole chain  {mediana('seq') / MB:8.1f} MB/s   xz -dc              {mediana('xz_dc') / MB:6.1f} MB/s  {razao('seq', 'xz_dc')}")
 print(f"random 4 KiB reads         {mediana('alea'):8.0f} us per read (one chunk decode each)")
+print(f"uncompressed chunks, xz    {mediana('cru') / MB:8.1f} MB/s   memcpy              {mediana('copia') / MB:6.1f} MB/s  {razao('cru', 'copia')}")
 print(f"packing                    {mediana('emp'):8.2f} s/MB     xz -9e              {mediana('xz_9e'):6.2f} s/MB  {razao('emp', 'xz_9e')}"
       f"   {emp['tentativas_por_pedaco']:.2f} trials per chunk, {int(emp['guardado'])} bytes stored vs {os.path.getsize(amostra + '.xz')} for xz -9e")
 EOF
