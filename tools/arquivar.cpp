@@ -256,7 +256,8 @@ std::string abrirArquivo(const std::string& caminho, const unsigned char* k, Arq
         return caminho + " é uma pasta, não um arquivo de recursos";
     errno = 0;
     _arquivo* f = plataforma_lerArquivo(caminho.c_str());
-    if (!f) return "não foi possível abrir " + caminho + ": " + erroDoSistema(errno ? errno : ENOENT);
+    if (!f)
+        return "não foi possível abrir " + caminho + ": " + erroDoSistema(errno ? errno : ENOENT);
     uint32_t guardado = f->tamanho(f);
     _arquivo* aes = arquivo_lerAES(f, k);
     if (!aes) {
@@ -309,7 +310,8 @@ struct Leitor {
 
     // Hands the member's bytes to parte piece by piece; the bytes that read (fewer than the
     // member's size when it is damaged).
-    uint64_t ler(const _arquivo_membro& m, const std::function<void(const unsigned char*, size_t)>& parte) {
+    uint64_t ler(const _arquivo_membro& m,
+                 const std::function<void(const unsigned char*, size_t)>& parte) {
         if (!fluxo || m.fim <= m.inicio) return 0;
         fluxo->irPara(fluxo, m.inicio);
         if (fluxo->posicao(fluxo) != m.inicio) return 0;
@@ -344,7 +346,8 @@ Lista lerLista(const Arquivo& a, Leitor& leitor) {
         std::string inicio;
         _arquivo_membro pedaco = ultimo;
         pedaco.fim = std::min(ultimo.fim, ultimo.inicio + 64);
-        leitor.ler(pedaco, [&](const unsigned char* b, size_t n) { inicio.append((const char*)b, n); });
+        leitor.ler(pedaco,
+                   [&](const unsigned char* b, size_t n) { inicio.append((const char*)b, n); });
         if (ARQUIVO_lista_parece((const unsigned char*)inicio.data(), inicio.size())) {
             lista.entrada = a.entradas.size() - 1;
             lista.problemas.push_back("a lista de integridade está sob um nome danificado: " +
@@ -485,7 +488,7 @@ bool percorrer(const fs::path& pasta, const std::string& prefixo,
         } else if (S_ISREG(info.st_mode)) {
             entradas->push_back({nome, p, (uint64_t)info.st_size});
         } else {
-            const char* tipo = S_ISFIFO(info.st_mode)  ? "FIFO"
+            const char* tipo = S_ISFIFO(info.st_mode)   ? "FIFO"
                                : S_ISSOCK(info.st_mode) ? "socket"
                                                         : "dispositivo";
             ignorados->push_back(escapar(nome) + " (arquivo especial: " + tipo + ")");
@@ -574,8 +577,8 @@ int criar(const std::string& saida, const std::string& pasta) {
     if (entradas.empty()) return falhar("a pasta " + pasta + " não tem arquivos");
     // One entry more for the list.
     if (entradas.size() >= ARQUIVO_MEMBROS_MAXIMO)
-        return falhar("arquivos demais (no máximo " +
-                      std::to_string(ARQUIVO_MEMBROS_MAXIMO - 1) + ")");
+        return falhar("arquivos demais (no máximo " + std::to_string(ARQUIVO_MEMBROS_MAXIMO - 1) +
+                      ")");
     // Written there, the archive would pack itself, or replace one of the files being packed.
     if (dentroDe(saida, pasta))
         return falhar("recusado escrever " + saida + " dentro da pasta empacotada, " + pasta);
@@ -645,8 +648,9 @@ int criar(const std::string& saida, const std::string& pasta) {
         if (!ok) {
             descartarTemporario(temporario);
             if (progresso.ativo) fputc('\n', stderr);
-            return falhar("não foi possível ler " + e.caminho.string() + ": " +
-                          (f && !ferror(f) ? "mudou enquanto era empacotado" : erroDoSistema(erro)));
+            return falhar(
+                "não foi possível ler " + e.caminho.string() + ": " +
+                (f && !ferror(f) ? "mudou enquanto era empacotado" : erroDoSistema(erro)));
         }
     }
     progresso.mostrar(true);
@@ -667,8 +671,8 @@ int criar(const std::string& saida, const std::string& pasta) {
     std::string problema = conferirEscrito(temporario, k, lista);
     if (!problema.empty()) {
         descartarTemporario(temporario);
-        return falhar("o arquivo escrito em " + saida + " não se lê de volta (disco cheio?): " +
-                      problema);
+        return falhar("o arquivo escrito em " + saida +
+                      " não se lê de volta (disco cheio?): " + problema);
     }
     uint64_t tamanho = fs::file_size(temporario);
     if (!colocarNoLugar(temporario, saida))
@@ -815,9 +819,9 @@ int extrairTudo(const std::string& caminho, const std::string& pasta) {
         fs::path destino = fs::path(pasta) / a.entradas[k].nome;
         fs::path acima = destino.parent_path();
         if (pastas.insert(acima).second) fs::create_directories(acima, erro);
-        std::string e = erro ? "não foi possível criar a pasta " + acima.string() + ": " +
-                                   erro.message()
-                             : extrairPara(a, lista, k, destino.string(), copiar);
+        std::string e =
+            erro ? "não foi possível criar a pasta " + acima.string() + ": " + erro.message()
+                 : extrairPara(a, lista, k, destino.string(), copiar);
         if (erro) pastas.erase(acima);
         erro.clear();
         if (!e.empty()) relatar(e);
@@ -851,8 +855,8 @@ int verificar(const std::string& caminho) {
     });
     problemas += ausentes(a, lista);
     if (problemas)
-        return falhar(caminho + ": " + std::to_string(membros) + " membros, problemas: " +
-                      std::to_string(problemas));
+        return falhar(caminho + ": " + std::to_string(membros) +
+                      " membros, problemas: " + std::to_string(problemas));
     if (lista.presente)
         printf("%s: %zu membros, %llu bytes, todos conferem com a lista de integridade (SHA-256)\n",
                caminho.c_str(), membros, (unsigned long long)bytes);

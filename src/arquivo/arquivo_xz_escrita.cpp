@@ -62,9 +62,9 @@ struct _arquivo_xz_escrita {
     _arquivo* destino;
     std::vector<uint32_t> tabela; // the end of every stored chunk
     std::vector<unsigned char> pendente;
-    size_t inicio = 0;     // the first pending byte inside pendente
-    uint32_t total = 0;    // data bytes inside the stored chunks
-    uint32_t tentativa;    // input length tried first for the next chunk
+    size_t inicio = 0;  // the first pending byte inside pendente
+    uint32_t total = 0; // data bytes inside the stored chunks
+    uint32_t tentativa; // input length tried first for the next chunk
     uint32_t tentativas = 0;
     std::vector<unsigned char> bruto; // the LZMA2 of the chunk being stored
     lzma_stream codificador = LZMA_STREAM_INIT;
@@ -642,9 +642,9 @@ static void ARQUIVO_xz_escrita_fechar(_arquivo* a) {
     if (XZ_pendentes(e) > 0) {
         unsigned char* pedaco = (unsigned char*)malloc(PEDACO);
         ok = pedaco && XZ_ultimoPedaco(e, &tamanho);
-        uint32_t montado = ok ? XZ_montar(e->bruto.data(), e->bruto.size(), XZ_pendentes(e), 0,
-                                          pedaco, PEDACO)
-                              : 0;
+        uint32_t montado =
+            ok ? XZ_montar(e->bruto.data(), e->bruto.size(), XZ_pendentes(e), 0, pedaco, PEDACO)
+               : 0;
         ok = montado > 0;
         if (ok) {
             e->destino->escrever(e->destino, pedaco, montado);
@@ -672,10 +672,10 @@ static _arquivo* ARQUIVO_xz_escrita_criar(_arquivo* a) {
     return nova ? arquivo_criarXZ(nova) : nullptr;
 }
 
-static const _arquivo XZ_OPERACOES_ESCRITA = {
-    ARQUIVO_xz_escrita_ler,     ARQUIVO_xz_escrever,       ARQUIVO_xz_escrita_posicao,
-    ARQUIVO_xz_escrita_irPara,  ARQUIVO_xz_escrita_tamanho, ARQUIVO_xz_escrita_fechar,
-    ARQUIVO_xz_escrita_criar,   nullptr};
+static const _arquivo XZ_OPERACOES_ESCRITA = {ARQUIVO_xz_escrita_ler,     ARQUIVO_xz_escrever,
+                                              ARQUIVO_xz_escrita_posicao, ARQUIVO_xz_escrita_irPara,
+                                              ARQUIVO_xz_escrita_tamanho, ARQUIVO_xz_escrita_fechar,
+                                              ARQUIVO_xz_escrita_criar,   nullptr};
 
 _arquivo* arquivo_criarXZ(_arquivo* destino) {
     if (!destino) return nullptr;

@@ -105,8 +105,10 @@ TEST_F(Ferramenta, CriarListarMostrarExtrairVerificar) {
     s = rodar(arquivar("mostrar recursos.dad .integridade.sha256"));
     EXPECT_EQ(s.status, 0) << s.erro;
     Processo soma = rodar("cd origem && sha256sum Leia-me.txt imagens/heroi.png");
-    std::string primeira = soma.saida.substr(0, 64), segunda = soma.saida.substr(soma.saida.find('\n') + 1, 64);
-    EXPECT_EQ(s.saida.substr(0, 30 + 64 + 14), "arquivar-integridade 1 sha256\n" + primeira + " 4 Leia-me.txt");
+    std::string primeira = soma.saida.substr(0, 64),
+                segunda = soma.saida.substr(soma.saida.find('\n') + 1, 64);
+    EXPECT_EQ(s.saida.substr(0, 30 + 64 + 14),
+              "arquivar-integridade 1 sha256\n" + primeira + " 4 Leia-me.txt");
     EXPECT_NE(s.saida.find(segunda + " 90000 imagens/heroi.png\n"), std::string::npos) << s.saida;
 
     // The engine reads what the tool wrote, and the list in it.
@@ -215,8 +217,9 @@ const NomeRecusado NOMES_RECUSADOS[] = {
 TEST_F(Ferramenta, ExtrairTudoRecusaCadaNomeInseguroEExtraiOResto) {
     for (const NomeRecusado& c : NOMES_RECUSADOS) {
         Memoria m;
-        escreverArquivo(&m, {{"bom.txt", Bytes(3, 'b')}, {c.nome, Bytes(3, 'x')}, {"z/fim.txt", Bytes(2, 'z')}},
-                        plataforma_chaveRecursos());
+        escreverArquivo(
+            &m, {{"bom.txt", Bytes(3, 'b')}, {c.nome, Bytes(3, 'x')}, {"z/fim.txt", Bytes(2, 'z')}},
+            plataforma_chaveRecursos());
         gravarBytes(pasta + "/mau.dad", m.bytes);
         Processo s = rodar(arquivar("extrair-tudo mau.dad dentro/fundo"));
         EXPECT_EQ(s.status, 1) << c.nome;
@@ -465,9 +468,9 @@ TEST_F(Ferramenta, CriarRecusaNomesQueSoDiferemNaCaixa) {
         for (const std::string& a : c.arquivos) gravar("origem/" + a, a);
         Processo s = rodar(arquivar("criar a.dad origem"));
         EXPECT_EQ(s.status, 1) << c.par;
-        EXPECT_NE(s.erro.find(std::string("recusados ") + c.par +
-                              ": nomes que diferem só em maiúsculas"),
-                  std::string::npos)
+        EXPECT_NE(
+            s.erro.find(std::string("recusados ") + c.par + ": nomes que diferem só em maiúsculas"),
+            std::string::npos)
             << s.erro;
         EXPECT_FALSE(existe("a.dad")) << c.par;
         ASSERT_EQ(rodar("rm -rf origem").status, 0);
@@ -661,13 +664,16 @@ class Integridade : public Ferramenta {
         Processo x = rodar(arquivar("extrair-tudo d.dad saida"));
         EXPECT_EQ(x.status, 1) << dano;
         for (const std::string& p : problemas) {
-            EXPECT_NE(v.erro.find("arquivar: " + p + "\n"), std::string::npos) << dano << ": " << v.erro;
-            EXPECT_NE(x.erro.find("arquivar: " + p + "\n"), std::string::npos) << dano << ": " << x.erro;
+            EXPECT_NE(v.erro.find("arquivar: " + p + "\n"), std::string::npos)
+                << dano << ": " << v.erro;
+            EXPECT_NE(x.erro.find("arquivar: " + p + "\n"), std::string::npos)
+                << dano << ": " << x.erro;
         }
         std::string lista;
         for (const auto& a : arquivos)
             if (std::find(extraidos.begin(), extraidos.end(), a.first) != extraidos.end()) {
-                EXPECT_TRUE(ler(pasta + "/saida/" + a.first) == a.second) << dano << ", " << a.first;
+                EXPECT_TRUE(ler(pasta + "/saida/" + a.first) == a.second)
+                    << dano << ", " << a.first;
                 lista += "saida/" + a.first + "\n";
             }
         EXPECT_EQ(rodar("find saida -type f | sort").saida, lista) << dano;
@@ -683,8 +689,8 @@ class Integridade : public Ferramenta {
 // The first chunk that stores some of the data range [de, ate) uncompressed after compressed
 // data (a "tail"), or wholly uncompressed when cauda is false; the stored offset of one of
 // those bytes and the data offset it holds, or false.
-bool acharCru(const Bytes& guardado, const std::vector<uint32_t>& tabela, uint32_t de,
-              uint32_t ate, bool cauda, size_t* pos, uint32_t* dado) {
+bool acharCru(const Bytes& guardado, const std::vector<uint32_t>& tabela, uint32_t de, uint32_t ate,
+              bool cauda, size_t* pos, uint32_t* dado) {
     for (size_t k = 0; k + 1 < tabela.size(); k++) {
         const unsigned char* p = &guardado[k * 65536];
         size_t i = ((size_t)p[0] + 1) * 4;
@@ -702,7 +708,9 @@ bool acharCru(const Bytes& guardado, const std::vector<uint32_t>& tabela, uint32
                 i += 3 + n, fora += n;
             } else {
                 comprimido = true;
-                fora += (((uint32_t)(controle & 0x1f) << 16) | ((uint32_t)p[i + 1] << 8) | p[i + 2]) + 1;
+                fora +=
+                    (((uint32_t)(controle & 0x1f) << 16) | ((uint32_t)p[i + 1] << 8) | p[i + 2]) +
+                    1;
                 i += (controle >= 0xc0 ? 6 : 5) + (((size_t)p[i + 3] << 8 | p[i + 4]) + 1);
             }
         }
@@ -750,18 +758,23 @@ TEST_F(Integridade, BitTrocadoNoDiretorio) {
         std::vector<std::string> problemas;
         std::vector<std::string> extraidos;
     } casos[] = {
-        {"um membro renomeado", "texto.txt", "texto.txu",
+        {"um membro renomeado",
+         "texto.txt",
+         "texto.txu",
          {"o membro texto.txu não está na lista de integridade",
           "o membro texto.txt da lista de integridade falta no arquivo"},
          {"a.txt", "ruido.bin", "z.txt"}},
-        {"a lista renomeada", ".integridade.sha256", ".integridade.sha257",
+        {"a lista renomeada",
+         ".integridade.sha256",
+         ".integridade.sha257",
          {"a lista de integridade está sob um nome danificado: .integridade.sha257"},
          {"a.txt", "ruido.bin", "texto.txt", "z.txt"}},
     };
     for (const Caso& c : casos) {
         Bytes dados = container;
         size_t diretorio = dados.size() - 4 - 1;
-        while (std::string((const char*)&dados[diretorio], strlen(c.membro)) != c.membro) diretorio--;
+        while (std::string((const char*)&dados[diretorio], strlen(c.membro)) != c.membro)
+            diretorio--;
         dados[diretorio + strlen(c.membro) - 1] ^= 0x01;
         gravarArquivo(comprimido(dados));
         conferirDano(c.nome, c.problemas, c.extraidos);
@@ -782,7 +795,8 @@ TEST_F(Ferramenta, ArquivoSemListaVerificaEDizQueNaoConferiu) {
     s = rodar(arquivar("extrair-tudo velho.dad saida"));
     EXPECT_EQ(s.status, 0) << s.erro;
     EXPECT_EQ(ler(pasta + "/saida/a.txt"), "aaa");
-    EXPECT_EQ(rodar(arquivar("listar velho.dad")).saida, "         3  a.txt\n     70000  b/c.png\n");
+    EXPECT_EQ(rodar(arquivar("listar velho.dad")).saida,
+              "         3  a.txt\n     70000  b/c.png\n");
 }
 
 // As many members as a directory may hold, 16 bytes each: read in stored order through one

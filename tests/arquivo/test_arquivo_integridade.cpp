@@ -50,8 +50,8 @@ TEST(ArquivoIntegridade, TextoDaListaIdaEVolta) {
         {"linha\nnova\t\r\x01\x7f\xe7\xff", 4000000000u, sha256(aleatorios(10, 2))},
     };
     std::string texto = ARQUIVO_lista_texto(entradas);
-    EXPECT_EQ(texto.substr(0, 30 + 65), "arquivar-integridade 1 sha256\n" +
-                                            hexa(entradas[0].resumo) + " ");
+    EXPECT_EQ(texto.substr(0, 30 + 65),
+              "arquivar-integridade 1 sha256\n" + hexa(entradas[0].resumo) + " ");
     EXPECT_NE(texto.find(" 4000000000 linha\\nnova\\t\\r\\x01\\x7f\\xe7\\xff\n"), std::string::npos)
         << texto;
     std::vector<ARQUIVO_entradaLista> lidas;
@@ -76,14 +76,22 @@ TEST(ArquivoIntegridade, TextoDaListaIdaEVolta) {
         {"outro cabecalho", "arquivar-integridade 2 sha256\n", false, {}, 0},
         {"so o cabecalho", "arquivar-integridade 1 sha256\n", true, {}, 0},
         {"hexa errado na linha 2", std::string(texto).replace(30, 1, "g"), true, {2}, 2},
-        {"tamanho errado na linha 3", std::string(texto).replace(texto.find(" 0 ") + 1, 1, "x"),
-         true, {3}, 2},
-        {"escape errado na linha 4", std::string(texto).replace(texto.find("\\x01"), 3, "\\q0"),
-         true, {4}, 2},
+        {"tamanho errado na linha 3",
+         std::string(texto).replace(texto.find(" 0 ") + 1, 1, "x"),
+         true,
+         {3},
+         2},
+        {"escape errado na linha 4",
+         std::string(texto).replace(texto.find("\\x01"), 3, "\\q0"),
+         true,
+         {4},
+         2},
         {"ultima linha cortada", texto.substr(0, texto.size() - 1), true, {4}, 2},
-        {"tamanho alem de 32 bits", std::string(texto).replace(texto.find("4000000000"), 10,
-                                                               "4294967296"),
-         true, {4}, 2},
+        {"tamanho alem de 32 bits",
+         std::string(texto).replace(texto.find("4000000000"), 10, "4294967296"),
+         true,
+         {4},
+         2},
     };
     for (const Caso& c : casos) {
         std::vector<ARQUIVO_entradaLista> e;
@@ -104,13 +112,11 @@ unsigned containerComLista(Memoria* m, const Membros& membros, const std::string
 
 class Conferencia : public Arquivos {
   protected:
-    Membros membros = {{"Imagens/Bom.png", misturados(80000, 3)},
-                       {"som.ogg", aleatorios(5000, 4)},
-                       {"vazio", {}}};
+    Membros membros = {
+        {"Imagens/Bom.png", misturados(80000, 3)}, {"som.ogg", aleatorios(5000, 4)}, {"vazio", {}}};
     std::vector<ARQUIVO_entradaLista> lista() {
         std::vector<ARQUIVO_entradaLista> l;
-        for (const auto& m : membros)
-            l.push_back({m.first, m.second.size(), sha256(m.second)});
+        for (const auto& m : membros) l.push_back({m.first, m.second.size(), sha256(m.second)});
         return l;
     }
 };
@@ -124,16 +130,22 @@ TEST_F(Conferencia, MembrosContraALista) {
     struct Caso {
         const char* nome;
         std::string lista;
-        const char* leitura;          // arquivo_lerListaIntegridade
-        const char* respostas[4];     // for imagens/bom.PNG, som.ogg, vazio, nada
+        const char* leitura;      // arquivo_lerListaIntegridade
+        const char* respostas[4]; // for imagens/bom.PNG, som.ogg, vazio, nada
     } casos[] = {
-        {"lista certa", ARQUIVO_lista_texto(certa), nullptr,
+        {"lista certa",
+         ARQUIVO_lista_texto(certa),
+         nullptr,
          {nullptr, nullptr, nullptr, "Membro n\xe3o encontrado no arquivo"}},
-        {"lista de outros bytes", ARQUIVO_lista_texto(outra), nullptr,
+        {"lista de outros bytes",
+         ARQUIVO_lista_texto(outra),
+         nullptr,
          {"Membro difere da lista de integridade", "Membro difere da lista de integridade",
           "Membro fora da lista de integridade", "Membro n\xe3o encontrado no arquivo"}},
         {"sem lista", "", "Arquivo sem lista de integridade", {nullptr, nullptr, nullptr, nullptr}},
-        {"lista ilegivel", "lixo", "Lista de integridade danificada",
+        {"lista ilegivel",
+         "lixo",
+         "Lista de integridade danificada",
          {"Lista de integridade danificada", "Lista de integridade danificada",
           "Lista de integridade danificada", "Lista de integridade danificada"}},
     };
@@ -196,8 +208,8 @@ TEST_F(Conferencia, OJogoConfereQuandoPedido) {
 TEST_F(Conferencia, ORecursosDaCompilacaoTemALista) {
     std::string caminho = std::string(MOTOR_DIR_BUILD) + "/recursos.dad";
     _arquivo* conteudo = nullptr;
-    unsigned id =
-        ARQUIVO_lerCadeia(plataforma_lerArquivo(caminho.c_str()), plataforma_chaveRecursos(), &conteudo);
+    unsigned id = ARQUIVO_lerCadeia(plataforma_lerArquivo(caminho.c_str()),
+                                    plataforma_chaveRecursos(), &conteudo);
     ASSERT_NE(id, 0u);
     EXPECT_EQ(arquivo_lerListaIntegridade(id), nullptr);
     std::vector<_arquivo_membro> entradas;

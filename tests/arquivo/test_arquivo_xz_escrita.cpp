@@ -44,7 +44,8 @@ char modoDoPedaco(const Bytes& guardado, size_t k) {
 // chunk's Block Header and block decoded with liblzma into exactly the size its table entries
 // give, at most 1 MiB. The bytes read, or what came before a chunk that did not decode.
 Bytes lerComoAntes(const Bytes& guardado) {
-    size_t pedacos = (guardado.size() + 65539) / 65540, inicioTabela = guardado.size() - 4 * pedacos;
+    size_t pedacos = (guardado.size() + 65539) / 65540,
+           inicioTabela = guardado.size() - 4 * pedacos;
     std::vector<uint32_t> tabela = tabelaDePedacos(guardado);
     Bytes dados;
     uint32_t inicio = 0;
@@ -147,8 +148,8 @@ TEST(ArquivoXZEscrita, OUltimoPedacoTambem) {
 
 // The same data gives the same bytes whatever the helper threads and the sizes of the writes.
 TEST(ArquivoXZEscrita, OsBytesDependemSoDosDados) {
-    Bytes dados = juntar({misturados(200000, 9), aleatorios(100000, 10),
-                          abaixoDe(100000, 192, 11), misturados(100000, 12)});
+    Bytes dados = juntar({misturados(200000, 9), aleatorios(100000, 10), abaixoDe(100000, 192, 11),
+                          misturados(100000, 12)});
     ARQUIVO_xz_mudarAjudantes(0);
     Bytes referencia = comprimido(dados, dados.size());
     struct Caso {
