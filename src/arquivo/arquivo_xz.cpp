@@ -1,5 +1,6 @@
-// Compressed layer: the data cut into xz chunks of exactly 65536 stored bytes (the last one
-// shorter), followed by a table of chunk ends, so that any position is one chunk decode away.
+// Compressed layer, writing: the data cut into xz chunks of exactly 65536 stored bytes (the last
+// one shorter), followed by a table of chunk ends, so that any position is one chunk decode away.
+// Reading is in arquivo_xz_leitura.cpp.
 #include <lzma.h>
 
 #include <cstdlib>
@@ -9,10 +10,8 @@
 #include "arquivo/arquivo_interno.h"
 
 // Stored bytes of every chunk but the last; a chunk is an xz stream without its 12-byte header.
-static const uint32_t PEDACO = 65536;
-static const uint32_t ENTRADA_TABELA = 4;
-static const char ERRO_PEDACO_DANIFICADO[] =
-    "Leitura interrompida: peda\xe7o compactado danificado";
+static const uint32_t PEDACO = ARQUIVO_XZ_PEDACO;
+static const uint32_t ENTRADA_TABELA = ARQUIVO_XZ_ENTRADA;
 
 // The chunk search's knowledge about the pending bytes from their current start: the longest
 // input known to fall below the window (and the one before it) and the shortest known to land
@@ -30,20 +29,16 @@ struct Busca {
 };
 
 struct _arquivo_xz {
-    _arquivo* origem; // source when reading, destination when writing
-    uint32_t tamanhoDadosGuardados;
+    _arquivo* origem; // the destination
     uint32_t pedacos;
     uint32_t* tabela;
     uint32_t capacidadeTabela;
-    uint32_t atual;       // reading: decoded chunk counted from 1; 0 before the first
-    unsigned char* dados; // reading: decoded chunk; writing: pending bytes
-    size_t tamanhoDados;  // reading: the chunk's size from the table; writing: pending bytes
+    unsigned char* dados; // pending bytes
+    size_t tamanhoDados;  // pending bytes
     size_t capacidadeDados;
-    uint32_t posicao;         // reading: position inside the chunk
-    uint32_t proximoGuardado; // reading: stored offset of the chunk after the current one
-    uint32_t total;           // writing: data bytes inside the stored chunks
-    uint32_t tentativa;       // writing: input length tried first for the next chunk
-    unsigned char* bruto;     // reading: one stored chunk; writing: compressor output
+    uint32_t total;       // writing: data bytes inside the stored chunks
+    uint32_t tentativa;   // writing: input length tried first for the next chunk
+    unsigned char* bruto; // writing: compressor output
     size_t capacidadeBruto;
     size_t inicioPendente;   // writing: first pending byte inside dados
     size_t limiar;           // writing: pending bytes worth the next search
@@ -53,11 +48,12 @@ struct _arquivo_xz {
     size_t brutoEntrada;     // writing: bruto holds the LZMA2 of this many pending bytes (0: none)
     size_t brutoComprimidos; // writing: and its length
     bool cabe;               // writing: the pending bytes, unchanged since, fit one last chunk
-    char modo;
-    bool inteiro; // reading: the current chunk decoded to its full size
 };
 
-static struct { int limiteTentativas; } xz = {16};
+static struct {
+    int limiteTentativas;
+    uint32_t tetoDados;
+} xz = {16, ARQUIVO_XZ_DADOS_MAXIMO};
 
 static _arquivo_xz* XZ_estado(_arquivo* a) {
     return (_arquivo_xz*)a->estado;
@@ -418,7 +414,7 @@ static void XZ_processar(_arquivo_xz* e, bool forcar) {
     while (e->tamanhoDados > 0 && !e->cabe) {
         size_t resta = e->tamanhoDados;
         // No chunk holds more than the cap, so the search looks no further.
-        size_t limite = resta < ARQUIVO_XZ_DADOS_MAXIMO ? resta : ARQUIVO_XZ_DADOS_MAXIMO;
+        size_t limite = resta < xz.tetoDados ? resta : xz.tetoDados;
         if (!forcar && limite == resta && (resta * 11 / 10 <= PEDACO + 11 || resta < e->limiar))
             return;
         Busca& b = e->busca;
@@ -469,16 +465,6 @@ static void XZ_processar(_arquivo_xz* e, bool forcar) {
     }
 }
 
-// --- Reading chunks ---
-
-static uint32_t XZ_inicioPedaco(_arquivo_xz* e, uint32_t k) {
-    return k ? e->tabela[k - 1] : 0;
-}
-
-static uint32_t XZ_guardadoPedaco(_arquivo_xz* e, uint32_t k) {
-    return k + 1 == e->pedacos ? e->tamanhoDadosGuardados - PEDACO * k : PEDACO;
-}
-
 static bool XZ_crescerDados(_arquivo_xz* e, size_t quer) {
     if (e->capacidadeDados >= quer) return true;
     unsigned char* novo = (unsigned char*)realloc(e->dados, quer);
@@ -486,53 +472,6 @@ static bool XZ_crescerDados(_arquivo_xz* e, size_t quer) {
     e->dados = novo;
     e->capacidadeDados = quer;
     return true;
-}
-
-// Decodes the block of a stored chunk into e->dados; true only when it decodes to exactly the
-// size the table gives, which the opening capped. The dictionary is no bigger than that size,
-// whatever the header asks for, so a chunk never costs more than twice the cap.
-static bool XZ_decodificarBloco(_arquivo_xz* e, const unsigned char* guardado, size_t n) {
-    if (n == 0) return false;
-    lzma_filter filtros[LZMA_FILTERS_MAX + 1];
-    lzma_block bloco = {};
-    bloco.version = 1;
-    bloco.check = LZMA_CHECK_NONE;
-    bloco.filters = filtros;
-    bloco.header_size = lzma_block_header_size_decode(guardado[0]);
-    if (bloco.header_size > n || lzma_block_header_decode(&bloco, nullptr, guardado) != LZMA_OK)
-        return false;
-    uint32_t dicionario = (uint32_t)e->tamanhoDados;
-    if (dicionario < LZMA_DICT_SIZE_MIN) dicionario = LZMA_DICT_SIZE_MIN;
-    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
-        if (filtros[f].id == LZMA_FILTER_LZMA2 && filtros[f].options) {
-            lzma_options_lzma* opcoes = (lzma_options_lzma*)filtros[f].options;
-            if (opcoes->dict_size > dicionario) opcoes->dict_size = dicionario;
-        }
-    // A known size makes the decoder refuse a block that ends early or runs on.
-    bloco.uncompressed_size = e->tamanhoDados;
-    size_t lidos = bloco.header_size, escritos = 0;
-    bool inteiro = lzma_block_buffer_decode(&bloco, nullptr, guardado, &lidos, n, e->dados,
-                                            &escritos, e->tamanhoDados) == LZMA_OK &&
-                   escritos == e->tamanhoDados;
-    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++) free(filtros[f].options);
-    return inteiro;
-}
-
-// Reads chunk k from where the source stands and decodes it. A chunk that does not decode
-// whole hands out none of its bytes: reads stop at its start, and the log says where.
-static void XZ_decodificar(_arquivo_xz* e, uint32_t k) {
-    e->atual = k + 1;
-    e->posicao = 0;
-    e->tamanhoDados = e->tabela[k] - XZ_inicioPedaco(e, k);
-    e->inteiro = false;
-    if (!e->bruto) e->bruto = (unsigned char*)malloc(PEDACO);
-    if (e->bruto && XZ_crescerDados(e, e->tamanhoDados)) {
-        // Read even when nothing is to be decoded: the next chunk is read from where this ends.
-        uint32_t lidos = e->origem->ler(e->origem, e->bruto, XZ_guardadoPedaco(e, k));
-        if (lidos > PEDACO) lidos = PEDACO;
-        e->inteiro = e->tamanhoDados == 0 || XZ_decodificarBloco(e, e->bruto, lidos);
-    }
-    if (!e->inteiro) ARQUIVO_logar(ERRO_PEDACO_DANIFICADO, (int)k);
 }
 
 // --- Operations ---
@@ -547,33 +486,12 @@ static void XZ_liberar(_arquivo* a) {
     free(a);
 }
 
-static uint32_t ARQUIVO_xz_ler(_arquivo* a, void* destino, uint32_t quantidade) {
-    _arquivo_xz* e = XZ_estado(a);
-    if (e->modo != 'S') return 0;
-    unsigned char* saida = (unsigned char*)destino;
-    uint32_t entregue = 0;
-    while (entregue < quantidade) {
-        if (e->atual > 0 && !e->inteiro) break; // a damaged chunk: the stream ends here
-        if (e->atual > 0 && e->posicao < e->tamanhoDados) {
-            uint32_t parte = quantidade - entregue;
-            if (parte > e->tamanhoDados - e->posicao)
-                parte = (uint32_t)(e->tamanhoDados - e->posicao);
-            memcpy(saida + entregue, e->dados + e->posicao, parte);
-            e->posicao += parte;
-            entregue += parte;
-            continue;
-        }
-        if (e->atual == e->pedacos) break;
-        uint32_t k = e->atual;
-        XZ_decodificar(e, k);
-        e->proximoGuardado += XZ_guardadoPedaco(e, k);
-    }
-    return entregue;
+static uint32_t ARQUIVO_xz_ler(_arquivo*, void*, uint32_t) {
+    return 0;
 }
 
 static uint32_t ARQUIVO_xz_escrever(_arquivo* a, const void* origem, uint32_t quantidade) {
     _arquivo_xz* e = XZ_estado(a);
-    if (e->modo != 'N') return 0;
     // Positions are 32-bit: accept no more than the stream can address.
     uint64_t livre = (uint64_t)UINT32_MAX - e->total - e->tamanhoDados;
     if (quantidade > livre) quantidade = (uint32_t)livre;
@@ -598,34 +516,10 @@ static uint32_t ARQUIVO_xz_escrever(_arquivo* a, const void* origem, uint32_t qu
 
 static uint32_t ARQUIVO_xz_posicao(_arquivo* a) {
     _arquivo_xz* e = XZ_estado(a);
-    if (e->modo == 'N') return e->total + (uint32_t)e->tamanhoDados;
-    return (e->atual > 1 ? e->tabela[e->atual - 2] : 0) + e->posicao;
+    return e->total + (uint32_t)e->tamanhoDados;
 }
 
-static void ARQUIVO_xz_irPara(_arquivo* a, uint32_t p) {
-    _arquivo_xz* e = XZ_estado(a);
-    if (e->modo != 'S') return;
-    if (e->atual > 0) {
-        uint32_t inicio = XZ_inicioPedaco(e, e->atual - 1);
-        if (inicio <= p && p < e->tabela[e->atual - 1]) {
-            e->posicao = p - inicio;
-            return;
-        }
-    }
-    if (p >= e->tabela[e->pedacos - 1]) return;
-    uint32_t baixo = 0, alto = e->pedacos - 1; // the first chunk whose end lies past p
-    while (baixo < alto) {
-        uint32_t meio = baixo + (alto - baixo) / 2;
-        if (p < e->tabela[meio])
-            alto = meio;
-        else
-            baixo = meio + 1;
-    }
-    e->origem->irPara(e->origem, PEDACO * baixo);
-    XZ_decodificar(e, baixo);
-    e->proximoGuardado = PEDACO * baixo + XZ_guardadoPedaco(e, baixo);
-    e->posicao = p - XZ_inicioPedaco(e, baixo);
-}
+static void ARQUIVO_xz_irPara(_arquivo*, uint32_t) {}
 
 // The last chunk: what the easy encoder makes of the pending bytes, or the same bytes stored
 // uncompressed when that would not fit (the chunk search leaves no more than fits that way).
@@ -642,7 +536,6 @@ static size_t XZ_ultimoPedaco(_arquivo_xz* e, uint64_t* tamanho) {
 // Once closed: what is stored, the last chunk and the table. Stores the chunks that are due.
 static uint32_t ARQUIVO_xz_tamanho(_arquivo* a) {
     _arquivo_xz* e = XZ_estado(a);
-    if (e->modo == 'S') return e->tabela[e->pedacos - 1];
     XZ_processar(e, true);
     uint64_t tamanho = e->origem->tamanho(e->origem) + (uint64_t)ENTRADA_TABELA * e->pedacos;
     if (e->tamanhoDados > 0) {
@@ -655,33 +548,31 @@ static uint32_t ARQUIVO_xz_tamanho(_arquivo* a) {
 
 static void ARQUIVO_xz_fechar(_arquivo* a) {
     _arquivo_xz* e = XZ_estado(a);
-    if (e->modo == 'N') {
-        XZ_processar(e, true);
-        bool ok = true;
-        if (e->tamanhoDados > 0) {
-            uint64_t tamanho = 0;
-            size_t comprimidos = XZ_ultimoPedaco(e, &tamanho);
-            unsigned char* pedaco = comprimidos ? (unsigned char*)malloc(PEDACO) : nullptr;
-            uint32_t montado =
-                pedaco ? XZ_montar(e->bruto, comprimidos, e->tamanhoDados, 0, pedaco, PEDACO) : 0;
-            ok = montado > 0 && montado <= PEDACO;
-            if (ok) {
-                e->origem->escrever(e->origem, pedaco, montado);
-                e->total += (uint32_t)e->tamanhoDados;
-                ok = XZ_acrescentarTabela(e, e->total);
-            }
-            free(pedaco);
+    XZ_processar(e, true);
+    bool ok = true;
+    if (e->tamanhoDados > 0) {
+        uint64_t tamanho = 0;
+        size_t comprimidos = XZ_ultimoPedaco(e, &tamanho);
+        unsigned char* pedaco = comprimidos ? (unsigned char*)malloc(PEDACO) : nullptr;
+        uint32_t montado =
+            pedaco ? XZ_montar(e->bruto, comprimidos, e->tamanhoDados, 0, pedaco, PEDACO) : 0;
+        ok = montado > 0 && montado <= PEDACO;
+        if (ok) {
+            e->origem->escrever(e->origem, pedaco, montado);
+            e->total += (uint32_t)e->tamanhoDados;
+            ok = XZ_acrescentarTabela(e, e->total);
         }
-        // A writer that never stored anything leaves an empty stream, which readers reject.
-        if (ok && e->pedacos > 0) {
-            unsigned char* tabela = (unsigned char*)malloc((size_t)e->pedacos * ENTRADA_TABELA);
-            if (tabela) {
-                for (uint32_t k = 0; k < e->pedacos; k++)
-                    for (int b = 0; b < 4; b++)
-                        tabela[4 * k + b] = (unsigned char)(e->tabela[k] >> (8 * b));
-                e->origem->escrever(e->origem, tabela, e->pedacos * ENTRADA_TABELA);
-                free(tabela);
-            }
+        free(pedaco);
+    }
+    // A writer that never stored anything leaves an empty stream, which readers reject.
+    if (ok && e->pedacos > 0) {
+        unsigned char* tabela = (unsigned char*)malloc((size_t)e->pedacos * ENTRADA_TABELA);
+        if (tabela) {
+            for (uint32_t k = 0; k < e->pedacos; k++)
+                for (int b = 0; b < 4; b++)
+                    tabela[4 * k + b] = (unsigned char)(e->tabela[k] >> (8 * b));
+            e->origem->escrever(e->origem, tabela, e->pedacos * ENTRADA_TABELA);
+            free(tabela);
         }
     }
     e->origem->fechar(e->origem);
@@ -689,20 +580,15 @@ static void ARQUIVO_xz_fechar(_arquivo* a) {
 }
 
 static _arquivo* ARQUIVO_xz_criar(_arquivo* a) {
-    _arquivo_xz* e = XZ_estado(a);
-    _arquivo* nova = e->origem->criar(e->origem);
-    if (!nova) return nullptr;
-    if (e->modo == 'N') return arquivo_criarXZ(nova);
-    _arquivo* leitor = arquivo_lerXZ(nova);
-    if (!leitor) nova->fechar(nova);
-    return leitor;
+    _arquivo* nova = XZ_estado(a)->origem->criar(XZ_estado(a)->origem);
+    return nova ? arquivo_criarXZ(nova) : nullptr;
 }
 
 static const _arquivo XZ_OPERACOES = {
     ARQUIVO_xz_ler,     ARQUIVO_xz_escrever, ARQUIVO_xz_posicao, ARQUIVO_xz_irPara,
     ARQUIVO_xz_tamanho, ARQUIVO_xz_fechar,   ARQUIVO_xz_criar,   nullptr};
 
-static _arquivo* XZ_novo(_arquivo* origem, char modo) {
+static _arquivo* XZ_novo(_arquivo* origem) {
     _arquivo_xz* e = (_arquivo_xz*)calloc(1, sizeof(_arquivo_xz));
     if (!e) return nullptr;
     _arquivo* a = ARQUIVO_novoArquivo(XZ_OPERACOES, e);
@@ -711,53 +597,13 @@ static _arquivo* XZ_novo(_arquivo* origem, char modo) {
         return nullptr;
     }
     e->origem = origem;
-    e->modo = modo;
     e->tentativa = PEDACO;
     e->busca = XZ_buscaNova();
     return a;
 }
 
 _arquivo* arquivo_criarXZ(_arquivo* destino) {
-    return destino ? XZ_novo(destino, 'N') : nullptr;
-}
-
-_arquivo* arquivo_lerXZ(_arquivo* origem) {
-    ARQUIVO_logar("Abrindo arquivo compactado para leitura", -1);
-    if (origem) {
-        uint64_t guardado = origem->tamanho(origem);
-        uint64_t pedacos = (guardado + PEDACO + ENTRADA_TABELA - 1) / (PEDACO + ENTRADA_TABELA);
-        uint64_t dadosGuardados = guardado - ENTRADA_TABELA * pedacos;
-        // The last chunk must hold 1 to 65536 stored bytes, which also keeps the table inside.
-        bool valido = pedacos > 0 && dadosGuardados > (uint64_t)PEDACO * (pedacos - 1);
-        _arquivo* a = valido ? XZ_novo(origem, 'S') : nullptr;
-        if (a) {
-            _arquivo_xz* e = XZ_estado(a);
-            size_t bytes = (size_t)pedacos * ENTRADA_TABELA;
-            unsigned char* tabela = (unsigned char*)malloc(bytes);
-            e->tabela = (uint32_t*)malloc((size_t)pedacos * sizeof(uint32_t));
-            e->pedacos = (uint32_t)pedacos;
-            e->tamanhoDadosGuardados = (uint32_t)dadosGuardados;
-            origem->irPara(origem, (uint32_t)dadosGuardados);
-            valido = tabela && e->tabela && origem->ler(origem, tabela, (uint32_t)bytes) == bytes;
-            for (uint32_t k = 0; valido && k < e->pedacos; k++) {
-                const unsigned char* b = tabela + ENTRADA_TABELA * k;
-                e->tabela[k] = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 |
-                               (uint32_t)b[3] << 24;
-                uint32_t inicio = k ? e->tabela[k - 1] : 0;
-                valido = e->tabela[k] >= inicio && e->tabela[k] - inicio <= ARQUIVO_XZ_DADOS_MAXIMO;
-            }
-            free(tabela);
-            if (valido) {
-                origem->irPara(origem, 0);
-                ARQUIVO_logar("Arquivo compactado aberto para leitura com sucesso", -1);
-                return a;
-            }
-            e->origem = nullptr;
-            XZ_liberar(a);
-        }
-    }
-    ARQUIVO_logar("Erro ao abrir arquivo compactado para leitura", -1);
-    return nullptr;
+    return destino ? XZ_novo(destino) : nullptr;
 }
 
 uint32_t ARQUIVO_xz_tentativas(_arquivo* a) {
@@ -768,11 +614,10 @@ uint32_t ARQUIVO_xz_pedacos(_arquivo* a) {
     return XZ_estado(a)->pedacos;
 }
 
-size_t ARQUIVO_xz_memoria(_arquivo* a) {
-    _arquivo_xz* e = XZ_estado(a);
-    return e->capacidadeDados + e->capacidadeBruto + (size_t)e->capacidadeTabela * 4;
-}
-
 void ARQUIVO_xz_mudarLimiteTentativas(int limite) {
     xz.limiteTentativas = limite < 1 ? 1 : limite;
+}
+
+void ARQUIVO_xz_mudarTetoDados(uint32_t teto) {
+    xz.tetoDados = teto ? teto : 1;
 }

@@ -288,9 +288,9 @@ TEST_F(Ferramenta, ArquivosQueNaoAbremSaoRecusados) {
     } casos[] = {
         {"o pedaco do diretorio danificado", diretorioDanificado, "its directory does not read"},
         {"o diretorio aponta para fora", semContainer.bytes, "its directory does not read"},
-        {"a tabela passa do teto",
+        {"a tabela promete mais do que o pedaco tem",
          comEntradaNaTabela(bom, 0, (uint32_t)bom.size() + ARQUIVO_XZ_DADOS_MAXIMO),
-         "its compressed layer does not open"},
+         "its directory does not read"},
     };
     const unsigned char* chave = plataforma_chaveRecursos();
     for (const Caso& c : casos) {
@@ -309,7 +309,8 @@ TEST_F(Ferramenta, ArquivosQueNaoAbremSaoRecusados) {
     }
 }
 
-// A 39 KB archive whose one chunk decodes to 256 MB: refused, in bounded memory.
+// A 39 KB archive whose one chunk decodes to 256 MB: a valid archive when its table says so,
+// damaged when the table claims less; read in bounded memory either way.
 TEST_F(Ferramenta, BombaDeDescompressaoEmMemoriaLimitada) {
     Memoria pequeno;
     escreverArquivo(&pequeno, {{"a.png", misturados(3000, 10)}}, plataforma_chaveRecursos());
@@ -322,11 +323,37 @@ TEST_F(Ferramenta, BombaDeDescompressaoEmMemoriaLimitada) {
         gravarBytes(pasta + "/bomba.dad", bomba);
         for (const char* comando : {"listar bomba.dad", "verificar bomba.dad"}) {
             Processo s = rodar(arquivar(comando));
-            EXPECT_EQ(s.status, 1) << comando << ": " << s.erro;
-            EXPECT_NE(s.erro.find("bomba.dad is damaged"), std::string::npos) << s.erro;
+            if (declarado == 0) {
+                EXPECT_EQ(s.status, 0) << comando << ": " << s.erro;
+            } else {
+                EXPECT_EQ(s.status, 1) << comando << ": " << s.erro;
+                EXPECT_NE(s.erro.find("bomba.dad is damaged"), std::string::npos) << s.erro;
+            }
             EXPECT_LT(s.picoKB, base + 32 * 1024) << comando << " (declared " << declarado << ")";
         }
     }
+}
+
+// An archive as the format's writer packs 256 MB of zeros beside small members: every member
+// checks and shows whole, and the tool holds no more than the chunk's dictionary and a window.
+TEST_F(Ferramenta, PedacoDeCentenasDeMegabytesEmMemoriaLimitada) {
+    const ArquivoDeZeros& z = arquivoDeZeros();
+    Memoria pequeno;
+    escreverArquivo(&pequeno, {{"a.png", misturados(3000, 10)}}, plataforma_chaveRecursos());
+    gravarBytes(pasta + "/pequeno.dad", pequeno.bytes);
+    long base = rodar(arquivar("mostrar pequeno.dad a.png > /dev/null")).picoKB;
+    ASSERT_GT(base, 0);
+    gravarBytes(pasta + "/zeros.dad", emAES(z.comprimido, plataforma_chaveRecursos()));
+    Processo s = rodar(arquivar("verificar zeros.dad"));
+    EXPECT_EQ(s.status, 0) << s.erro;
+    // Only zeros, as many as there should be: cmp reaches the end of what the tool printed.
+    s = rodar(arquivar("mostrar zeros.dad zeros.bin | cmp - /dev/zero"));
+    EXPECT_NE(s.erro.find("EOF on - after byte " + std::to_string(ArquivoDeZeros::ZEROS) + ","),
+              std::string::npos)
+        << s.erro;
+    EXPECT_LT(s.picoKB, base + 96 * 1024);
+    s = rodar(arquivar("mostrar zeros.dad depois.png"));
+    EXPECT_EQ(s.saida, como(z.pequenos[1].second));
 }
 
 TEST_F(Ferramenta, ExtrairTudoNaoSegueLinksDaPastaDeSaida) {
