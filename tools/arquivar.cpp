@@ -249,7 +249,8 @@ std::vector<bool> vencedores(const std::vector<_arquivo_membro>& entradas) {
     return vence;
 }
 
-// Opens the archive at caminho layer by layer; "" on success, else what is wrong with it.
+// Opens the archive at caminho; "" on success, else what is wrong with it, as far as its bytes
+// tell (a first chunk that decrypts to a valid block header proves the key right).
 std::string abrirArquivo(const std::string& caminho, const unsigned char* k, Arquivo* a) {
     struct stat info;
     if (stat(caminho.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -258,27 +259,16 @@ std::string abrirArquivo(const std::string& caminho, const unsigned char* k, Arq
     _arquivo* f = plataforma_lerArquivo(caminho.c_str());
     if (!f)
         return "não foi possível abrir " + caminho + ": " + erroDoSistema(errno ? errno : ENOENT);
-    uint32_t guardado = f->tamanho(f);
-    _arquivo* aes = arquivo_lerAES(f, k);
-    if (!aes) {
-        f->fechar(f);
-        // The encrypted layer is whole blocks and a trailer block: any other size is damage.
-        if (guardado == 0) return caminho + " está vazio";
-        if (guardado < 16 || guardado % 16)
-            return caminho + " está truncado ou danificado: " + std::to_string(guardado) +
-                   " bytes não são blocos inteiros de 16";
+    ArquivoMotivo motivo = ARQUIVO_ABERTO;
+    a->id = ARQUIVO_lerCadeia(f, k, &a->conteudo, &motivo);
+    switch (motivo) {
+    case ARQUIVO_ABERTO: break;
+    case ARQUIVO_VAZIO: return caminho + " está vazio";
+    case ARQUIVO_CHAVE_OU_FORMATO:
         return caminho + " não é um arquivo de recursos, ou a chave está errada";
-    }
-    a->conteudo = arquivo_lerXZ(aes);
-    if (!a->conteudo) {
-        aes->fechar(aes);
-        return caminho + " está danificado: a camada compactada não abre";
-    }
-    a->id = arquivo_lerArquivos(a->conteudo);
-    if (!a->id) {
-        a->conteudo->fechar(a->conteudo); // a refused container leaves its source to us
-        a->conteudo = nullptr;
-        return caminho + " está danificado: o diretório não se lê";
+    case ARQUIVO_TRUNCADO: return caminho + " está truncado: o fim falta ou está danificado";
+    case ARQUIVO_DANIFICADO:
+        return caminho + " está danificado: a tabela de pedaços ou o diretório não se lê";
     }
     if (!ARQUIVO_lerDiretorio(a->conteudo, &a->entradas))
         return caminho + " está danificado: o diretório não se lê";
@@ -545,6 +535,7 @@ std::string conferirEscrito(const std::string& caminho, const unsigned char* k,
     std::string erro = abrirArquivo(caminho, k, &a);
     if (!erro.empty()) return erro;
     if (a.entradas.size() != esperado.size() + 1) return "o diretório não tem todos os membros";
+    ARQUIVO_anteciparArquivos(a.id);
     Leitor leitor(a);
     Lista lista = lerLista(a, leitor);
     if (!lista.problemas.empty()) return lista.problemas[0];
@@ -788,6 +779,7 @@ void percorrerMembros(const Arquivo& a, Leitor& leitor, const Lista& lista,
 int extrairTudo(const std::string& caminho, const std::string& pasta) {
     Arquivo a;
     if (int r = abrir(caminho, &a)) return r;
+    ARQUIVO_anteciparArquivos(a.id);
     Leitor leitor(a);
     Lista lista = lerLista(a, leitor);
     size_t problemas = 0;
@@ -836,6 +828,7 @@ int extrairTudo(const std::string& caminho, const std::string& pasta) {
 int verificar(const std::string& caminho) {
     Arquivo a;
     if (int r = abrir(caminho, &a)) return r;
+    ARQUIVO_anteciparArquivos(a.id);
     Leitor leitor(a);
     Lista lista = lerLista(a, leitor);
     size_t problemas = 0, membros = 0;

@@ -259,3 +259,16 @@ _arquivo* arquivo_lerAES(_arquivo* origem, const unsigned char* chave) {
     ARQUIVO_logar("Erro ao abrir arquivo encriptado para leitura", -1);
     return nullptr;
 }
+
+uint32_t ARQUIVO_AES_decifrarInicio(_arquivo* origem, const unsigned char* chave,
+                                    unsigned char* destino, uint32_t n) {
+    if (!origem || !chave) return 0;
+    origem->irPara(origem, 0);
+    uint32_t quer = n - n % BLOCO, lidos = origem->ler(origem, destino, quer);
+    if (lidos > quer) lidos = quer;
+    lidos -= lidos % BLOCO;
+    AES aes;
+    aes.makeKey(chave, 128, AES::DIR_DECRYPT);
+    aes.decryptBlocks(destino, lidos / BLOCO);
+    return lidos;
+}

@@ -122,6 +122,8 @@ static _arquivo* MEMBRO_abrir(const _arquivo_membro* registro) {
     *copia = *registro;
     copia->origem = origem;
     copia->modo = 'S';
+    // Loaders read a member through: the layer below may decode ahead up to its end.
+    ARQUIVO_xz_anteciparAte(origem, copia->fim);
     origem->irPara(origem, copia->inicio);
     return a;
 }
@@ -303,6 +305,15 @@ _arquivo* arquivo_lerArquivo(unsigned arquivos, const char* nome) {
     _arquivo_membro* registro =
         (_arquivo_membro*)engine_vetorPonteiro_indice_pegarPonteiro(ARQUIVO_MODULO, arquivos, nome);
     return registro ? MEMBRO_abrir(registro) : nullptr;
+}
+
+void ARQUIVO_anteciparArquivos(unsigned arquivos) {
+    if (arquivos == 0 || CONTAINER_escrevendo(arquivos) ||
+        engine_vetorPonteiro_pegarTamanho(ARQUIVO_MODULO, arquivos) == 0)
+        return;
+    auto* entrada =
+        (_engine_entradaIndice*)engine_vetorPonteiro_pegarPonteiro(ARQUIVO_MODULO, arquivos, 1);
+    if (entrada) ARQUIVO_xz_anteciparTudo(((_arquivo_membro*)entrada->valor)->origem);
 }
 
 void ARQUIVO_descartarArquivos(unsigned arquivos) {

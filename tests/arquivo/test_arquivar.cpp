@@ -141,8 +141,6 @@ TEST_F(Ferramenta, ErrosComMensagemESaidaDiferenteDeZero) {
     gravar("lixo.dad", como(aleatorios(4096, 3)));
     std::string bom = ler(pasta + "/bom.dad");
     gravar("curto.dad", bom.substr(0, bom.size() - 5));
-    std::string curto = "curto.dad está truncado ou danificado: " + std::to_string(bom.size() - 5) +
-                        " bytes não são blocos inteiros de 16";
     gravar("vazio.dad", "");
     struct Caso {
         const char* linha;
@@ -150,7 +148,7 @@ TEST_F(Ferramenta, ErrosComMensagemESaidaDiferenteDeZero) {
     } casos[] = {
         {"listar nada.dad", "não foi possível abrir nada.dad"},
         {"listar lixo.dad", "lixo.dad não é um arquivo de recursos, ou a chave está errada"},
-        {"listar curto.dad", curto.c_str()},
+        {"listar curto.dad", "curto.dad está truncado: o fim falta ou está danificado"},
         {"listar vazio.dad", "vazio.dad está vazio"},
         {"listar origem", "origem é uma pasta, não um arquivo de recursos"},
         {"mostrar bom.dad b.txt", "não há membro chamado b.txt"},
@@ -366,18 +364,14 @@ TEST_F(Ferramenta, ArquivosQueNaoAbremSaoRecusados) {
         xz->escrever(xz, lixo.data(), (uint32_t)lixo.size());
         xz->fechar(xz);
     }
-    Bytes semTabela = bom;
-    semTabela.resize(4);
     struct Caso {
         const char* nome;
         Bytes comprimido;
-        const char* mensagem;
     } casos[] = {
-        {"o pedaco do diretorio danificado", diretorioDanificado, "o diretório não se lê"},
-        {"o diretorio aponta para fora", semContainer.bytes, "o diretório não se lê"},
-        {"a tabela passa do teto",
-         comEntradaNaTabela(bom, 0, (uint32_t)bom.size() + ARQUIVO_XZ_DADOS_MAXIMO),
-         "a camada compactada não abre"},
+        {"o pedaco do diretorio danificado", diretorioDanificado},
+        {"o diretorio aponta para fora", semContainer.bytes},
+        {"a tabela promete mais do que o pedaco tem",
+         comEntradaNaTabela(bom, 0, (uint32_t)bom.size() + ARQUIVO_XZ_DADOS_MAXIMO)},
     };
     const unsigned char* chave = plataforma_chaveRecursos();
     for (const Caso& c : casos) {
@@ -386,7 +380,8 @@ TEST_F(Ferramenta, ArquivosQueNaoAbremSaoRecusados) {
              {"listar d.dad", "verificar d.dad", "extrair-tudo d.dad saida"}) {
             Processo s = rodar(arquivar(comando));
             EXPECT_EQ(s.status, 1) << c.nome << ", " << comando << ": " << s.erro;
-            EXPECT_NE(s.erro.find(std::string("d.dad está danificado: ") + c.mensagem),
+            EXPECT_NE(s.erro.find("d.dad está danificado: a tabela de pedaços ou o diretório não "
+                                  "se lê"),
                       std::string::npos)
                 << c.nome << ", " << comando << ": " << s.erro;
             EXPECT_EQ(s.erro.find("chave"), std::string::npos) << c.nome << ": " << s.erro;
@@ -396,7 +391,8 @@ TEST_F(Ferramenta, ArquivosQueNaoAbremSaoRecusados) {
     }
 }
 
-// A 39 KB archive whose one chunk decodes to 256 MB: refused, in bounded memory.
+// A 39 KB archive whose one chunk decodes to 256 MB: a valid archive when its table says so,
+// damaged when the table claims less; read in bounded memory either way.
 TEST_F(Ferramenta, BombaDeDescompressaoEmMemoriaLimitada) {
     Memoria pequeno;
     escreverArquivo(&pequeno, {{"a.png", misturados(3000, 10)}}, plataforma_chaveRecursos());
@@ -409,11 +405,37 @@ TEST_F(Ferramenta, BombaDeDescompressaoEmMemoriaLimitada) {
         gravarBytes(pasta + "/bomba.dad", bomba);
         for (const char* comando : {"listar bomba.dad", "verificar bomba.dad"}) {
             Processo s = rodar(arquivar(comando));
-            EXPECT_EQ(s.status, 1) << comando << ": " << s.erro;
-            EXPECT_NE(s.erro.find("bomba.dad está danificado"), std::string::npos) << s.erro;
+            if (declarado == 0) {
+                EXPECT_EQ(s.status, 0) << comando << ": " << s.erro;
+            } else {
+                EXPECT_EQ(s.status, 1) << comando << ": " << s.erro;
+                EXPECT_NE(s.erro.find("bomba.dad está danificado"), std::string::npos) << s.erro;
+            }
             EXPECT_LT(s.picoKB, base + 32 * 1024) << comando << " (declared " << declarado << ")";
         }
     }
+}
+
+// An archive as the format's writer packs 256 MB of zeros beside small members: every member
+// checks and shows whole, and the tool holds no more than the chunk's dictionary and a window.
+TEST_F(Ferramenta, PedacoDeCentenasDeMegabytesEmMemoriaLimitada) {
+    const ArquivoDeZeros& z = arquivoDeZeros();
+    Memoria pequeno;
+    escreverArquivo(&pequeno, {{"a.png", misturados(3000, 10)}}, plataforma_chaveRecursos());
+    gravarBytes(pasta + "/pequeno.dad", pequeno.bytes);
+    long base = rodar(arquivar("mostrar pequeno.dad a.png > /dev/null")).picoKB;
+    ASSERT_GT(base, 0);
+    gravarBytes(pasta + "/zeros.dad", emAES(z.comprimido, plataforma_chaveRecursos()));
+    Processo s = rodar(arquivar("verificar zeros.dad"));
+    EXPECT_EQ(s.status, 0) << s.erro;
+    // Only zeros, as many as there should be: cmp reaches the end of what the tool printed.
+    s = rodar(arquivar("mostrar zeros.dad zeros.bin | cmp - /dev/zero"));
+    EXPECT_NE(s.erro.find("EOF on - after byte " + std::to_string(ArquivoDeZeros::ZEROS) + ","),
+              std::string::npos)
+        << s.erro;
+    EXPECT_LT(s.picoKB, base + 96 * 1024);
+    s = rodar(arquivar("mostrar zeros.dad depois.png"));
+    EXPECT_EQ(s.saida, como(z.pequenos[1].second));
 }
 
 // A member whose path crosses a symbolic link in the output folder is refused; the others are

@@ -215,9 +215,10 @@ TEST_F(Conferencia, ORecursosDaCompilacaoTemALista) {
     std::vector<_arquivo_membro> entradas;
     ASSERT_TRUE(ARQUIVO_lerDiretorio(conteudo, &entradas));
     EXPECT_GE(entradas.size(), 20u);
-    for (const _arquivo_membro& e : entradas)
-        if (std::string(e.nome) != ARQUIVO_LISTA_NOME)
-            EXPECT_EQ(arquivo_conferirMembro(id, e.nome), nullptr) << e.nome;
+    for (const _arquivo_membro& e : entradas) {
+        if (std::string(e.nome) == ARQUIVO_LISTA_NOME) continue;
+        EXPECT_EQ(arquivo_conferirMembro(id, e.nome), nullptr) << e.nome;
+    }
     ARQUIVO_descartarArquivos(id);
 }
 

@@ -94,8 +94,8 @@ Bytes entrada(const std::vector<Bytes>& arquivos, const std::vector<Bytes>& comp
     }
 }
 
-// The corpus: each file is named d_OUTCOME.dad, its outcome as explorar gives it with spaces as
-// '_' and '*' as '+'.
+// The corpus: each file is named d_OUTCOME.dad or d_OUTCOME.WHAT.dad, its outcome as explorar
+// gives it with spaces as '_' and '*' as '+'.
 std::vector<std::pair<std::string, std::string>> corpus() {
     std::string pasta = std::string(MOTOR_DIR_FONTES) + "/tests/arquivo/corpus";
     std::vector<std::pair<std::string, std::string>> arquivos;
@@ -103,7 +103,7 @@ std::vector<std::pair<std::string, std::string>> corpus() {
         while (dirent* e = readdir(d)) {
             std::string nome = e->d_name;
             if (nome.size() < 7 || nome.compare(0, 2, "d_") != 0) continue;
-            std::string desfecho = nome.substr(2, nome.size() - 6);
+            std::string desfecho = nome.substr(2, nome.find('.') - 2);
             std::replace(desfecho.begin(), desfecho.end(), '_', ' ');
             std::replace(desfecho.begin(), desfecho.end(), '+', '*');
             arquivos.push_back({pasta + "/" + nome, desfecho});

@@ -150,18 +150,18 @@ TEST(ArquivoXZEscrita, OUltimoPedacoTambem) {
 TEST(ArquivoXZEscrita, OsBytesDependemSoDosDados) {
     Bytes dados = juntar({misturados(200000, 9), aleatorios(100000, 10), abaixoDe(100000, 192, 11),
                           misturados(100000, 12)});
-    ARQUIVO_xz_mudarAjudantes(0);
+    ARQUIVO_xz_mudarAjudantesDoEscritor(0);
     Bytes referencia = comprimido(dados, dados.size());
     struct Caso {
         int ajudantes;
         size_t pedaco;
     } casos[] = {{0, 4096}, {1, 100000}, {3, 1 << 20}};
     for (const Caso& c : casos) {
-        ARQUIVO_xz_mudarAjudantes(c.ajudantes);
+        ARQUIVO_xz_mudarAjudantesDoEscritor(c.ajudantes);
         EXPECT_TRUE(comprimido(dados, c.pedaco) == referencia)
             << c.ajudantes << " helpers, pieces of " << c.pedaco;
     }
-    ARQUIVO_xz_mudarAjudantes(-1);
+    ARQUIVO_xz_mudarAjudantesDoEscritor(-1);
     EXPECT_TRUE(lerComoAntes(referencia) == dados);
 }
 
