@@ -649,6 +649,8 @@ int criar(const std::string& saida, const std::string& pasta) {
     _arquivo* m = arquivo_criarArquivo(id, ARQUIVO_LISTA_NOME);
     bool listaEscrita = m && m->escrever(m, texto.data(), (uint32_t)texto.size()) == texto.size();
     if (m) m->fechar(m);
+    // The same folder gives the same bytes, the encrypted layer's trailer included.
+    ARQUIVO_AES_semear(0);
     char* erroFinal = listaEscrita ? arquivo_finalizarArquivos(id) : nullptr;
     if (!listaEscrita || erroFinal) {
         descartarTemporario(temporario);

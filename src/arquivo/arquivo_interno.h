@@ -60,6 +60,11 @@ void ARQUIVO_anteciparArquivos(unsigned arquivos);
 uint32_t ARQUIVO_AES_decifrarInicio(_arquivo* origem, const unsigned char* chave,
                                     unsigned char* destino, uint32_t n);
 
+// Encrypted layer: seeds this thread's padding generator. A writer closed next draws its seed
+// byte (for data whose length is a multiple of 16) from it instead of from the time, so that the
+// same data gives the same bytes.
+void ARQUIVO_AES_semear(uint32_t semente);
+
 // Compressed layer. Every chunk but the last is this many stored bytes; the table that follows
 // has one entry of this many bytes per chunk.
 const uint32_t ARQUIVO_XZ_PEDACO = 65536;

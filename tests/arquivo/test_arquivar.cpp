@@ -645,6 +645,23 @@ TEST_F(Ferramenta, CriarRecusaODestinoAntesDeEmpacotar) {
               ".: fila.dad origem pasta.dad  pasta.dad: ");
 }
 
+// The same folder packs into the same bytes, whatever the time. The case: a compressed layer
+// whose length is a multiple of 16, where the encrypted layer's trailer starts with a seed byte
+// drawn from its generator, which would otherwise be seeded from the clock.
+TEST_F(Ferramenta, CriarDaSempreOsMesmosBytes) {
+    bool achado = false;
+    for (size_t k = 0; k < 64 && !achado; k++) {
+        gravar("origem/a.bin", como(aleatorios(1000 + k, 16)));
+        ASSERT_EQ(rodar(arquivar("criar a.dad origem")).status, 0);
+        achado =
+            decifrado(bytes(ler(pasta + "/a.dad")), plataforma_chaveRecursos()).size() % 16 == 0;
+    }
+    ASSERT_TRUE(achado);
+    ASSERT_EQ(rodar("sleep 1").status, 0);
+    ASSERT_EQ(rodar(arquivar("criar b.dad origem")).status, 0);
+    EXPECT_TRUE(ler(pasta + "/a.dad") == ler(pasta + "/b.dad"));
+}
+
 // --- The integrity list against damage that still decodes ---
 
 class Integridade : public Ferramenta {
