@@ -811,7 +811,8 @@ TEST_F(Integridade, BitTrocadoNoDiretorio) {
     };
     for (const Caso& c : casos) {
         Bytes dados = container;
-        size_t diretorio = dados.size() - 4 - 1;
+        // The name, searched backwards from the trailing offset.
+        size_t diretorio = dados.size() - 4 - strlen(c.membro);
         while (std::string((const char*)&dados[diretorio], strlen(c.membro)) != c.membro)
             diretorio--;
         dados[diretorio + strlen(c.membro) - 1] ^= 0x01;
