@@ -148,8 +148,8 @@ TEST(ArquivoXZEscrita, OUltimoPedacoTambem) {
 
 // The same data gives the same bytes whatever the helper threads and the sizes of the writes.
 TEST(ArquivoXZEscrita, OsBytesDependemSoDosDados) {
-    Bytes dados = juntar({misturados(200000, 9), aleatorios(100000, 10), abaixoDe(100000, 192, 11),
-                          misturados(100000, 12)});
+    Bytes dados = juntar({abaixoDe(200000, 192, 9), aleatorios(100000, 10),
+                          abaixoDe(100000, 224, 11), misturados(60000, 12)});
     ARQUIVO_xz_mudarAjudantesDoEscritor(0);
     Bytes referencia = comprimido(dados, dados.size());
     struct Caso {
