@@ -59,6 +59,7 @@ struct _arquivo_xz_escrita {
     size_t inicio = 0;  // the first pending byte inside pendente
     uint32_t total = 0; // data bytes inside the stored chunks
     uint32_t tentativa; // input length tried first for the next chunk
+    bool acertou;       // the last chunk was stored from its first trial
     uint32_t tentativas = 0;
     std::vector<unsigned char> bruto; // the LZMA2 of the chunk being stored
     lzma_stream codificador = LZMA_STREAM_INIT;
@@ -319,10 +320,10 @@ static Ensaio* XZ_achar(_arquivo_xz_escrita* e, uint32_t inicio, size_t n) {
     return &e->ensaios.back();
 }
 
-// Queues the trials that follow the one of n bytes at the chunk's start, x, should it land,
-// and forgets every other trial that is not running. With the mutex held.
-static void XZ_prever(_arquivo_xz_escrita* e, Ensaio* x, size_t n) {
-    unsigned ajudantes = XZ_quantosAjudantes();
+// Queues the trials that follow the one of n bytes at the chunk's start, x, should it land (when
+// adivinhar), and forgets every other trial that is not running. With the mutex held.
+static void XZ_prever(_arquivo_xz_escrita* e, Ensaio* x, size_t n, bool adivinhar) {
+    unsigned ajudantes = adivinhar ? XZ_quantosAjudantes() : 0;
     std::vector<Ensaio*> guardar = {x};
     e->fila.clear();
     uint64_t fim = (uint64_t)e->total + XZ_pendentes(e);
@@ -346,11 +347,12 @@ static void XZ_prever(_arquivo_xz_escrita* e, Ensaio* x, size_t n) {
 }
 
 // The trial of the first n pending bytes. While it runs elsewhere, this thread runs the queue.
-static const Ensaio* XZ_ensaio(_arquivo_xz_escrita* e, size_t n) {
+// adivinhar: the trials that follow it are worth running ahead.
+static const Ensaio* XZ_ensaio(_arquivo_xz_escrita* e, size_t n, bool adivinhar) {
     e->tentativas++;
     std::unique_lock<std::mutex> trava(e->trava);
     Ensaio* x = XZ_achar(e, e->total, n);
-    XZ_prever(e, x, n);
+    XZ_prever(e, x, n, adivinhar);
     while (x->estado != 'P') {
         Ensaio* y = x->estado == 'E' ? x : e->fila.empty() ? nullptr : e->fila.front();
         if (!y) {
@@ -418,7 +420,7 @@ static bool XZ_guardarComCru(_arquivo_xz_escrita* e, const Ensaio* x, size_t lim
 // fills the chunk up with the bytes after it stored uncompressed, which never take more than a
 // chunk's worth of input.
 static bool XZ_guardarNoTeto(_arquivo_xz_escrita* e, size_t limite, size_t* usados) {
-    const Ensaio* x = XZ_ensaio(e, limite - PEDACO);
+    const Ensaio* x = XZ_ensaio(e, limite - PEDACO, false);
     if (!x->comprimidos || XZ_tamanhoMontado(x->comprimidos, x->n, 0) > PEDACO) return false;
     return XZ_guardarComCru(e, x, limite, usados);
 }
@@ -531,7 +533,9 @@ static bool XZ_guardarProximo(_arquivo_xz_escrita* e) {
     Busca b = XZ_buscaNova();
     size_t i = std::min<size_t>(e->tentativa, limite);
     for (int tentativa = 1;; tentativa++) {
-        const Ensaio* x = XZ_ensaio(e, i);
+        // A first trial lands when the last chunk's did (data that compresses evenly, or not
+        // at all); later ones, from estimates, usually do.
+        const Ensaio* x = XZ_ensaio(e, i, tentativa > 1 || e->acertou);
         uint64_t tamanho = x->comprimidos ? XZ_tamanhoMontado(x->comprimidos, i, 0) : UINT64_MAX;
         if (i == resta && tamanho <= PEDACO) return false;
         // Before any store is tried: one may ask for another trial, which forgets this one.
@@ -551,6 +555,7 @@ static bool XZ_guardarProximo(_arquivo_xz_escrita* e) {
         }
         if (guardou) {
             e->tentativa = (uint32_t)usados;
+            e->acertou = tentativa == 1 && usados == i;
             return true;
         }
         if (b.alto - b.baixo <= 1 || tentativa >= xz.limiteTentativas) break;
@@ -559,6 +564,7 @@ static bool XZ_guardarProximo(_arquivo_xz_escrita* e) {
     // Given up: one chunk of uncompressed bytes, exact by construction.
     if (!XZ_guardarCru(e, maximoCru)) return false;
     e->tentativa = (uint32_t)maximoCru;
+    e->acertou = false;
     return true;
 }
 
@@ -575,7 +581,7 @@ static void XZ_processar(_arquivo_xz_escrita* e, bool fechando) {
 // one way or the other). Its stored length in *tamanho; false on failure.
 static bool XZ_ultimoPedaco(_arquivo_xz_escrita* e, uint64_t* tamanho) {
     size_t n = XZ_pendentes(e);
-    const Ensaio* x = XZ_ensaio(e, n);
+    const Ensaio* x = XZ_ensaio(e, n, false);
     uint64_t comprimido = x->comprimidos ? XZ_tamanhoMontado(x->comprimidos, n, 0) : UINT64_MAX;
     e->bruto.clear();
     if (n <= XZ_maximoCru() && (comprimido > PEDACO || XZ_incompressivel(comprimido, n))) {
@@ -686,6 +692,7 @@ _arquivo* arquivo_criarXZ(_arquivo* destino) {
     // Data that does not compress fills a chunk with exactly this much, so the first trial of
     // the next chunk starts where it is guessed to start.
     e->tentativa = (uint32_t)XZ_maximoCru();
+    e->acertou = true;
     return a;
 }
 
