@@ -67,12 +67,19 @@ roteiro = os.path.join(pasta, "fim.txt")
 with open(roteiro, "w") as f:
     f.write("0 fim\n")
 
+# Runs a command and prints the CPU seconds it took, without those of the virtual display.
+CPU_DE = ("import resource, subprocess, sys; subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, "
+          "stderr=subprocess.DEVNULL); u = resource.getrusage(resource.RUSAGE_CHILDREN); "
+          "print(u.ru_utime + u.ru_stime)")
+
 def partida(jogo):
-    """CPU seconds of the game from start to a script's end at time 0, in the build folder."""
+    """CPU seconds of the game from start to a script's end at time 0, beside its archive."""
     ambiente = dict(os.environ, ALSOFT_DRIVERS="null")
-    with open(os.devnull, "wb") as nada:
-        return medir(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", jogo, "-vsyncOff",
-                      "-roteiro", roteiro], cwd=build, env=ambiente, stdout=nada, stderr=nada)[1]
+    saida = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", sys.executable, "-c",
+                            CPU_DE, jogo, "-vsyncOff", "-roteiro", roteiro],
+                           cwd=os.path.dirname(jogo), env=ambiente, check=True,
+                           capture_output=True, text=True).stdout
+    return float(saida.split()[-1])
 
 base = os.environ.get("ZEMBRASCA_BASE")
 medidas = []

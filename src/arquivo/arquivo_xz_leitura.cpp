@@ -288,9 +288,8 @@ static void NUCLEO_lerGuardado(Nucleo* n, uint32_t k, std::vector<unsigned char>
 }
 
 // Chunk k from the cache, or a new one with its stored bytes (not decoded yet). Holds n->trava.
-static std::shared_ptr<Pedaco> NUCLEO_pedaco(Nucleo* n, uint32_t k, bool* novo = nullptr) {
+static std::shared_ptr<Pedaco> NUCLEO_pedaco(Nucleo* n, uint32_t k) {
     auto achado = n->indice.find(k);
-    if (novo) *novo = achado == n->indice.end();
     if (achado != n->indice.end()) {
         n->recentes.splice(n->recentes.begin(), n->recentes, achado->second);
         return achado->second->second;
