@@ -435,4 +435,44 @@ void ArquivoEmpacotar(benchmark::State& estado) {
 }
 BENCHMARK(ArquivoEmpacotar)->Unit(benchmark::kSecond)->Iterations(1);
 
+// Data that does not compress is stored as LZMA2 chunks without compression: reading 16 MB of
+// it through the compressed layer, from memory, against copying the same bytes.
+void ArquivoXZLeituraSemCompressao(benchmark::State& estado) {
+    iniciar();
+    static Bytes guardado = [] {
+        std::string caminho = pasta() + "/sem-compressao.xz";
+        _arquivo* xz = arquivo_criarXZ(plataforma_criarArquivo(caminho.c_str()));
+        Bytes dados = aleatorios(16u << 20, 5);
+        xz->escrever(xz, dados.data(), (uint32_t)dados.size());
+        xz->fechar(xz);
+        FILE* f = fopen(caminho.c_str(), "rb");
+        Bytes b(dados.size() + (1u << 20));
+        b.resize(fread(b.data(), 1, b.size(), f));
+        fclose(f);
+        unlink(caminho.c_str());
+        return b;
+    }();
+    Bytes buffer(65536);
+    uint32_t lidos = 0;
+    for (auto _ : estado) {
+        _arquivo* a = arquivo_lerXZ(abrirMemoria(&guardado));
+        lidos = 0;
+        while (uint32_t n = a->ler(a, buffer.data(), (uint32_t)buffer.size())) lidos += n;
+        a->fechar(a);
+    }
+    estado.SetBytesProcessed((int64_t)estado.iterations() * lidos);
+}
+BENCHMARK(ArquivoXZLeituraSemCompressao)->Unit(benchmark::kMillisecond);
+
+void ArquivoCopia(benchmark::State& estado) {
+    Bytes dados = aleatorios(16u << 20, 5), buffer(65536);
+    for (auto _ : estado) {
+        for (size_t i = 0; i < dados.size(); i += buffer.size())
+            memcpy(buffer.data(), dados.data() + i, buffer.size());
+        benchmark::ClobberMemory();
+    }
+    estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)dados.size());
+}
+BENCHMARK(ArquivoCopia)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -68,3 +68,15 @@ _arquivo* arquivo_lerXZ(_arquivo* origem);
 _arquivo* arquivo_criarAES(_arquivo* destino, const unsigned char* chave);
 // A reader over origem, which it takes over on success; null on a bad size or a wrong key.
 _arquivo* arquivo_lerAES(_arquivo* origem, const unsigned char* chave);
+
+// --- Integrity list: a member of reserved name giving every other member's name, size and
+// SHA-256, which the archive tool writes ---
+
+// Reads the integrity list of the reading container arquivos (once); null when it has one,
+// else "Arquivo sem lista de integridade" or "Lista de integridade danificada".
+char* arquivo_lerListaIntegridade(unsigned arquivos);
+// Reads member nome through and checks its size and SHA-256 against the list (a member that
+// matched once is not read again); null when they match or the archive has no list, else
+// "Lista de integridade danificada", "Membro n\xe3o encontrado no arquivo", "Membro fora da
+// lista de integridade" or "Membro difere da lista de integridade". Safe on several threads.
+char* arquivo_conferirMembro(unsigned arquivos, const char* nome);

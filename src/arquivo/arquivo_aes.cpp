@@ -46,6 +46,10 @@ static unsigned char GERADOR_proximoByte() {
     return (unsigned char)((gerador.semente >> 16) & 0x7fff);
 }
 
+void ARQUIVO_AES_semear(uint32_t semente) {
+    GERADOR_semear(semente);
+}
+
 static _arquivo_aes* AES_estado(_arquivo* a) {
     return (_arquivo_aes*)a->estado;
 }

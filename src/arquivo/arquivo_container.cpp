@@ -279,6 +279,8 @@ unsigned arquivo_lerArquivos(_arquivo* origem) {
     if (CONTAINER_lerTudo(origem, membros)) {
         id = engine_criarVetorPonteiro(ARQUIVO_MODULO);
         if (id != 0) CONTAINER_marcarEscrevendo(id, false);
+        // The id may have served an earlier container (the engine restarted, or it was released).
+        if (id != 0) ARQUIVO_integridade_esquecer(id);
         if (id != 0 && !CONTAINER_indexar(id, membros)) {
             engine_destruirVetorPonteiro(ARQUIVO_MODULO, id);
             id = 0;
@@ -326,5 +328,6 @@ void ARQUIVO_descartarArquivos(unsigned arquivos) {
         free(m);
     }
     engine_destruirVetorPonteiro(ARQUIVO_MODULO, arquivos);
+    ARQUIVO_integridade_esquecer(arquivos);
     if (origem) origem->fechar(origem);
 }

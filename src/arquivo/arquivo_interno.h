@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "arquivo/arquivo.h"
@@ -59,11 +60,16 @@ void ARQUIVO_anteciparArquivos(unsigned arquivos);
 uint32_t ARQUIVO_AES_decifrarInicio(_arquivo* origem, const unsigned char* chave,
                                     unsigned char* destino, uint32_t n);
 
+// Encrypted layer: seeds this thread's padding generator. A writer closed next draws its seed
+// byte (for data whose length is a multiple of 16) from it instead of from the time, so that the
+// same data gives the same bytes.
+void ARQUIVO_AES_semear(uint32_t semente);
+
 // Compressed layer. Every chunk but the last is this many stored bytes; the table that follows
 // has one entry of this many bytes per chunk.
 const uint32_t ARQUIVO_XZ_PEDACO = 65536;
 const uint32_t ARQUIVO_XZ_ENTRADA = 4;
-// Compression trials made by a writer and chunks it stored.
+// Compression trials a writer's chunk search asked for, and chunks it stored.
 uint32_t ARQUIVO_xz_tentativas(_arquivo* xz);
 uint32_t ARQUIVO_xz_pedacos(_arquivo* xz);
 // Caps the trials of the chunk search before it falls back to stored data (default 16).
@@ -72,6 +78,9 @@ void ARQUIVO_xz_mudarLimiteTentativas(int limite);
 // UINT32_MAX fills every chunk to 65536 stored bytes whatever its data, as the format's own
 // writer does: slow on compressible data, but that is how other writers make archives.
 void ARQUIVO_xz_mudarTetoDados(uint32_t teto);
+// Threads that run a writer's trials ahead besides the writing one; -1 (the default): one
+// fewer than the cores. The stored bytes are the same whatever the number.
+void ARQUIVO_xz_mudarAjudantesDoEscritor(int ajudantes);
 // True when b (n bytes) starts with an xz block header whose CRC32 checks: the start of a chunk.
 bool ARQUIVO_xz_comecaPedaco(const unsigned char* b, size_t n);
 // A reader's expected reading: up to the data offset fim. Chunks before it are decoded ahead on
@@ -91,3 +100,38 @@ unsigned ARQUIVO_xz_mudarAjudantes(unsigned quantos);
 // Platform: where the start-up looks for the archive after the working folder (null: the
 // running program's folder, "": nowhere). For tests, whose program sits beside the game's.
 void PLATAFORMA_mudarPastaDoExecutavel(const char* pasta);
+
+// --- Integrity list ---
+
+// The list's member name, which packing reserves.
+extern const char ARQUIVO_LISTA_NOME[];
+
+struct ARQUIVO_resumo {
+    unsigned char bytes[32]; // SHA-256
+};
+
+struct ARQUIVO_entradaLista {
+    std::string nome;
+    uint64_t tamanho;
+    ARQUIVO_resumo resumo;
+};
+
+// SHA-256 in pieces: create (null when the library cannot), add, then end, which releases it.
+struct _arquivo_sha256;
+_arquivo_sha256* ARQUIVO_sha256_criar();
+void ARQUIVO_sha256_acrescentar(_arquivo_sha256* h, const void* dados, size_t n);
+void ARQUIVO_sha256_terminar(_arquivo_sha256* h, ARQUIVO_resumo* resumo);
+
+// The list's text for these entries; whether bytes begin like one; and its entries back (each
+// line that does not read, by its number, into ruins). False when texto is no list at all.
+std::string ARQUIVO_lista_texto(const std::vector<ARQUIVO_entradaLista>& entradas);
+bool ARQUIVO_lista_parece(const unsigned char* inicio, size_t n);
+bool ARQUIVO_lista_ler(const std::string& texto, std::vector<ARQUIVO_entradaLista>* entradas,
+                       std::vector<size_t>* ruins);
+
+// A member name for a terminal: valid UTF-8 as it is; the backslash, control bytes (C0, DEL
+// and C1) and every byte outside a valid UTF-8 sequence escaped (\\, \n, \t, \r, \xHH).
+std::string ARQUIVO_escaparNome(const std::string& nome);
+
+// Forgets what was read of the list of a container that goes away, or whose id is taken anew.
+void ARQUIVO_integridade_esquecer(unsigned arquivos);

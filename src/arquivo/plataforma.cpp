@@ -28,8 +28,11 @@ static const char E_PASTA[] = "\xe9 uma pasta, n\xe3o um arquivo";
 static const char SEM_PERMISSAO[] = "sem permiss\xe3o de leitura";
 static const char NAO_PODE_SER_LIDO[] = "n\xe3o pode ser lido: ";
 static const char RECURSO_INEXISTENTE[] = "Recurso n\xe3o encontrado no arquivo: ";
+static const char RECURSO_RECUSADO[] = "Recurso recusado pela lista de integridade: ";
 static const char* ARQUIVO_RECURSOS = "recursos.dad";
 static const char* VARIAVEL_CHAVE = "ZEMBRASCA_CHAVE";
+// Set to 1, every member opened is first checked against the archive's integrity list.
+static const char* VARIAVEL_VERIFICAR = "ZEMBRASCA_VERIFICAR";
 static const size_t TAMANHO_CHAVE = 16;
 
 struct _plataforma_arquivo {
@@ -41,6 +44,7 @@ struct _plataforma_arquivo {
 static struct {
     char log;
     unsigned recursos; // the archive's container; 0 when it could not be read
+    bool verificar;    // members are checked against the integrity list before use
     std::string erro;  // the last start-up failure, with the paths tried and why
     bool pastaDefinida;
     std::string pastaExecutavel; // where to look after the working folder; "" for nowhere
@@ -279,6 +283,7 @@ static unsigned PLATAFORMA_abrirRecursos(const std::string& caminho, const unsig
 char* plataforma_iniciar(char log) {
     plataforma.log = log;
     plataforma.recursos = 0;
+    plataforma.verificar = false;
     PLATAFORMA_logar("Iniciando m\xf3"
                      "dulo de plataforma",
                      -1);
@@ -316,6 +321,14 @@ char* plataforma_iniciar(char log) {
         for (const std::string& motivo : motivos) plataforma.erro += "\n  " + motivo;
         return &plataforma.erro[0];
     }
+    // Checking reads each member twice, so only when asked; an archive without a list (or
+    // with a damaged one) is said once here.
+    const char* verificar = getenv(VARIAVEL_VERIFICAR);
+    plataforma.verificar = verificar && strcmp(verificar, "1") == 0;
+    if (plataforma.verificar) {
+        char* erro = arquivo_lerListaIntegridade(plataforma.recursos);
+        if (erro) PLATAFORMA_logar(erro, -1);
+    }
     PLATAFORMA_logar("M\xf3"
                      "dulo de plataforma iniciado com sucesso",
                      -1);
@@ -335,9 +348,23 @@ Recurso* plataforma_pegarRecurso(const char* nome) {
     return new Recurso(nome);
 }
 
-Recurso::Recurso(const char* nome) : arquivo(arquivo_lerArquivo(plataforma.recursos, nome)) {
-    if (!arquivo && plataforma.log == 'S')
-        PLATAFORMA_logar((std::string(RECURSO_INEXISTENTE) + (nome ? nome : "")).c_str(), -1);
+// Whether member nome may be used: always, unless checking was asked for and the member does
+// not match the archive's integrity list.
+static bool PLATAFORMA_conferido(const char* nome) {
+    if (!plataforma.verificar || !nome) return true;
+    char* erro = arquivo_conferirMembro(plataforma.recursos, nome);
+    if (!erro) return true;
+    if (plataforma.log == 'S')
+        PLATAFORMA_logar((std::string(RECURSO_RECUSADO) + nome + " (" + erro + ")").c_str(), -1);
+    return false;
+}
+
+Recurso::Recurso(const char* nome) : arquivo(nullptr) {
+    if (PLATAFORMA_conferido(nome)) {
+        arquivo = arquivo_lerArquivo(plataforma.recursos, nome);
+        if (!arquivo && plataforma.log == 'S')
+            PLATAFORMA_logar((std::string(RECURSO_INEXISTENTE) + (nome ? nome : "")).c_str(), -1);
+    }
 }
 
 Recurso::~Recurso() {

@@ -228,6 +228,38 @@ inline Bytes bombaXZ(uint64_t zeros, const Bytes& resto, uint32_t declarado) {
     return guardado;
 }
 
+// The compressed layer under an archive's encryption.
+inline Bytes decifrado(const Bytes& arquivo, const unsigned char* chave = CHAVE) {
+    Memoria m;
+    m.bytes = arquivo;
+    _arquivo* aes = arquivo_lerAES(abrirMemoria(&m, 'S'), chave);
+    Bytes b = lerTudo(aes);
+    aes->fechar(aes);
+    return b;
+}
+
+// The container under the compression: what the chain hands the directory reader.
+inline Bytes descomprimido(const Bytes& comprimido) {
+    Memoria m;
+    m.bytes = comprimido;
+    _arquivo* xz = arquivo_lerXZ(abrirMemoria(&m, 'S'));
+    Bytes b = lerTudo(xz);
+    xz->fechar(xz);
+    return b;
+}
+
+// The compressed layer the writer makes of dados, written in pieces of `pedaco` bytes.
+inline Bytes comprimido(const Bytes& dados, size_t pedaco = 1 << 20) {
+    Memoria m;
+    _arquivo* a = arquivo_criarXZ(abrirMemoria(&m, 'N'));
+    for (size_t i = 0; i < dados.size(); i += pedaco) {
+        uint32_t n = (uint32_t)std::min(pedaco, dados.size() - i);
+        EXPECT_EQ(a->escrever(a, dados.data() + i, n), n);
+    }
+    a->fechar(a);
+    return m.bytes;
+}
+
 // --- Chunks of any size, laid out as the format's own writer does ---
 
 // Raw LZMA2 of n bytes at a fast preset, without its end marker: a few hundred megabytes of zeros

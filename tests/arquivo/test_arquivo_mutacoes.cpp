@@ -34,26 +34,6 @@ std::vector<Bytes> containers() {
     return r;
 }
 
-// The compressed layer under an archive's encryption.
-Bytes decifrado(const Bytes& arquivo) {
-    Memoria m;
-    m.bytes = arquivo;
-    _arquivo* aes = arquivo_lerAES(abrirMemoria(&m, 'S'), CHAVE);
-    Bytes b = lerTudo(aes);
-    aes->fechar(aes);
-    return b;
-}
-
-// The container under the compression: what the chain hands the directory reader.
-Bytes descomprimido(const Bytes& comprimido) {
-    Memoria m;
-    m.bytes = comprimido;
-    _arquivo* xz = arquivo_lerXZ(abrirMemoria(&m, 'S'));
-    Bytes b = lerTudo(xz);
-    xz->fechar(xz);
-    return b;
-}
-
 void numero(Bytes* b, size_t p, uint32_t n) {
     for (int i = 0; i < 4 && p + i < b->size(); i++) (*b)[p + i] = (unsigned char)(n >> (8 * i));
 }
