@@ -192,7 +192,7 @@ TEST_F(ComArquivo, ProcuraOArquivoAoLadoDoJogo) {
     EXPECT_EQ(s.saida.compare(0, 2, "t="), 0) << s.saida;
     for (const char* chave : {"curta", "uma chave longa demais"}) {
         s = jogo.rodar("", std::string("ZEMBRASCA_CHAVE='") + chave + "'");
-        EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n  ZEMBRASCA_CHAVE precisa ter "
+        EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n  ZEMBRASCA_CHAVE deve ter "
                           "exatamente 16 bytes\n")
             << chave;
         EXPECT_EQ(s.status, 1);
