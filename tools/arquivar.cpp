@@ -105,7 +105,7 @@ std::string erroDoSistema(int erro) {
 
 const unsigned char* chave() {
     const unsigned char* c = plataforma_chaveRecursos();
-    if (!c) falhar("ZEMBRASCA_CHAVE deve ter exatamente 16 bytes");
+    if (!c) falhar(PLATAFORMA_ERRO_CHAVE);
     return c;
 }
 

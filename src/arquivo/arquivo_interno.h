@@ -93,8 +93,9 @@ size_t ARQUIVO_xz_memoria(_arquivo* xz);
 // Data bytes of decoded chunks kept for reuse by all the readers of a stream (default 32 MiB);
 // 0 keeps only the chunk each reader stands in.
 void ARQUIVO_xz_mudarCache(size_t bytes);
-// Threads that decode ahead (default: one less than the cores, at least one); 0: none.
-void ARQUIVO_xz_mudarAjudantes(unsigned quantos);
+// Threads that decode ahead (default: one less than the cores, at least one); 0: none. Answers
+// the number before.
+unsigned ARQUIVO_xz_mudarAjudantes(unsigned quantos);
 
 // Platform: where the start-up looks for the archive after the working folder (null: the
 // running program's folder, "": nowhere). For tests, whose program sits beside the game's.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -216,8 +217,13 @@ static void AJUDANTES_enfileirar(const std::vector<std::shared_ptr<Pedaco>>& ped
     if (pedacos.empty()) return;
     std::lock_guard<std::mutex> l(ajudantes.trava);
     if (AJUDANTES_quantos() == 0) return;
-    for (; ajudantes.iniciados < ajudantes.quantos; ajudantes.iniciados++)
-        std::thread(AJUDANTES_trabalhar).detach();
+    try {
+        for (; ajudantes.iniciados < ajudantes.quantos; ajudantes.iniciados++)
+            std::thread(AJUDANTES_trabalhar).detach();
+    } catch (const std::system_error&) {
+        ajudantes.quantos = ajudantes.iniciados; // the system allows no more threads
+    }
+    if (ajudantes.iniciados == 0) return;
     for (const std::shared_ptr<Pedaco>& p : pedacos)
         if (!p->enfileirado) {
             p->enfileirado = true;
@@ -282,9 +288,8 @@ static void NUCLEO_lerGuardado(Nucleo* n, uint32_t k, std::vector<unsigned char>
 }
 
 // Chunk k from the cache, or a new one with its stored bytes (not decoded yet). Holds n->trava.
-static std::shared_ptr<Pedaco> NUCLEO_pedaco(Nucleo* n, uint32_t k, bool* novo = nullptr) {
+static std::shared_ptr<Pedaco> NUCLEO_pedaco(Nucleo* n, uint32_t k) {
     auto achado = n->indice.find(k);
-    if (novo) *novo = achado == n->indice.end();
     if (achado != n->indice.end()) {
         n->recentes.splice(n->recentes.begin(), n->recentes, achado->second);
         return achado->second->second;
@@ -563,8 +568,9 @@ void ARQUIVO_xz_mudarCache(size_t bytes) {
     limiteCache = bytes;
 }
 
-void ARQUIVO_xz_mudarAjudantes(unsigned quantos) {
+unsigned ARQUIVO_xz_mudarAjudantes(unsigned quantos) {
     std::lock_guard<std::mutex> l(ajudantes.trava);
+    unsigned antes = AJUDANTES_quantos();
     ajudantes.quantos = quantos;
-    ajudantes.definido = true;
+    return antes;
 }

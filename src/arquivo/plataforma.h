@@ -47,5 +47,5 @@ char* plataforma_pegarTextoCopiado();
 // The 16-byte key of the resource archive: the build's setting (MOTOR_CHAVE_RECURSOS), or the
 // environment variable ZEMBRASCA_CHAVE when set; null when that variable is not 16 bytes long.
 const unsigned char* plataforma_chaveRecursos();
-// What to say when plataforma_chaveRecursos() is null.
-const char PLATAFORMA_ERRO_CHAVE[] = "ZEMBRASCA_CHAVE precisa ter exatamente 16 bytes";
+// What the game and the archive tool say when plataforma_chaveRecursos() is null.
+const char PLATAFORMA_ERRO_CHAVE[] = "ZEMBRASCA_CHAVE deve ter exatamente 16 bytes";

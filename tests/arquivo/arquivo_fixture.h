@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <strings.h>
 #include <string>
 #include <utility>
@@ -374,9 +375,16 @@ inline Bytes emAES(const Bytes& conteudo, const unsigned char* chave = CHAVE) {
 // A whole archive whose one member, `nome`, is `zeros` zero bytes in a single chunk whose table
 // claims `declarado` data bytes (0: the true size).
 inline Bytes arquivoBomba(uint64_t zeros, uint32_t declarado, const std::string& nome) {
+    // The same chunk serves every claim: compressing the zeros takes a while.
+    static std::map<std::pair<uint64_t, std::string>, Bytes> feitos;
     Bytes d = diretorio({{nome, (uint32_t)zeros}});
     uint32_t total = (uint32_t)(zeros + d.size());
-    return emAES(bombaXZ(zeros, d, declarado ? declarado : total), plataforma_chaveRecursos());
+    Bytes& bomba = feitos[{zeros, nome}];
+    if (bomba.empty()) bomba = bombaXZ(zeros, d, total);
+    Bytes b = bomba;
+    if (declarado)
+        for (int k = 0; k < 4; k++) b[b.size() - 4 + k] = (unsigned char)(declarado >> (8 * k));
+    return emAES(b, plataforma_chaveRecursos());
 }
 
 // Small members beside a few hundred megabytes of zeros, packed as the format's writer lays them

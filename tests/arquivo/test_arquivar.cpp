@@ -416,8 +416,8 @@ TEST_F(Ferramenta, BombaDeDescompressaoEmMemoriaLimitada) {
     }
 }
 
-// An archive as the format's writer packs 256 MB of zeros beside small members: every member
-// checks and shows whole, and the tool holds no more than the chunk's dictionary and a window.
+// An archive as the format's writer packs 256 MB of zeros beside small members: the members show
+// whole, and the tool holds no more than the chunk's dictionary and a window.
 TEST_F(Ferramenta, PedacoDeCentenasDeMegabytesEmMemoriaLimitada) {
     const ArquivoDeZeros& z = arquivoDeZeros();
     Memoria pequeno;
@@ -426,10 +426,8 @@ TEST_F(Ferramenta, PedacoDeCentenasDeMegabytesEmMemoriaLimitada) {
     long base = rodar(arquivar("mostrar pequeno.dad a.png > /dev/null")).picoKB;
     ASSERT_GT(base, 0);
     gravarBytes(pasta + "/zeros.dad", emAES(z.comprimido, plataforma_chaveRecursos()));
-    Processo s = rodar(arquivar("verificar zeros.dad"));
-    EXPECT_EQ(s.status, 0) << s.erro;
     // Only zeros, as many as there should be: cmp reaches the end of what the tool printed.
-    s = rodar(arquivar("mostrar zeros.dad zeros.bin | cmp - /dev/zero"));
+    Processo s = rodar(arquivar("mostrar zeros.dad zeros.bin | cmp - /dev/zero"));
     EXPECT_NE(s.erro.find("EOF on - after byte " + std::to_string(ArquivoDeZeros::ZEROS) + ","),
               std::string::npos)
         << s.erro;

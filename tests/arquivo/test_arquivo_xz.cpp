@@ -353,6 +353,7 @@ TEST_F(Leitura, SemCacheCadaLeitorGuardaOPedacoOndeEsta) {
 // A reader told how far it will read has the chunks up to there decoded ahead: their stored
 // bytes are fetched at once, and other threads decode them. Without helpers, nothing ahead.
 TEST_F(Leitura, LeituraAnunciadaDecodificaAdiante) {
+    unsigned antes = ARQUIVO_xz_mudarAjudantes(1);
     for (unsigned ajudantes : {0u, 1u}) {
         ARQUIVO_xz_mudarAjudantes(ajudantes);
         _arquivo* b = ler(&m);                     // decoded chunks of its own
@@ -366,6 +367,7 @@ TEST_F(Leitura, LeituraAnunciadaDecodificaAdiante) {
         EXPECT_TRUE(tudo == trecho(tabela[0] + 3, (uint32_t)(dados->size() - tabela[0] - 3)));
         b->fechar(b);
     }
+    ARQUIVO_xz_mudarAjudantes(antes);
 }
 
 // Stored streams of C full chunks: 65540·C bytes still give C chunks.

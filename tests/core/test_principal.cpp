@@ -77,32 +77,6 @@ TEST(Principal, SemLogSoAMensagemDeErro) {
     EXPECT_EQ(s.status, 1);
 }
 
-// Run from another folder, the game finds the archive beside itself; when neither folder has
-// one, it names both. A key of the wrong length is said as such.
-TEST(Principal, ProcuraOArquivoAoLadoDoJogo) {
-    JogoSozinho jogo;
-    teste::PastaTemporaria outra;
-    std::string comando = "'" + jogo.pasta.caminho + "/zembrasca' ";
-    teste::Processo s = teste::rodarProcesso(outra.caminho, comando);
-    EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n  " + outra.caminho +
-                          "/recursos.dad: n\xe3o existe\n  " + jogo.pasta.caminho +
-                          "/recursos.dad: n\xe3o existe\n");
-    EXPECT_EQ(s.status, 1);
-    std::filesystem::copy_file(std::string(MOTOR_DIR_BUILD) + "/recursos.dad",
-                               jogo.pasta / "recursos.dad");
-    std::ofstream(outra / "fim.txt") << "300 estado\n300 fim\n";
-    s = teste::rodarProcesso(outra.caminho, "timeout -s KILL 60 " + comando + "-roteiro fim.txt");
-    EXPECT_EQ(s.status, 0) << s.erro;
-    EXPECT_EQ(s.saida.compare(0, 2, "t="), 0) << s.saida;
-    for (const char* chave : {"curta", "uma chave longa demais"}) {
-        s = jogo.rodar("", std::string("ZEMBRASCA_CHAVE='") + chave + "'");
-        EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n  ZEMBRASCA_CHAVE precisa ter "
-                          "exatamente 16 bytes\n")
-            << chave;
-        EXPECT_EQ(s.status, 1);
-    }
-}
-
 TEST(Principal, ChavesEmQualquerOrdemEIgnoraParecidas) {
     struct Caso {
         const char* argumentos;
@@ -195,6 +169,34 @@ TEST_F(ComArquivo, BombaDeDescompressaoAbreEmMemoriaLimitada) {
     teste::Processo p = jogar("-roteiro fim.txt");
     EXPECT_EQ(p.status, 0) << p.erro.substr(0, 2000);
     EXPECT_LT(p.picoKB, base + 32 * 1024);
+}
+
+// Run from another folder, the game finds the archive beside itself; when neither folder has
+// one, it names both. A key of the wrong length is said as such.
+TEST_F(ComArquivo, ProcuraOArquivoAoLadoDoJogo) {
+    JogoSozinho jogo;
+    std::string comando = "'" + jogo.pasta.caminho + "/zembrasca' ";
+    teste::Processo s = teste::rodarProcesso(pasta.caminho, comando);
+    EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n  " + pasta.caminho +
+                          "/recursos.dad: n\xe3o existe\n  " + jogo.pasta.caminho +
+                          "/recursos.dad: n\xe3o existe\n");
+    EXPECT_EQ(s.status, 1);
+    // An archive of one picture the game does not use: it starts without pictures.
+    teste::Memoria m;
+    teste::escreverArquivo(&m, {{"nada.png", teste::Bytes(10, 1)}}, plataforma_chaveRecursos());
+    std::ofstream(jogo.pasta / "recursos.dad", std::ios::binary)
+        .write((const char*)m.bytes.data(), (std::streamsize)m.bytes.size());
+    std::ofstream(pasta / "fim.txt") << "300 estado\n300 fim\n";
+    s = teste::rodarProcesso(pasta.caminho, "timeout -s KILL 60 " + comando + "-roteiro fim.txt");
+    EXPECT_EQ(s.status, 0) << s.erro.substr(0, 2000);
+    EXPECT_EQ(s.saida.compare(0, 2, "t="), 0) << s.saida;
+    for (const char* chave : {"curta", "uma chave longa demais"}) {
+        s = jogo.rodar("", std::string("ZEMBRASCA_CHAVE='") + chave + "'");
+        EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n  ZEMBRASCA_CHAVE deve ter "
+                          "exatamente 16 bytes\n")
+            << chave;
+        EXPECT_EQ(s.status, 1);
+    }
 }
 
 // A member that is missing or damaged costs its picture, not the game: one line names it and
