@@ -55,6 +55,7 @@ static struct {
     lista_carregador carregador = AUDIO_carregarRecurso;
     audio_calculo calcular = video_calcularAudio;
     bool comSom; // a sound device opened at the start
+    sf::SoundBuffer* guarda; // keeps the device open (or its absence known) until the stop
     bool forcarSemSom;
 } audio;
 
@@ -82,11 +83,10 @@ void AUDIO_mudarSemSom(bool semSom) {
 // repeated failing opens crash inside some systems' sound libraries. So one resource lives for
 // the whole run, the device is tried once, and without it no stream is ever made.
 static bool AUDIO_abrirDispositivo() {
-    static sf::SoundBuffer* guarda = nullptr;
-    if (!guarda) {
+    if (!audio.guarda) {
         // The library's own complaints about a missing device: the module says it once.
         std::streambuf* erros = sf::err().rdbuf(nullptr);
-        guarda = new sf::SoundBuffer;
+        audio.guarda = new sf::SoundBuffer;
         sf::err().rdbuf(erros);
     }
     return alcGetCurrentContext() != nullptr;
@@ -298,6 +298,9 @@ int audio_finalizar() {
     unsigned tamanho = engine_vetorPersistente_pegarTamanho(AUDIO_MODULO, audio.listas);
     for (unsigned id = 1; id <= tamanho; id++)
         if (Lista* lista = AUDIO_pegarLista(id)) lista->pararFluxo();
+    // With no list left the device closes here, not in the library's exit handler.
+    delete audio.guarda;
+    audio.guarda = nullptr;
     return 1;
 }
 
