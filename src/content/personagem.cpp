@@ -30,10 +30,6 @@ static const longo FORCA_AR = 250;
 
 static const char* const TEMPLATE = "template.png";
 
-// How long a standing jump's sideways speed is held at 0, and how often it is set again.
-static const longo PULO_SEGURA = 120;
-static const longo PULO_SEGURA_PASSO = 8;
-
 // --- The character's animation ---
 
 static unsigned PERSONAGEM_animacao(unsigned p) {
@@ -459,17 +455,12 @@ CONTEUDO_FUNCAO(personagem, pulou) {
     CONTEUDO_mudarCorpo(p, CORPO_IMPULSO_Y, -(massa * (forca * 6500 / 1000) / 1000));
     longo vx = CONTEUDO_corpo(p, CORPO_VELOCIDADE_X);
     if (vx == 0) {
-        // A standing jump goes straight up: the sideways speed is held through the rise past
-        // whatever the character stood beside. Once, a moment after the impulse, came before
-        // the step that lifts it, and the solver takes a rounded corner the feet rise past
-        // for an obstacle ahead and throws them sideways in that very step.
+        // A standing jump goes straight up: pin the sideways speed a moment after take-off.
         CONTEUDO_destruirConfig(FISICA_MODULO, FISICA_CORPO, p, "config parado");
         unsigned c = fisica_configurarCorpo();
-        for (longo t = 0; t < PULO_SEGURA; t += PULO_SEGURA_PASSO) {
-            fisica_config_passarTempo(c, t ? PULO_SEGURA_PASSO : 1);
-            engine_config_mudarPropriedadeDiscreta(FISICA_MODULO, FISICA_CORPO, c,
-                                                   CORPO_VELOCIDADE_X, vx);
-        }
+        fisica_config_passarTempo(c, 1);
+        engine_config_mudarPropriedadeDiscreta(FISICA_MODULO, FISICA_CORPO, c, CORPO_VELOCIDADE_X,
+                                               vx);
         fisica_aplicarConfiguracao(c, p);
         CONTEUDO_mudarVar(p, "config parado", c);
     }

@@ -72,8 +72,12 @@ btVector3 FISICA_velocidadeEm(const btCollisionObjectWrapper* w, const btVector3
 
 // Two circles still apart: the solver holds them along today's line of centres, so a circle
 // that only grazes another one on its way (a foot rising past a rounded corner it stands
-// beside) reads as closing in on it and is thrown sideways. The line of centres where their
-// paths over this step first meet, or come nearest, is the one they would touch along.
+// beside, or falling past one) reads as closing in on it and is thrown sideways or held back.
+// Their paths over this step are followed instead: a pass that grazes (comes no nearer than a
+// hair's overlap) is held along the line of centres where they come nearest, across the
+// motion; a pass that truly meets, along the line where it first touches.
+const btScalar FISICA_RASPAO = btScalar(0.1); // library units: a tenth of a pixel
+
 bool FISICA_normalNoEncontro(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                              btScalar passo, btVector3* normal, btVector3* pontoEmB,
                              btScalar* distancia) {
@@ -85,11 +89,13 @@ bool FISICA_normalNoEncontro(const btCollisionObjectWrapper* a, const btCollisio
     d.setZ(0), v.setZ(0);
     btScalar r = ra + rb, vv = v.length2();
     if (vv <= SIMD_EPSILON) return false;
-    // First t in [0, passo] with |d + v t| = r, else the nearest approach.
-    btScalar dv = d.dot(v), c = d.length2() - r * r;
-    btScalar discriminante = dv * dv - vv * c;
-    btScalar t = discriminante >= 0 ? (-dv - btSqrt(discriminante)) / vv : -dv / vv;
-    t = btMax(btScalar(0), btMin(t, passo));
+    btScalar dv = d.dot(v);
+    btScalar t = btMax(btScalar(0), btMin(-dv / vv, passo));
+    if ((d + v * t).length() < r - FISICA_RASPAO) {
+        // First touch: |d + v t| = r.
+        btScalar discriminante = dv * dv - vv * (d.length2() - r * r);
+        t = btMax(btScalar(0), (-dv - btSqrt(btMax(btScalar(0), discriminante))) / vv);
+    }
     btVector3 encontro = d + v * t;
     if (encontro.length2() <= SIMD_EPSILON) return false;
     *normal = encontro.normalized();
