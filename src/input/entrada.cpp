@@ -232,6 +232,8 @@ void ENTRADA_comecarAtualizacao() {
 }
 
 void ENTRADA_tratarEvento(const sf::Event& evento) {
+    // The releases come before the focus event itself, for the handlers and the observer.
+    if (evento.type == sf::Event::LostFocus) ENTRADA_soltarTudo();
     if (entrada.observador) entrada.observador(evento);
     switch (evento.type) {
     case sf::Event::Closed:
@@ -242,7 +244,6 @@ void ENTRADA_tratarEvento(const sf::Event& evento) {
         break;
     case sf::Event::LostFocus:
     case sf::Event::GainedFocus:
-        if (evento.type == sf::Event::LostFocus) ENTRADA_soltarTudo();
         entrada.foco = evento.type == sf::Event::GainedFocus ? 'S' : 'N';
         ENTRADA_chamarLista(ENTRADA_FOCO);
         break;

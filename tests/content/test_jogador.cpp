@@ -1,0 +1,249 @@
+// The game on a player's machine, through the real binary: no sound device, recordings that
+// never destroy a file, a failed picture, the gamepad, the pause, the full-screen switch, the
+// letterboxed picture, a window losing the focus, and a standing jump beside a rounded corner.
+#include "content/jogo_teste.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace jogo;
+
+// A short walk with a jump: the level is built, and a few sound lists with it.
+const char* PASSEIO = "5100 aperta Right\n5600 aperta Space\n5700 solta Space\n6300 solta Right\n"
+                      "2000 estado\n6000 estado\n7000 estado\n7000 fim\n";
+
+std::string ordenado(const std::string& roteiro) {
+    std::vector<std::pair<long, std::string>> linhas;
+    std::istringstream in(roteiro);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) linhas.emplace_back(std::stol(l), l);
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    std::string s;
+    for (auto& l : linhas) s += l.second + "\n";
+    return s;
+}
+
+// Every field but the time.
+std::string semTempo(const Estado& e) {
+    return e.linha.substr(e.linha.find(' '));
+}
+
+// A device that cannot be opened used to be opened again by every new sound stream until the
+// system's sound library crashed. The game plays on, silent, to the same states; the log says
+// so once. The second case is the machine as it is: with or without a sound card it must end
+// well.
+TEST(Jogador, SemDispositivoDeSomOJogoSegueCalado) {
+    Partida comSom = jogar(ordenado(PASSEIO));
+    ASSERT_EQ(comSom.status, 0) << comSom.erro;
+    ASSERT_EQ(comSom.estados.size(), 3u);
+    const struct {
+        const char* nome;
+        const char* ambiente;
+    } casos[] = {{"um driver que nao existe", "ALSOFT_DRIVERS=nenhum"},
+                 {"a maquina como ela e", "env -u ALSOFT_DRIVERS"}};
+    for (const auto& c : casos) {
+        PastaTemporaria pasta;
+        std::ofstream(pasta / "roteiro.txt") << ordenado(PASSEIO);
+        Partida p = rodar("-log -vsyncOff -roteiro " + (pasta / "roteiro.txt"), "640x360",
+                          c.ambiente);
+        EXPECT_EQ(p.status, 0) << c.nome << ": " << p.erro.substr(p.erro.size() - std::min<size_t>(p.erro.size(), 300));
+        EXPECT_EQ(p.saida, comSom.saida) << c.nome;
+    }
+    PastaTemporaria pasta;
+    std::ofstream(pasta / "roteiro.txt") << ordenado(PASSEIO);
+    Partida p = rodar("-log -vsyncOff -roteiro " + (pasta / "roteiro.txt"), "640x360",
+                      "ALSOFT_DRIVERS=nenhum");
+    const std::string linha = "AUDIO - Nenhum dispositivo de som: o jogo segue em sil\xeancio\n";
+    size_t onde = p.erro.find(linha);
+    EXPECT_NE(onde, std::string::npos);
+    EXPECT_EQ(p.erro.find(linha, onde + 1), std::string::npos) << "said more than once";
+}
+
+// -gravar never writes over a file (it may be the game's own archive): refused with status 2
+// and the file left as it was. A recording that cannot be written says so and fails.
+TEST(Jogador, GravarNuncaSobrescreveEFalhaAlto) {
+    PastaTemporaria pasta;
+    const std::string conteudo = "os bytes de alguem\n";
+    std::ofstream(pasta / "existente.dad") << conteudo;
+    ASSERT_EQ(symlink((pasta / "existente.dad").c_str(), (pasta / "ligacao").c_str()), 0);
+    const struct {
+        const char *nome, *alvo, *antes, *mensagem;
+    } casos[] = {
+        {"arquivo existente", "existente.dad", "", "o arquivo ja existe"},
+        {"ligacao para um arquivo", "ligacao", "", "o arquivo ja existe"},
+        {"dispositivo cheio", "/dev/full", "", "o arquivo ja existe"},
+        {"pasta que nao existe", "nao/existe.txt", "", "nao foi possivel criar"},
+        {"limite de tamanho", "novo.txt", "ulimit -f 0; ", "nao foi possivel gravar"},
+    };
+    for (const auto& c : casos) {
+        // Refused before any window opens: no display needed.
+        teste::Processo p = teste::rodarProcesso(
+            pasta.caminho, std::string(c.antes) + MOTOR_BINARIO_JOGO + " -gravar " + c.alvo);
+        EXPECT_EQ(p.status, 2) << c.nome;
+        EXPECT_NE(p.erro.find(c.mensagem), std::string::npos) << c.nome << ": " << p.erro;
+        EXPECT_NE(p.erro.find(c.alvo), std::string::npos) << c.nome << ": " << p.erro;
+    }
+    EXPECT_EQ(teste::conteudo(pasta / "existente.dad"), conteudo);
+    // Nothing half-written is left behind.
+    struct stat s;
+    EXPECT_NE(stat((pasta / "novo.txt").c_str(), &s), 0);
+}
+
+// A script run is for automation: a picture that cannot be saved ends it with a failure.
+TEST(Jogador, FotoQueFalhaTerminaComErro) {
+    Partida p = jogar("100 foto /nao/existe/quadro.png\n200 estado\n300 fim\n");
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.erro.find("/nao/existe/quadro.png"), std::string::npos) << p.erro;
+    EXPECT_TRUE(p.estados.empty()) << "the run went on past the failed picture";
+}
+
+// A standing jump beside room 1's button, whose top corners are rounded: straight up, a full
+// jump, and down where it took off.
+TEST(Jogador, PuloParadoAoLadoDeCantoRedondoSobeReto) {
+    Partida p = jogarArquivo("pulo_parado.txt");
+    ASSERT_EQ(p.status, 0) << p.erro;
+    ASSERT_EQ(p.estados.size(), 4u);
+    const Estado &parado = p.estados[0], &decolagem = p.estados[1], &pouso = p.estados[3];
+    ASSERT_EQ(parado.n("vx"), 0);
+    ASSERT_EQ(parado.n("vy"), 0);
+    ASSERT_LT(decolagem.n("vy"), -850) << decolagem.linha;
+    EXPECT_EQ(decolagem.n("vx"), 0) << decolagem.linha;
+    EXPECT_EQ(p.estados[2].n("vx"), 0) << p.estados[2].linha;
+    EXPECT_LE(std::abs(pouso.n("x") - parado.n("x")), 20) << pouso.linha;
+    EXPECT_LE(std::abs(pouso.n("y") - parado.n("y")), 10) << pouso.linha;
+}
+
+// Every keyboard action has its gamepad twin, and a run played on the pad is the run played
+// on the keys, state for state: the stick and the D-pad walk (past their dead zone, and a
+// stick that trembles within a direction changes nothing), button 0 jumps, Start restarts.
+TEST(Jogador, ControleJogaComoOTeclado) {
+    std::string estados;
+    for (int t = 5000; t <= 11000; t += 250) estados += std::to_string(t) + " estado\n";
+    const struct {
+        const char *nome, *teclado, *controle;
+    } casos[] = {
+        {"andar, pular, virar e recomecar",
+         "5100 aperta Right\n5600 aperta Space\n5700 solta Space\n6300 solta Right\n"
+         "6500 aperta Left\n7200 solta Left\n7500 aperta R\n7600 solta R\n",
+         "5100 eixo J0:X 100\n5300 eixo J0:X 80\n5400 eixo J0:X 97\n5600 aperta J0:0\n"
+         "5700 solta J0:0\n6300 eixo J0:X 20\n6500 eixo J0:PovX -100\n7200 eixo J0:PovX 0\n"
+         "7500 aperta J0:7\n7600 solta J0:7\n"},
+        {"zona morta e outro controle", "5500 aperta Left\n6400 solta Left\n",
+         "5100 eixo J0:X 30\n5300 eixo J0:Y -100\n5400 eixo J0:Y 0\n5500 eixo J1:X -60\n"
+         "6400 eixo J1:X -10\n"},
+    };
+    for (const auto& c : casos) {
+        Partida teclado = jogar(ordenado(c.teclado + estados + "11000 fim\n"));
+        Partida controle = jogar(ordenado(c.controle + estados + "11000 fim\n"));
+        ASSERT_EQ(teclado.status, 0) << c.nome << teclado.erro;
+        ASSERT_EQ(controle.status, 0) << c.nome << controle.erro;
+        EXPECT_EQ(controle.saida, teclado.saida) << c.nome;
+        // It did play: the character moved.
+        EXPECT_NE(teclado.em(7000).n("x"), teclado.em(5000).n("x")) << c.nome;
+    }
+}
+
+// Esc stops the game where it is, Esc again resumes: the run with a pause in the middle ends
+// in the state of the run without it, shifted by the pause, whether the pause falls in the
+// frozen start (the logo's timed events), mid-jump or mid-walk. While paused nothing moves.
+// F11 and Alt+Enter switch the window and back without losing anything.
+TEST(Jogador, PausaETelaCheiaNaoMudamOJogo) {
+    const long PAUSA = 1008; // whole frames
+    std::string acoes = "5100 aperta Right\n5600 aperta Space\n5700 solta Space\n"
+                        "6300 solta Right\n6400 aperta Left\n7000 solta Left\n";
+    std::string base;
+    for (int t = 1000; t <= 9000; t += 250) base += std::to_string(t) + " estado\n";
+    Partida sem = jogar(ordenado(acoes + base + "9000 fim\n"));
+    ASSERT_EQ(sem.status, 0) << sem.erro;
+
+    for (long inicio : {2000L, 5808L, 6608L}) {
+        SCOPED_TRACE("pausa em " + std::to_string(inicio));
+        // Everything from the pause on comes PAUSA later.
+        std::string roteiro;
+        std::istringstream in(acoes + base);
+        for (std::string l; std::getline(in, l);) {
+            long t = std::stol(l);
+            roteiro += (t >= inicio ? std::to_string(t + PAUSA) + l.substr(l.find(' ')) : l) + "\n";
+        }
+        roteiro += std::to_string(inicio) + " aperta Escape\n" + std::to_string(inicio) +
+                   " solta Escape\n" + std::to_string(inicio + PAUSA) + " aperta Escape\n" +
+                   std::to_string(inicio + PAUSA) + " solta Escape\n";
+        for (long t = inicio + 100; t < inicio + PAUSA; t += 300)
+            roteiro += std::to_string(t) + " estado\n";
+        Partida com = jogar(ordenado(roteiro + "10008 fim\n"));
+        ASSERT_EQ(com.status, 0) << com.erro;
+        for (const Estado& e : sem.estados) {
+            long t = e.n("t");
+            EXPECT_EQ(semTempo(com.em(t >= inicio ? t + PAUSA : t)), semTempo(e)) << "t=" << t;
+        }
+        // Frozen through the pause.
+        for (long t = inicio + 100; t < inicio + PAUSA; t += 300)
+            EXPECT_EQ(semTempo(com.em(t)), semTempo(com.em(inicio + 100))) << "t=" << t;
+    }
+
+    std::string telaCheia = "5400 aperta F11\n5400 solta F11\n5900 aperta LAlt\n"
+                            "5900 aperta Enter\n5900 solta Enter\n5950 solta LAlt\n"
+                            "6700 aperta F11\n6700 solta F11\n";
+    Partida alternada = jogar(ordenado(acoes + telaCheia + base + "9000 fim\n"));
+    ASSERT_EQ(alternada.status, 0) << alternada.erro;
+    EXPECT_EQ(alternada.saida, sem.saida);
+}
+
+// A desktop that is not 16:9: the picture keeps its shape, with black bars above and below.
+TEST(Jogador, ImagemNaoEsticaNumaTelaQuadrada) {
+    PastaTemporaria pasta;
+    Partida p = jogar("3000 foto " + (pasta / "q.png") + "\n3000 fim\n", "1280x1024");
+    ASSERT_EQ(p.status, 0) << p.erro;
+    sf::Image q;
+    ASSERT_TRUE(q.loadFromFile(pasta / "q.png"));
+    ASSERT_EQ(q.getSize(), sf::Vector2u(1280, 1024));
+    // 1280 x 720 centred: rows 152 to 871.
+    auto linhaPreta = [&](int y) {
+        for (int x = 0; x < 1280; x += 7)
+            if (pixel(q, x, y) != sf::Color::Black) return false;
+        return true;
+    };
+    for (int y : {0, 80, 151, 872, 950, 1023}) EXPECT_TRUE(linhaPreta(y)) << "row " << y;
+    for (int y : {160, 300, 512, 700, 860}) EXPECT_FALSE(linhaPreta(y)) << "row " << y;
+}
+
+// A key held when the window loses the focus is released as a real release would be: the
+// character stops, the recording holds the release (and the pause the focus loss made), and
+// closing the terminal (SIGHUP) ends the recording as Ctrl+C does, replayable.
+TEST(Jogador, FocoPerdidoSoltaATeclaEAGravacaoFechaComSIGHUP) {
+    PastaTemporaria pasta;
+    std::string gravacao = pasta / "gravado.txt";
+    std::string jogador =
+        "'" + std::string(MOTOR_BINARIO_JOGO) + " -vsyncOff -gravar " + gravacao +
+        " 2>/dev/null & pid=$!; w=$(xdotool search --sync --name Zembrasca | head -1); "
+        "xdotool windowfocus --sync $w; sleep 5.6; xdotool keydown Right; sleep 0.6; "
+        "xdotool windowunmap --sync $w; xdotool keyup Right; sleep 0.4; "
+        "xdotool windowmap --sync $w; xdotool windowfocus --sync $w; sleep 0.3; "
+        "xdotool key Escape; sleep 0.5; kill -HUP $pid; wait $pid'";
+    std::string comando = std::string("cd ") + MOTOR_DIR_BUILD +
+                          " && ALSOFT_DRIVERS=null timeout 120 xvfb-run -a -s '-screen 0 "
+                          "640x360x24' sh -c " +
+                          jogador + " >" + (pasta / "saida");
+    int st = system(comando.c_str());
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    std::string gravado = teste::conteudo(gravacao);
+    size_t aperta = gravado.find(" aperta Right\n"), solta = gravado.find(" solta Right\n");
+    ASSERT_NE(aperta, std::string::npos) << gravado;
+    ASSERT_NE(solta, std::string::npos) << gravado;
+    // The release, then the pause, then the player's own Escape that resumes.
+    size_t pausa = gravado.find(" aperta Escape\n", solta);
+    ASSERT_NE(pausa, std::string::npos) << gravado;
+    EXPECT_NE(gravado.find(" aperta Escape\n", pausa + 1), std::string::npos) << gravado;
+    ASSERT_GE(gravado.size(), 4u);
+    EXPECT_EQ(gravado.substr(gravado.size() - 4), "fim\n");
+
+    std::string final = teste::conteudo(pasta / "saida");
+    EXPECT_NE(final.find(" vx=0 "), std::string::npos) << final;
+    Partida repetida = rodar("-vsyncOff -roteiro " + gravacao);
+    ASSERT_EQ(repetida.status, 0) << repetida.erro;
+    EXPECT_EQ(repetida.saida, final);
+}
+
+} // namespace
