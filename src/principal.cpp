@@ -70,5 +70,6 @@ int main(int argc, char** argv) {
         }
     }
     partida_finalizar();
-    return status;
+    // A script whose picture, or a recording whose file, could not be written failed.
+    return status ? status : roteiro_status();
 }

@@ -40,7 +40,7 @@ static const _conteudo_modelo CONTEUDO_MODELOS[MODELO_QUANTIDADE] = {
     {nullptr, {F(bloco_horizontal, iniciar), F(bloco_horizontal, mover)}},
     {CONTEUDO_jogador_inicio,
      {F(jogador, inicio), F(jogador, pressionar), F(jogador, soltar), F(jogador, parar),
-      F(jogador, continuar), F(jogador, eixo), F(jogador, foco)}},
+      F(jogador, continuar), F(jogador, eixo), F(jogador, foco), F(jogador, desfocou)}},
     {CONTEUDO_vazio_inicio, {F(vazio, inicio)}},
     {CONTEUDO_morte_inicio,
      {F(morte, inicio), F(morte, morte), F(morte, caiu), F(morte, morreu1), F(morte, morreu2),

@@ -231,6 +231,7 @@ CONTEUDO_FUNCAO(jogador, parar);
 CONTEUDO_FUNCAO(jogador, continuar);
 CONTEUDO_FUNCAO(jogador, eixo);
 CONTEUDO_FUNCAO(jogador, foco);
+CONTEUDO_FUNCAO(jogador, desfocou);
 
 CONTEUDO_FUNCAO(personagem, iniciar);
 CONTEUDO_FUNCAO(personagem, colisao);

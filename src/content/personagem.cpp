@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "content/partida.h"
+#include "content/roteiro.h"
 #include "core/entidades.h"
 #include "core/tempo.h"
 #include "input/entrada.h"
@@ -141,9 +142,11 @@ CONTEUDO_FUNCAO(jogador, parar) {
     return nullptr;
 }
 
+static void JOGADOR_reler(unsigned j);
+
 CONTEUDO_FUNCAO(jogador, continuar) {
     CONTEUDO_mudarVar(id, "parado", NAO);
-    CONTEUDO_chamar(id, "soltar");
+    JOGADOR_reler(id);
     return nullptr;
 }
 
@@ -164,7 +167,7 @@ static void JOGADOR_pausar(unsigned j, bool pausar) {
     }
     CONTEUDO_mudarImpressao(tela, IMPRESSAO_TRANSPARENCIA, pausar ? 0 : 1000);
     partida_pausar(pausar);
-    if (!pausar) CONTEUDO_chamar(j, "soltar");
+    if (!pausar) JOGADOR_reler(j);
 }
 
 static bool JOGADOR_segurando(int tecla, int outra) {
@@ -211,14 +214,32 @@ CONTEUDO_FUNCAO(jogador, pressionar) {
     return nullptr;
 }
 
-// Any release re-reads what is held, so letting go of one direction walks the other way.
-CONTEUDO_FUNCAO(jogador, soltar) {
-    if (CONTEUDO_var(id, "parado") == SIM || partida_pausada()) return nullptr;
-    unsigned p = (unsigned)CONTEUDO_var(id, "personagem");
+// The keys the window uses are not the game's: letting them go changes nothing.
+static bool JOGADOR_teclaDaJanelaSolta() {
+    if (entrada_pegarDispositivo() != 0) return false;
+    switch (entrada_pegarElemento()) {
+    case TECLA_ESC:
+    case TECLA_F11:
+    case TECLA_ENTER:
+    case TECLA_ALT_ESQUERDO:
+    case TECLA_ALT_DIREITO: return true;
+    default: return false;
+    }
+}
+
+// Walks the way what is held says, or stops.
+static void JOGADOR_reler(unsigned j) {
+    if (CONTEUDO_var(j, "parado") == SIM || partida_pausada()) return;
+    unsigned p = (unsigned)CONTEUDO_var(j, "personagem");
     if (int direcao = JOGADOR_direcaoSegurada())
         JOGADOR_andar(p, direcao);
     else
         CONTEUDO_chamar(p, "parar");
+}
+
+// Any other release re-reads what is held, so letting go of one direction walks the other way.
+CONTEUDO_FUNCAO(jogador, soltar) {
+    if (!JOGADOR_teclaDaJanelaSolta()) JOGADOR_reler(id);
     return nullptr;
 }
 
@@ -230,11 +251,21 @@ CONTEUDO_FUNCAO(jogador, eixo) {
     longo zona = CONTEUDO_eixoJoystick(dispositivo, EIXO_POV_X, EIXO_X);
     if (zona == CONTEUDO_var(id, "eixo")) return nullptr;
     CONTEUDO_mudarVar(id, "eixo", zona);
-    return CONTEUDO_jogador_soltar(id);
+    JOGADOR_reler(id);
+    return nullptr;
 }
 
+// The window lost the focus: the game pauses at the next frame unless it is back by then (a
+// window manager may take it and give it back while the window opens).
 CONTEUDO_FUNCAO(jogador, foco) {
-    if (entrada_pegarFoco() != 'S') JOGADOR_pausar(id, true);
+    if (entrada_pegarFoco() != 'S') tempo_criarEvento(id, "desfocou", 0);
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(jogador, desfocou) {
+    if (entrada_pegarFoco() == 'S' || partida_pausada()) return nullptr;
+    JOGADOR_pausar(id, true);
+    roteiro_pausaSemTecla();
     return nullptr;
 }
 

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "content/conteudo.h"
-#include "content/partida.h"
 #include "core/tempo.h"
 #include "core/tempo_interno.h"
 #include "input/entrada.h"
@@ -314,7 +313,7 @@ static bool ROTEIRO_fonteGravacao(sf::Event* evento) {
         switch (evento->type) {
         case sf::Event::Closed:
         case sf::Event::LostFocus:
-        case sf::Event::GainedFocus:
+        case sf::Event::GainedFocus: // the game pauses when the window loses the focus
         case sf::Event::JoystickButtonPressed:
         case sf::Event::JoystickButtonReleased: return true;
         case sf::Event::KeyPressed:
@@ -352,16 +351,17 @@ static void ROTEIRO_anotar(const sf::Event& e) {
                          e.joystickButton.joystickId, e.joystickButton.button);
         break;
     case sf::Event::JoystickMoved:
-        if (e.joystickMove.axis >= 0 && e.joystickMove.axis < sf::Joystick::AxisCount)
+        if ((int)e.joystickMove.axis >= 0 && (int)e.joystickMove.axis < (int)sf::Joystick::AxisCount)
             ROTEIRO_escrever("%lu eixo J%u:%s %d\n", t, e.joystickMove.joystickId,
                              ROTEIRO_EIXOS[e.joystickMove.axis], (int)e.joystickMove.position);
         break;
-    case sf::Event::LostFocus:
-        // The game pauses when its window loses the focus; a script pauses with Escape.
-        if (!partida_pausada()) ROTEIRO_escrever("%lu aperta Escape\n%lu solta Escape\n", t, t);
-        break;
     default: break;
     }
+}
+
+void roteiro_pausaSemTecla() {
+    unsigned long t = ROTEIRO_tempo();
+    ROTEIRO_escrever("%lu aperta Escape\n%lu solta Escape\n", t, t);
 }
 
 // --- The run ---

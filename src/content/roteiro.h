@@ -29,6 +29,9 @@ void roteiro_iniciar(sf::RenderWindow* janela);
 void roteiro_antesDoQuadro();
 // After each frame: pictures, states and the end of a script; false when the run is over.
 bool roteiro_depoisDoQuadro();
+// The game paused with no key (its window lost the focus): a recording writes the Escape
+// that does the same now, so its replay pauses in the same frame.
+void roteiro_pausaSemTecla();
 // After the frame loop: closes a recording with its last line.
 void roteiro_finalizar();
 // The run's exit status: 1 when a picture or the recording could not be written, else 0.

@@ -75,13 +75,15 @@ TEST(Jogador, GravarNuncaSobrescreveEFalhaAlto) {
         {"ligacao para um arquivo", "ligacao", "", "o arquivo ja existe"},
         {"dispositivo cheio", "/dev/full", "", "o arquivo ja existe"},
         {"pasta que nao existe", "nao/existe.txt", "", "nao foi possivel criar"},
+        // The limit is the game's alone: its messages go through a pipe to the capture.
         {"limite de tamanho", "novo.txt", "ulimit -f 0; ", "nao foi possivel gravar"},
     };
     for (const auto& c : casos) {
         // Refused before any window opens: no display needed.
         teste::Processo p = teste::rodarProcesso(
-            pasta.caminho, std::string(c.antes) + MOTOR_BINARIO_JOGO + " -gravar " + c.alvo);
-        EXPECT_EQ(p.status, 2) << c.nome;
+            pasta.caminho, std::string("(") + c.antes + MOTOR_BINARIO_JOGO +
+                               " -gravar " + c.alvo + " 2>&1; echo status=$? ) | cat >&2");
+        EXPECT_NE(p.erro.find("status=2\n"), std::string::npos) << c.nome << ": " << p.erro;
         EXPECT_NE(p.erro.find(c.mensagem), std::string::npos) << c.nome << ": " << p.erro;
         EXPECT_NE(p.erro.find(c.alvo), std::string::npos) << c.nome << ": " << p.erro;
     }
@@ -160,17 +162,19 @@ TEST(Jogador, PausaETelaCheiaNaoMudamOJogo) {
 
     for (long inicio : {2000L, 5808L, 6608L}) {
         SCOPED_TRACE("pausa em " + std::to_string(inicio));
-        // Everything from the pause on comes PAUSA later.
-        std::string roteiro;
+        // Everything from the pause on comes PAUSA later. Escape goes first: a key due with a
+        // state line behind it would wait a frame.
+        std::string roteiro = std::to_string(inicio) + " aperta Escape\n" +
+                              std::to_string(inicio) + " solta Escape\n" +
+                              std::to_string(inicio + PAUSA) + " aperta Escape\n" +
+                              std::to_string(inicio + PAUSA) + " solta Escape\n";
         std::istringstream in(acoes + base);
         for (std::string l; std::getline(in, l);) {
             long t = std::stol(l);
             roteiro += (t >= inicio ? std::to_string(t + PAUSA) + l.substr(l.find(' ')) : l) + "\n";
         }
-        roteiro += std::to_string(inicio) + " aperta Escape\n" + std::to_string(inicio) +
-                   " solta Escape\n" + std::to_string(inicio + PAUSA) + " aperta Escape\n" +
-                   std::to_string(inicio + PAUSA) + " solta Escape\n";
-        for (long t = inicio + 100; t < inicio + PAUSA; t += 300)
+        // On whole frames, so none is still due when the resuming Escape is.
+        for (long t = inicio + 96; t < inicio + PAUSA; t += 288)
             roteiro += std::to_string(t) + " estado\n";
         Partida com = jogar(ordenado(roteiro + "10008 fim\n"));
         ASSERT_EQ(com.status, 0) << com.erro;
@@ -179,8 +183,8 @@ TEST(Jogador, PausaETelaCheiaNaoMudamOJogo) {
             EXPECT_EQ(semTempo(com.em(t >= inicio ? t + PAUSA : t)), semTempo(e)) << "t=" << t;
         }
         // Frozen through the pause.
-        for (long t = inicio + 100; t < inicio + PAUSA; t += 300)
-            EXPECT_EQ(semTempo(com.em(t)), semTempo(com.em(inicio + 100))) << "t=" << t;
+        for (long t = inicio + 96; t < inicio + PAUSA; t += 288)
+            EXPECT_EQ(semTempo(com.em(t)), semTempo(com.em(inicio + 96))) << "t=" << t;
     }
 
     std::string telaCheia = "5400 aperta F11\n5400 solta F11\n5900 aperta LAlt\n"
