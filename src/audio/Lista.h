@@ -82,6 +82,8 @@ class Lista {
     unsigned getSampleRate() const { return formatoStream.taxa; }
     sf::Time getDuration() const { return duracao; }
     unsigned pegarQuantidadeItens() const { return quantidadeItens; }
+    // Whether the list has a stream of the audio library under it (a device opened).
+    bool temFluxo() const { return fluxo != nullptr; }
 
     // Properties kept for the audio module (main thread only).
     longo velocidade = 1000, volume = 1000, local = 0, x = 0, y = 0, profundidade = 0,

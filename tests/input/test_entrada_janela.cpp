@@ -225,8 +225,14 @@ TEST_F(EntradaJanela, CorpoDoPonteiroSegueOMouse) {
 // body and the axes count from the picture's corner and span the picture, not the window.
 TEST_F(EntradaJanela, PonteiroRelativoAoQuadroNaoAsBarras) {
     unsigned lado = (unsigned)std::min(largura, altura);
-    janela.setSize(sf::Vector2u(lado, lado));
-    for (int i = 0; i < 200 && janela.getSize() != sf::Vector2u(lado, lado); i++) usleep(10000);
+    // The window knows its size from resize events the X server sends late; a late one from
+    // the window's opening is taken in before the size is trusted.
+    for (int i = 0; i < 20; i++) {
+        janela.setSize(sf::Vector2u(lado, lado));
+        usleep(100000);
+        entrada_atualizar();
+        if (janela.getSize() == sf::Vector2u(lado, lado)) break;
+    }
     ASSERT_EQ(janela.getSize(), sf::Vector2u(lado, lado));
     longo qx, qy, qw, qh;
     video_pegarQuadro(&qx, &qy, &qw, &qh);

@@ -9,15 +9,18 @@ namespace {
 
 using namespace teste_video;
 
-// The window takes its new size from the X server.
+// The window knows its size from the resize events, which the X server sends late: a late
+// one from an earlier resize is taken in before the size is trusted.
 void redimensionar(sf::RenderWindow& janela, unsigned largura, unsigned altura) {
-    janela.setSize(sf::Vector2u(largura, altura));
-    for (int i = 0; i < 200 && janela.getSize() != sf::Vector2u(largura, altura); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(janela.getSize(), sf::Vector2u(largura, altura));
-    sf::Event e;
-    while (janela.pollEvent(e)) {
+    for (int i = 0; i < 20; i++) {
+        janela.setSize(sf::Vector2u(largura, altura));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sf::Event e;
+        while (janela.pollEvent(e)) {
+        }
+        if (janela.getSize() == sf::Vector2u(largura, altura)) break;
     }
+    ASSERT_EQ(janela.getSize(), sf::Vector2u(largura, altura));
 }
 
 TEST_F(VideoTeste, BarrasPretasEmJanelaDeOutroFormato) {
