@@ -84,12 +84,12 @@ inline Partida rodar(const std::string& argumentos, const std::string& tela = "6
     return p;
 }
 
-// A script given as text.
+// A script given as text; chaves are more switches, before the script's.
 inline Partida jogar(const std::string& roteiro, const std::string& tela = "640x360",
-                     const std::string& ambiente = "") {
+                     const std::string& ambiente = "", const std::string& chaves = "") {
     PastaTemporaria pasta;
     std::ofstream(pasta / "roteiro.txt") << roteiro;
-    return rodar("-vsyncOff -roteiro " + (pasta / "roteiro.txt"), tela, ambiente);
+    return rodar(chaves + "-vsyncOff -roteiro " + (pasta / "roteiro.txt"), tela, ambiente);
 }
 
 inline std::string roteiroGuardado(const std::string& nome) {

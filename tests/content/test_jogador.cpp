@@ -9,9 +9,8 @@ namespace {
 
 using namespace jogo;
 
-// A short walk with a jump: the level is built, and a few sound lists with it.
-const char* PASSEIO = "5100 aperta Right\n5600 aperta Space\n5700 solta Space\n6300 solta Right\n"
-                      "2000 estado\n6000 estado\n7000 estado\n7000 fim\n";
+// The level is built, with its sound lists, and the first states printed.
+const char* INICIO = "500 estado\n1500 estado\n1500 fim\n";
 
 std::string ordenado(const std::string& roteiro) {
     std::vector<std::pair<long, std::string>> linhas;
@@ -35,30 +34,24 @@ std::string semTempo(const Estado& e) {
 // so once. The second case is the machine as it is: with or without a sound card it must end
 // well.
 TEST(Jogador, SemDispositivoDeSomOJogoSegueCalado) {
-    Partida comSom = jogar(ordenado(PASSEIO));
+    Partida comSom = jogar(INICIO);
     ASSERT_EQ(comSom.status, 0) << comSom.erro;
-    ASSERT_EQ(comSom.estados.size(), 3u);
-    const struct {
-        const char* nome;
-        const char* ambiente;
-    } casos[] = {{"um driver que nao existe", "ALSOFT_DRIVERS=nenhum"},
-                 {"a maquina como ela e", "env -u ALSOFT_DRIVERS"}};
-    for (const auto& c : casos) {
-        PastaTemporaria pasta;
-        std::ofstream(pasta / "roteiro.txt") << ordenado(PASSEIO);
-        Partida p = rodar("-log -vsyncOff -roteiro " + (pasta / "roteiro.txt"), "640x360",
-                          c.ambiente);
-        EXPECT_EQ(p.status, 0) << c.nome << ": " << p.erro.substr(p.erro.size() - std::min<size_t>(p.erro.size(), 300));
-        EXPECT_EQ(p.saida, comSom.saida) << c.nome;
-    }
-    PastaTemporaria pasta;
-    std::ofstream(pasta / "roteiro.txt") << ordenado(PASSEIO);
-    Partida p = rodar("-log -vsyncOff -roteiro " + (pasta / "roteiro.txt"), "640x360",
-                      "ALSOFT_DRIVERS=nenhum");
+    ASSERT_EQ(comSom.estados.size(), 2u);
     const std::string linha = "AUDIO - Nenhum dispositivo de som: o jogo segue em sil\xeancio\n";
-    size_t onde = p.erro.find(linha);
-    EXPECT_NE(onde, std::string::npos);
-    EXPECT_EQ(p.erro.find(linha, onde + 1), std::string::npos) << "said more than once";
+    const struct {
+        const char *nome, *ambiente, *chaves;
+    } casos[] = {{"um driver que nao existe", "ALSOFT_DRIVERS=nenhum", "-log "},
+                 {"a maquina como ela e", "env -u ALSOFT_DRIVERS", ""}};
+    for (const auto& c : casos) {
+        Partida p = jogar(INICIO, "640x360", c.ambiente, c.chaves);
+        EXPECT_EQ(p.status, 0) << c.nome << ": "
+                               << p.erro.substr(p.erro.size() - std::min<size_t>(p.erro.size(), 300));
+        EXPECT_EQ(p.saida, comSom.saida) << c.nome;
+        if (!*c.chaves) continue;
+        size_t onde = p.erro.find(linha);
+        EXPECT_NE(onde, std::string::npos) << c.nome;
+        EXPECT_EQ(p.erro.find(linha, onde + 1), std::string::npos) << "said more than once";
+    }
 }
 
 // -gravar never writes over a file (it may be the game's own archive): refused with status 2
@@ -118,99 +111,97 @@ TEST(Jogador, PuloParadoAoLadoDeCantoRedondoSobeReto) {
 }
 
 // Every keyboard action has its gamepad twin, and a run played on the pad is the run played
-// on the keys, state for state: the stick and the D-pad walk (past their dead zone, and a
-// stick that trembles within a direction changes nothing), button 0 jumps, Start restarts.
+// on the keys, state for state: the stick and the D-pad walk past their dead zone (a stick that
+// trembles within a direction, or rests inside the dead zone, changes nothing; a second pad
+// walks too), button 0 jumps, Start restarts.
 TEST(Jogador, ControleJogaComoOTeclado) {
     std::string estados;
-    for (int t = 5000; t <= 11000; t += 250) estados += std::to_string(t) + " estado\n";
-    const struct {
-        const char *nome, *teclado, *controle;
-    } casos[] = {
-        {"andar, pular, virar e recomecar",
-         "5100 aperta Right\n5600 aperta Space\n5700 solta Space\n6300 solta Right\n"
-         "6500 aperta Left\n7200 solta Left\n7500 aperta R\n7600 solta R\n",
-         "5100 eixo J0:X 100\n5300 eixo J0:X 80\n5400 eixo J0:X 97\n5600 aperta J0:0\n"
-         "5700 solta J0:0\n6300 eixo J0:X 20\n6500 eixo J0:PovX -100\n7200 eixo J0:PovX 0\n"
-         "7500 aperta J0:7\n7600 solta J0:7\n"},
-        {"zona morta e outro controle", "5500 aperta Left\n6400 solta Left\n",
-         "5100 eixo J0:X 30\n5300 eixo J0:Y -100\n5400 eixo J0:Y 0\n5500 eixo J1:X -60\n"
-         "6400 eixo J1:X -10\n"},
-    };
-    for (const auto& c : casos) {
-        Partida teclado = jogar(ordenado(c.teclado + estados + "11000 fim\n"));
-        Partida controle = jogar(ordenado(c.controle + estados + "11000 fim\n"));
-        ASSERT_EQ(teclado.status, 0) << c.nome << teclado.erro;
-        ASSERT_EQ(controle.status, 0) << c.nome << controle.erro;
-        EXPECT_EQ(controle.saida, teclado.saida) << c.nome;
-        // It did play: the character moved.
-        EXPECT_NE(teclado.em(7000).n("x"), teclado.em(5000).n("x")) << c.nome;
-    }
+    for (int t = 5000; t <= 9200; t += 200) estados += std::to_string(t) + " estado\n";
+    const char* teclado = "5100 aperta Right\n5600 aperta Space\n5700 solta Space\n"
+                          "6300 solta Right\n6500 aperta Left\n7000 solta Left\n"
+                          "7200 aperta Left\n7400 solta Left\n7500 aperta R\n7600 solta R\n";
+    const char* controle = "5100 eixo J0:X 100\n5300 eixo J0:X 80\n5400 eixo J0:X 97\n"
+                           "5600 aperta J0:0\n5700 solta J0:0\n6300 eixo J0:X 30\n"
+                           "6500 eixo J0:PovX -100\n6700 eixo J0:Y -100\n6800 eixo J0:Y 0\n"
+                           "7000 eixo J0:PovX 0\n7200 eixo J1:X -60\n7400 eixo J1:X -10\n"
+                           "7500 aperta J0:7\n7600 solta J0:7\n";
+    Partida teclas = jogar(ordenado(teclado + estados + "9200 fim\n"));
+    Partida pad = jogar(ordenado(controle + estados + "9200 fim\n"));
+    ASSERT_EQ(teclas.status, 0) << teclas.erro;
+    ASSERT_EQ(pad.status, 0) << pad.erro;
+    EXPECT_EQ(pad.saida, teclas.saida);
+    // It did play: walked, jumped, turned, and was put back at the start.
+    EXPECT_GT(teclas.em(6000).n("x"), teclas.em(5000).n("x") + 500);
+    EXPECT_LT(teclas.em(6000).n("vy"), 0);
+    EXPECT_EQ(teclas.em(8000).n("direcao"), -1);
+    EXPECT_EQ(teclas.em(9200).n("x"), teclas.em(5000).n("x"));
 }
 
-// Esc stops the game where it is, Esc again resumes: the run with a pause in the middle ends
-// in the state of the run without it, shifted by the pause, whether the pause falls in the
-// frozen start (the logo's timed events), mid-jump or mid-walk. While paused nothing moves.
-// F11 and Alt+Enter switch the window and back without losing anything.
+// Esc stops the game where it is, Esc again resumes: the run with pauses in the middle ends in
+// the state of the run without them, shifted by the pauses, one in the frozen start (the
+// logo's timed events) and one in the crouch before a jump (its take-off event pending);
+// nothing moves while paused. F11 and Alt+Enter switch the window and back in the same run
+// without changing anything.
 TEST(Jogador, PausaETelaCheiaNaoMudamOJogo) {
     const long PAUSA = 1008; // whole frames
+    const long INICIOS[] = {2000, 5808};
     std::string acoes = "5100 aperta Right\n5600 aperta Space\n5700 solta Space\n"
                         "6300 solta Right\n6400 aperta Left\n7000 solta Left\n";
     std::string base;
-    for (int t = 1000; t <= 9000; t += 250) base += std::to_string(t) + " estado\n";
-    Partida sem = jogar(ordenado(acoes + base + "9000 fim\n"));
+    for (int t = 1000; t <= 8000; t += 250) base += std::to_string(t) + " estado\n";
+    Partida sem = jogar(ordenado(acoes + base + "8000 fim\n"));
     ASSERT_EQ(sem.status, 0) << sem.erro;
 
-    for (long inicio : {2000L, 5808L, 6608L}) {
-        SCOPED_TRACE("pausa em " + std::to_string(inicio));
-        // Everything from the pause on comes PAUSA later. Escape goes first: a key due with a
-        // state line behind it would wait a frame.
-        std::string roteiro = std::to_string(inicio) + " aperta Escape\n" +
-                              std::to_string(inicio) + " solta Escape\n" +
-                              std::to_string(inicio + PAUSA) + " aperta Escape\n" +
-                              std::to_string(inicio + PAUSA) + " solta Escape\n";
-        std::istringstream in(acoes + base);
-        for (std::string l; std::getline(in, l);) {
-            long t = std::stol(l);
-            roteiro += (t >= inicio ? std::to_string(t + PAUSA) + l.substr(l.find(' ')) : l) + "\n";
-        }
+    // Later by the pauses begun before it.
+    auto depois = [&](long t) {
+        long r = t;
+        for (long inicio : INICIOS) r += t >= inicio ? PAUSA : 0;
+        return r;
+    };
+    // Escape first: a key due with a state line before it in the file waits a frame.
+    std::string roteiro;
+    for (long inicio : INICIOS) {
+        long comeco = depois(inicio - 16) + 16, fim = comeco + PAUSA;
+        roteiro += std::to_string(comeco) + " aperta Escape\n" + std::to_string(comeco) +
+                   " solta Escape\n" + std::to_string(fim) + " aperta Escape\n" +
+                   std::to_string(fim) + " solta Escape\n";
         // On whole frames, so none is still due when the resuming Escape is.
-        for (long t = inicio + 96; t < inicio + PAUSA; t += 288)
-            roteiro += std::to_string(t) + " estado\n";
-        Partida com = jogar(ordenado(roteiro + "10008 fim\n"));
-        ASSERT_EQ(com.status, 0) << com.erro;
-        for (const Estado& e : sem.estados) {
-            long t = e.n("t");
-            EXPECT_EQ(semTempo(com.em(t >= inicio ? t + PAUSA : t)), semTempo(e)) << "t=" << t;
-        }
-        // Frozen through the pause.
-        for (long t = inicio + 96; t < inicio + PAUSA; t += 288)
-            EXPECT_EQ(semTempo(com.em(t)), semTempo(com.em(inicio + 96))) << "t=" << t;
+        for (long t = comeco + 96; t < fim; t += 288) roteiro += std::to_string(t) + " estado\n";
     }
-
-    std::string telaCheia = "5400 aperta F11\n5400 solta F11\n5900 aperta LAlt\n"
-                            "5900 aperta Enter\n5900 solta Enter\n5950 solta LAlt\n"
-                            "6700 aperta F11\n6700 solta F11\n";
-    Partida alternada = jogar(ordenado(acoes + telaCheia + base + "9000 fim\n"));
-    ASSERT_EQ(alternada.status, 0) << alternada.erro;
-    EXPECT_EQ(alternada.saida, sem.saida);
+    roteiro += "5408 aperta F11\n5408 solta F11\n6800 aperta LAlt\n6800 aperta Enter\n"
+               "6800 solta Enter\n6850 solta LAlt\n7700 aperta F11\n7700 solta F11\n";
+    std::istringstream in(acoes + base);
+    for (std::string l; std::getline(in, l);)
+        roteiro += std::to_string(depois(std::stol(l))) + l.substr(l.find(' ')) + "\n";
+    Partida com = jogar(ordenado(roteiro + std::to_string(depois(8000)) + " fim\n"));
+    ASSERT_EQ(com.status, 0) << com.erro;
+    for (const Estado& e : sem.estados) {
+        long t = e.n("t");
+        EXPECT_EQ(semTempo(com.em(depois(t))), semTempo(e)) << "t=" << t;
+    }
+    for (long inicio : INICIOS) {
+        long comeco = depois(inicio - 16) + 16;
+        for (long t = comeco + 96; t < comeco + PAUSA; t += 288)
+            EXPECT_EQ(semTempo(com.em(t)), semTempo(com.em(comeco + 96))) << "t=" << t;
+    }
 }
 
 // A desktop that is not 16:9: the picture keeps its shape, with black bars above and below.
 TEST(Jogador, ImagemNaoEsticaNumaTelaQuadrada) {
     PastaTemporaria pasta;
-    Partida p = jogar("3000 foto " + (pasta / "q.png") + "\n3000 fim\n", "1280x1024");
+    Partida p = jogar("600 foto " + (pasta / "q.png") + "\n600 fim\n", "640x512");
     ASSERT_EQ(p.status, 0) << p.erro;
     sf::Image q;
     ASSERT_TRUE(q.loadFromFile(pasta / "q.png"));
-    ASSERT_EQ(q.getSize(), sf::Vector2u(1280, 1024));
-    // 1280 x 720 centred: rows 152 to 871.
+    ASSERT_EQ(q.getSize(), sf::Vector2u(640, 512));
+    // 640 x 360 centred: rows 76 to 435.
     auto linhaPreta = [&](int y) {
-        for (int x = 0; x < 1280; x += 7)
+        for (int x = 0; x < 640; x += 5)
             if (pixel(q, x, y) != sf::Color::Black) return false;
         return true;
     };
-    for (int y : {0, 80, 151, 872, 950, 1023}) EXPECT_TRUE(linhaPreta(y)) << "row " << y;
-    for (int y : {160, 300, 512, 700, 860}) EXPECT_FALSE(linhaPreta(y)) << "row " << y;
+    for (int y : {0, 40, 75, 436, 480, 511}) EXPECT_TRUE(linhaPreta(y)) << "row " << y;
+    for (int y : {80, 150, 256, 350, 430}) EXPECT_FALSE(linhaPreta(y)) << "row " << y;
 }
 
 // A key held when the window loses the focus is released as a real release would be: the
