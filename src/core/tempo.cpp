@@ -197,10 +197,6 @@ void tempo_pausar(char pausar) {
     tempo.pausado = pausar == 'S';
 }
 
-char tempo_pegarPausa() {
-    return tempo.pausado ? 'S' : 'N';
-}
-
 ulongo tempo_tempoAtual() {
     return tempo.tempoAtual;
 }

@@ -34,19 +34,21 @@ std::string semTempo(const Estado& e) {
 // so once. The second case is the machine as it is: with or without a sound card it must end
 // well.
 TEST(Jogador, SemDispositivoDeSomOJogoSegueCalado) {
-    Partida comSom = jogar(INICIO);
-    ASSERT_EQ(comSom.status, 0) << comSom.erro;
-    ASSERT_EQ(comSom.estados.size(), 2u);
     const std::string linha = "AUDIO - Nenhum dispositivo de som: o jogo segue em sil\xeancio\n";
     const struct {
         const char *nome, *ambiente, *chaves;
     } casos[] = {{"um driver que nao existe", "ALSOFT_DRIVERS=nenhum", "-log "},
                  {"a maquina como ela e", "env -u ALSOFT_DRIVERS", ""}};
+    std::string saida;
     for (const auto& c : casos) {
         Partida p = jogar(INICIO, "640x360", c.ambiente, c.chaves);
         EXPECT_EQ(p.status, 0) << c.nome << ": "
                                << p.erro.substr(p.erro.size() - std::min<size_t>(p.erro.size(), 300));
-        EXPECT_EQ(p.saida, comSom.saida) << c.nome;
+        ASSERT_EQ(p.estados.size(), 2u) << c.nome;
+        EXPECT_EQ(p.estados[1].n("t"), 1504) << c.nome;
+        // Sound or not, the same game.
+        if (!saida.empty()) EXPECT_EQ(p.saida, saida) << c.nome;
+        saida = p.saida;
         if (!*c.chaves) continue;
         size_t onde = p.erro.find(linha);
         EXPECT_NE(onde, std::string::npos) << c.nome;
