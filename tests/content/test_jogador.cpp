@@ -47,7 +47,9 @@ TEST(Jogador, SemDispositivoDeSomOJogoSegueCalado) {
         ASSERT_EQ(p.estados.size(), 2u) << c.nome;
         EXPECT_EQ(p.estados[1].n("t"), 1504) << c.nome;
         // Sound or not, the same game.
-        if (!saida.empty()) EXPECT_EQ(p.saida, saida) << c.nome;
+        if (!saida.empty()) {
+            EXPECT_EQ(p.saida, saida) << c.nome;
+        }
         saida = p.saida;
         if (!*c.chaves) continue;
         size_t onde = p.erro.find(linha);
