@@ -1,6 +1,6 @@
 // The game on a player's machine, through the real binary: no sound device, recordings that
-// never destroy a file, a failed picture, the gamepad, the pause, the full-screen switch, the
-// letterboxed picture, a window losing the focus, and a standing jump beside a rounded corner.
+// never destroy a file, a standing jump beside a rounded corner, the gamepad, the pause, the
+// full-screen switch, the letterboxed picture and a failed one, a window losing the focus.
 #include "content/jogo_teste.h"
 
 #include <sys/stat.h>
@@ -88,14 +88,6 @@ TEST(Jogador, GravarNuncaSobrescreveEFalhaAlto) {
     // Nothing half-written is left behind.
     struct stat s;
     EXPECT_NE(stat((pasta / "novo.txt").c_str(), &s), 0);
-}
-
-// A script run is for automation: a picture that cannot be saved ends it with a failure.
-TEST(Jogador, FotoQueFalhaTerminaComErro) {
-    Partida p = jogar("100 foto /nao/existe/quadro.png\n200 estado\n300 fim\n");
-    EXPECT_EQ(p.status, 1);
-    EXPECT_NE(p.erro.find("/nao/existe/quadro.png"), std::string::npos) << p.erro;
-    EXPECT_TRUE(p.estados.empty()) << "the run went on past the failed picture";
 }
 
 // A standing jump beside room 1's button, whose top corners are rounded: straight up, a full
@@ -191,10 +183,16 @@ TEST(Jogador, PausaETelaCheiaNaoMudamOJogo) {
 }
 
 // A desktop that is not 16:9: the picture keeps its shape, with black bars above and below.
-TEST(Jogador, ImagemNaoEsticaNumaTelaQuadrada) {
+// And a script run is for automation: a picture that cannot be saved ends it with a failure
+// (one run for both, since starting the game is what costs).
+TEST(Jogador, ImagemNaoEsticaEFotoQueFalhaTerminaOJogo) {
     PastaTemporaria pasta;
-    Partida p = jogar("600 foto " + (pasta / "q.png") + "\n600 fim\n", "640x512");
-    ASSERT_EQ(p.status, 0) << p.erro;
+    Partida p = jogar("600 foto " + (pasta / "q.png") +
+                          "\n600 foto /nao/existe/quadro.png\n700 estado\n800 fim\n",
+                      "640x512");
+    EXPECT_EQ(p.status, 1);
+    EXPECT_NE(p.erro.find("/nao/existe/quadro.png"), std::string::npos) << p.erro;
+    EXPECT_TRUE(p.estados.empty()) << "the run went on past the failed picture";
     sf::Image q;
     ASSERT_TRUE(q.loadFromFile(pasta / "q.png"));
     ASSERT_EQ(q.getSize(), sf::Vector2u(640, 512));
