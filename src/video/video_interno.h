@@ -234,6 +234,8 @@ void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawab
 // Whether any of those views (or the screen) sees some of limites, given in drawing space.
 bool VIDEO_visivelNasVistas(const _video_impressao* impressao, const sf::FloatRect& limites);
 sf::View VIDEO_vistaTela();
+// The internal screen's part of the window, in fractions of it (letterbox or pillarbox).
+sf::FloatRect VIDEO_quadroNaJanela();
 
 // Colour in its text form, and packed as 0xRRGGBB (the registry value of property 33).
 char* VIDEO_impressao_mudarCor(unsigned impressao, const char* texto);

@@ -15,15 +15,17 @@
 
 namespace {
 
-// A copy of the game in a folder of its own, which is then run from there: the game looks for
-// recursos.dad beside itself too, and the build's sits beside the built game.
+// A copy of the game in a folder of its own, which is then run from there (on a sound device
+// every machine has): the game looks for recursos.dad beside itself too, and the build's sits
+// beside the built game.
 struct JogoSozinho {
     teste::PastaTemporaria pasta;
     JogoSozinho() {
         std::filesystem::copy_file(MOTOR_BINARIO_JOGO, pasta / "zembrasca");
     }
     teste::Processo rodar(const std::string& argumentos, const std::string& ambiente = "") {
-        return teste::rodarProcesso(pasta.caminho, ambiente + " ./zembrasca " + argumentos);
+        return teste::rodarProcesso(pasta.caminho, "ALSOFT_DRIVERS=null " + ambiente +
+                                                       " ./zembrasca " + argumentos);
     }
 };
 
@@ -77,24 +79,42 @@ TEST(Principal, SemLogSoAMensagemDeErro) {
     EXPECT_EQ(s.status, 1);
 }
 
-TEST(Principal, ChavesEmQualquerOrdemEIgnoraParecidas) {
-    struct Caso {
-        const char* argumentos;
-        bool log;
-    } casos[] = {
-        {"-vsyncOff -log -telacheia", true},
-        {"-telacheia -log -vsyncOff -log", true},
-        {"-LOG", false},
-        {"--log", false},
-        {"-logx", false},
-        {"log", false},
-    };
+TEST(Principal, ChavesEmQualquerOrdemERepetidas) {
     JogoSozinho jogo;
-    for (const Caso& c : casos) {
-        teste::Processo s = jogo.rodar(c.argumentos);
-        EXPECT_EQ(s.erro, c.log ? logSemArquivo(jogo.pasta.caminho) : semArquivo(jogo.pasta.caminho))
-            << c.argumentos;
-        EXPECT_EQ(s.status, 1) << c.argumentos;
+    for (const char* argumentos : {"-vsyncOff -log -telacheia", "-telacheia -log -vsyncOff -log"}) {
+        teste::Processo s = jogo.rodar(argumentos);
+        EXPECT_EQ(s.erro, logSemArquivo(jogo.pasta.caminho)) << argumentos;
+        EXPECT_EQ(s.status, 1) << argumentos;
+    }
+}
+
+// A switch that is not one (a typo, another case) is no longer ignored: the usage on standard
+// error and status 2, before anything starts. -h and --help print it on standard output.
+TEST(Principal, AjudaEChaveDesconhecida) {
+    JogoSozinho jogo;
+    teste::Processo ajuda = jogo.rodar("-h");
+    EXPECT_EQ(ajuda.status, 0);
+    EXPECT_EQ(ajuda.erro, "");
+    for (const char* parte : {"-telacheia", "-vsyncOff", "-log", "-roteiro", "-gravar", "Esc",
+                              "F11", "Alt+Enter", "J0:", "eixo", "estado"})
+        EXPECT_NE(ajuda.saida.find(parte), std::string::npos) << parte;
+    EXPECT_EQ(jogo.rodar("--help").saida, ajuda.saida);
+    EXPECT_EQ(jogo.rodar("-log --help").saida, ajuda.saida);
+    const struct {
+        const char *argumentos, *desconhecida;
+    } casos[] = {{"-LOG", "-LOG"}, {"--log", "--log"}, {"-logx", "-logx"},
+                 {"log", "log"},   {"-log -vsync", "-vsync"}, {"-", "-"}};
+    for (const auto& [argumentos, desconhecida] : casos) {
+        teste::Processo s = jogo.rodar(argumentos);
+        EXPECT_EQ(s.status, 2) << argumentos;
+        EXPECT_EQ(s.saida, "") << argumentos;
+        EXPECT_EQ(s.erro.rfind("zembrasca: opcao desconhecida: " + std::string(desconhecida) + "\n",
+                               0),
+                  0u)
+            << s.erro;
+        EXPECT_NE(s.erro.find(ajuda.saida), std::string::npos) << argumentos;
+        // Refused before any module starts.
+        EXPECT_EQ(s.erro.find("Iniciando"), std::string::npos) << argumentos;
     }
 }
 
