@@ -211,6 +211,18 @@ std::string arquivoDoJogo() {
     return caminho;
 }
 
+// For a benchmark's life: the threads that decode ahead as they are (com) or none.
+class Ajudantes {
+  public:
+    explicit Ajudantes(bool com) : antes(ARQUIVO_xz_mudarAjudantes(0)) {
+        ARQUIVO_xz_mudarAjudantes(com ? antes : 0);
+    }
+    ~Ajudantes() { ARQUIVO_xz_mudarAjudantes(antes); }
+
+  private:
+    unsigned antes;
+};
+
 // --- Benchmarks ---
 
 // Argument: 0 runs the lookup tables, 1 the processor's AES instructions.
@@ -262,8 +274,7 @@ BENCHMARK(ArquivoAESCamada)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // and the process's CPU time.
 void ArquivoLerJogo(benchmark::State& estado) {
     std::string dad = arquivoDoJogo();
-    unsigned ajudantes = ARQUIVO_xz_mudarAjudantes(0);
-    ARQUIVO_xz_mudarAjudantes(estado.range(0) ? ajudantes : 0);
+    Ajudantes ajudantes(estado.range(0) != 0);
     uint64_t bytes = 0;
     for (auto _ : estado) {
         _arquivo* conteudo = nullptr;
@@ -279,22 +290,15 @@ void ArquivoLerJogo(benchmark::State& estado) {
         bytes = lerTodos(id, entradas);
         ARQUIVO_descartarArquivos(id);
     }
-    ARQUIVO_xz_mudarAjudantes(ajudantes);
     estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)bytes);
 }
-BENCHMARK(ArquivoLerJogo)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Iterations(5);
+BENCHMARK(ArquivoLerJogo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MeasureProcessCPUTime()->Iterations(5);
 
 // A 200 MB member of mixed data read through, from opening the file on. Argument as above.
 void ArquivoLer200MB(benchmark::State& estado) {
     static std::string dad = membroMisturado(200u << 20, "misturados200");
-    unsigned ajudantes = ARQUIVO_xz_mudarAjudantes(0);
-    ARQUIVO_xz_mudarAjudantes(estado.range(0) ? ajudantes : 0);
+    Ajudantes ajudantes(estado.range(0) != 0);
     Bytes buffer(1 << 16);
     uint64_t bytes = 0;
     for (auto _ : estado) {
@@ -309,16 +313,10 @@ void ArquivoLer200MB(benchmark::State& estado) {
         m->fechar(m);
         ARQUIVO_descartarArquivos(id);
     }
-    ARQUIVO_xz_mudarAjudantes(ajudantes);
     estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)bytes);
 }
-BENCHMARK(ArquivoLer200MB)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Iterations(1);
+BENCHMARK(ArquivoLer200MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MeasureProcessCPUTime()->Iterations(1);
 
 // 4 KiB reads at random offsets of a 20 MB member, each timed on its own: the median and the
 // 90th percentile in ms. Argument 1: the chunk cache as the game has it (32 MiB, which holds

@@ -53,11 +53,28 @@ struct Decodificador {
     Estado estado = FALHOU;
 };
 
+// Reads the block header at the start of the stored chunk b (n bytes) into *bloco, whose filter
+// options the caller then releases with XZ_liberarFiltros; false when it does not check.
+static bool XZ_lerCabecalho(const unsigned char* b, size_t n, lzma_block* bloco,
+                            lzma_filter* filtros) {
+    *bloco = {};
+    bloco->version = 1;
+    bloco->check = LZMA_CHECK_NONE;
+    bloco->filters = filtros;
+    if (n == 0) return false;
+    bloco->header_size = lzma_block_header_size_decode(b[0]);
+    return bloco->header_size <= n && lzma_block_header_decode(bloco, nullptr, b) == LZMA_OK;
+}
+
+static void XZ_liberarFiltros(lzma_filter* filtros) {
+    for (int f = 0; f < LZMA_FILTERS_MAX && filtros[f].id != LZMA_VLI_UNKNOWN; f++)
+        free(filtros[f].options);
+}
+
 static void DEC_encerrar(Decodificador* d) {
     if (!d->ativo) return;
     lzma_end(&d->s);
-    for (int f = 0; f < LZMA_FILTERS_MAX && d->filtros[f].id != LZMA_VLI_UNKNOWN; f++)
-        free(d->filtros[f].options);
+    XZ_liberarFiltros(d->filtros);
     d->ativo = false;
 }
 
@@ -70,16 +87,9 @@ static void DEC_iniciar(Decodificador* d, const unsigned char* guardado, size_t 
     d->produzidos = 0;
     d->dicionario = 0;
     d->estado = tamanho == 0 ? Decodificador::FIM : Decodificador::FALHOU;
-    if (tamanho == 0 || n == 0) return;
+    if (tamanho == 0) return;
     d->s = LZMA_STREAM_INIT;
-    d->bloco = {};
-    d->bloco.version = 1;
-    d->bloco.check = LZMA_CHECK_NONE;
-    d->bloco.filters = d->filtros;
-    d->bloco.header_size = lzma_block_header_size_decode(guardado[0]);
-    if (d->bloco.header_size > n ||
-        lzma_block_header_decode(&d->bloco, nullptr, guardado) != LZMA_OK)
-        return;
+    if (!XZ_lerCabecalho(guardado, n, &d->bloco, d->filtros)) return;
     d->ativo = true;
     uint64_t dicionario = std::min<uint64_t>(tamanho, DICIONARIO_MAXIMO);
     if (dicionario < LZMA_DICT_SIZE_MIN) dicionario = LZMA_DICT_SIZE_MIN;
@@ -129,6 +139,43 @@ static uint64_t DEC_publicados(const Decodificador& d) {
     return d.tamanho ? std::min(d.produzidos, d.tamanho - 1) : 0;
 }
 
+// A chunk the writer stored without compression (LZMA2 chunks of raw bytes only, as data that
+// does not compress is kept) is copied out without the decoder: no dictionary, one copy. False,
+// with nothing decided, for any other chunk; the decoder then reads it, damaged or not.
+static bool DEC_copiarCru(const unsigned char* guardado, size_t n, uint64_t tamanho,
+                          unsigned char* saida) {
+    lzma_filter filtros[LZMA_FILTERS_MAX + 1];
+    lzma_block bloco;
+    if (!XZ_lerCabecalho(guardado, n, &bloco, filtros)) return false;
+    bool soLZMA2 = filtros[0].id == LZMA_FILTER_LZMA2 && filtros[1].id == LZMA_VLI_UNKNOWN;
+    XZ_liberarFiltros(filtros);
+    if (!soLZMA2) return false;
+    size_t pos = bloco.header_size;
+    uint64_t copiados = 0;
+    for (bool primeiro = true;; primeiro = false) {
+        if (pos >= n) return false;
+        unsigned char controle = guardado[pos];
+        if (controle == 0x00) break;
+        // Raw bytes only, and the first chunk resets the dictionary.
+        if (controle != 0x01 && (controle != 0x02 || primeiro)) return false;
+        if (pos + 3 > n) return false;
+        size_t parte = ((size_t)guardado[pos + 1] << 8 | guardado[pos + 2]) + 1;
+        if (pos + 3 + parte > n || copiados + parte > tamanho) return false;
+        memcpy(saida + copiados, guardado + pos + 3, parte);
+        copiados += parte;
+        pos += 3 + parte;
+    }
+    uint64_t comprimido = pos + 1 - bloco.header_size;
+    if (copiados != tamanho || (bloco.compressed_size != LZMA_VLI_UNKNOWN &&
+                                bloco.compressed_size != comprimido) ||
+        (bloco.uncompressed_size != LZMA_VLI_UNKNOWN && bloco.uncompressed_size != tamanho))
+        return false;
+    // Block padding: zero bytes up to a multiple of four.
+    for (pos++; pos % 4; pos++)
+        if (pos >= n || guardado[pos] != 0) return false;
+    return true;
+}
+
 // --- Chunks decoded whole and shared ---
 
 // None of a shared chunk's bytes is handed out before the whole chunk has decoded to exactly its
@@ -150,11 +197,13 @@ static void PEDACO_decodificar(Pedaco* p, std::unique_lock<std::mutex>& trava) {
     trava.unlock();
     Decodificador dec;
     p->dados.reset(new (std::nothrow) unsigned char[p->tamanho ? p->tamanho : 1]);
-    if (p->dados) {
+    bool cru = p->dados && DEC_copiarCru(p->guardado.data(), p->guardado.size(), p->tamanho,
+                                         p->dados.get());
+    if (p->dados && !cru) {
         DEC_iniciar(&dec, p->guardado.data(), p->guardado.size(), p->tamanho);
         DEC_produzir(&dec, p->dados.get(), p->tamanho);
     }
-    bool inteiro = p->dados && dec.estado == Decodificador::FIM;
+    bool inteiro = cru || (p->dados && dec.estado == Decodificador::FIM);
     if (!inteiro) p->dados.reset();
     DEC_encerrar(&dec);
     std::vector<unsigned char>().swap(p->guardado);
@@ -531,15 +580,10 @@ _arquivo* arquivo_lerXZ(_arquivo* origem) {
 }
 
 bool ARQUIVO_xz_comecaPedaco(const unsigned char* b, size_t n) {
-    if (n == 0) return false;
     lzma_filter filtros[LZMA_FILTERS_MAX + 1];
-    lzma_block bloco = {};
-    bloco.version = 1;
-    bloco.filters = filtros;
-    bloco.header_size = lzma_block_header_size_decode(b[0]);
-    if (bloco.header_size > n || lzma_block_header_decode(&bloco, nullptr, b) != LZMA_OK)
-        return false;
-    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++) free(filtros[f].options);
+    lzma_block bloco;
+    if (!XZ_lerCabecalho(b, n, &bloco, filtros)) return false;
+    XZ_liberarFiltros(filtros);
     return true;
 }
 

@@ -574,6 +574,77 @@ TEST(ArquivoXZ, PedacoDeCentenasDeMegabytesLeByteAByte) {
     EXPECT_EQ(m.abertos, 0);
 }
 
+// A chunk of raw LZMA2 chunks only (how the writer keeps data that does not compress) is copied
+// out without the decoder. Whatever its bytes, the reader hands out what liblzma's block decoder
+// makes of it: all of it when that decodes to the table's size, else nothing.
+TEST(ArquivoXZ, PedacoSemCompressaoComoODecodificador) {
+    Bytes a = aleatorios(40000, 3), b = aleatorios(20001, 4), c3 = aleatorios(20002, 5);
+    auto cru = [](std::vector<std::pair<unsigned char, const Bytes*>> trechos) {
+        Bytes lzma2;
+        for (const auto& t : trechos) {
+            lzma2.push_back(t.first);
+            lzma2.push_back((unsigned char)((t.second->size() - 1) >> 8));
+            lzma2.push_back((unsigned char)(t.second->size() - 1));
+            lzma2.insert(lzma2.end(), t.second->begin(), t.second->end());
+        }
+        lzma2.push_back(0x00);
+        return lzma2;
+    };
+    Bytes comprimido = lzma2Rapido(b.data(), b.size());
+    comprimido.push_back(0x00);
+    Bytes semFim = cru({{1, &a}});
+    semFim.pop_back();
+    Bytes desconhecido = cru({{1, &a}});
+    desconhecido[0] = 0x03;
+    struct Caso {
+        const char* nome;
+        Bytes lzma2;
+        uint32_t declarado;
+        bool padding; // a non-zero byte in the block padding
+    } casos[] = {
+        {"um trecho", cru({{1, &a}}), 40000, false},
+        {"dois trechos", cru({{1, &a}, {2, &b}}), 60001, false},
+        {"os dois reiniciam o dicionario", cru({{1, &a}, {1, &b}}), 60001, false},
+        {"o primeiro sem reiniciar", cru({{2, &a}}), 40000, false},
+        {"a tabela promete mais", cru({{1, &a}}), 40001, false},
+        {"a tabela promete menos", cru({{1, &a}}), 39999, false},
+        {"sem o marcador do fim", semFim, 40000, false},
+        {"controle desconhecido", desconhecido, 40000, false},
+        {"preenchimento nao nulo", cru({{1, &a}, {2, &c3}}), 60002, true},
+        {"comprimido", comprimido, 20001, false},
+    };
+    for (const Caso& c : casos) {
+        Bytes pedaco = montarPedaco(c.lzma2, c.declarado, 1u << 20);
+        size_t cabecalho = lzma_block_header_size_decode(pedaco[0]);
+        if (c.padding) {
+            ASSERT_NE((cabecalho + c.lzma2.size()) % 4, 0u) << c.nome;
+            pedaco[cabecalho + c.lzma2.size()] = 1;
+        }
+        // What liblzma makes of the block.
+        lzma_filter filtros[LZMA_FILTERS_MAX + 1];
+        lzma_block bloco = {};
+        bloco.version = 1;
+        bloco.filters = filtros;
+        bloco.header_size = (uint32_t)cabecalho;
+        ASSERT_EQ(lzma_block_header_decode(&bloco, nullptr, pedaco.data()), LZMA_OK) << c.nome;
+        bloco.uncompressed_size = c.declarado;
+        Bytes esperado(c.declarado);
+        size_t lidos = cabecalho, escritos = 0;
+        bool inteiro = lzma_block_buffer_decode(&bloco, nullptr, pedaco.data(), &lidos,
+                                                pedaco.size(), esperado.data(), &escritos,
+                                                esperado.size()) == LZMA_OK &&
+                       escritos == c.declarado;
+        for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++) free(filtros[f].options);
+        Memoria m;
+        m.bytes = pedaco;
+        for (int k = 0; k < 4; k++) m.bytes.push_back((unsigned char)(c.declarado >> (8 * k)));
+        _arquivo* x = ler(&m);
+        ASSERT_NE(x, nullptr) << c.nome;
+        EXPECT_TRUE(lerTudo(x) == (inteiro ? esperado : Bytes())) << c.nome << ", whole: " << inteiro;
+        x->fechar(x);
+    }
+}
+
 // A table entry that does not match its chunk, under a block header that claims a 1.5 GiB
 // dictionary: reading stops where the data and the table part, never hands out more than the
 // table promises, and memory stays within the dictionary's cap (64 MiB, preset 9's) however
