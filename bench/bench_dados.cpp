@@ -31,7 +31,7 @@ void iniciar() {
     tempo_iniciar('N', 1000);
     fisica_iniciar('N', 1000);
     dados_iniciar('N');
-    ENTIDADES_mudarRegistro(registroVazio);
+    entidades_mudarRegistro(registroVazio);
     entidades_iniciar('N');
 }
 

@@ -6,8 +6,10 @@
 
 #include <SFML/Graphics.hpp>
 
+#include "content/conteudo.h"
 #include "content/partida.h"
 #include "content/roteiro.h"
+#include "core/entidades.h"
 
 static const char USO[] =
     "Uso: zembrasca [-log] [-telacheia] [-vsyncOff] [-roteiro ARQUIVO | -gravar ARQUIVO]\n"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
                                       : nullptr)
         return recusar(erro);
     sf::RenderWindow janela;
+    entidades_mudarRegistro(conteudo_registrar_entidades);
 
     srand((unsigned)time(nullptr));
     rand();

@@ -30,6 +30,7 @@ static const char NAO_PODE_SER_LIDO[] = "n\xe3o pode ser lido: ";
 static const char RECURSO_INEXISTENTE[] = "Recurso n\xe3o encontrado no arquivo: ";
 static const char RECURSO_RECUSADO[] = "Recurso recusado pela lista de integridade: ";
 static const char* ARQUIVO_RECURSOS = "recursos.dad";
+static const char* PASTA_DADOS = "zembrasca";
 static const char* VARIAVEL_CHAVE = "ZEMBRASCA_CHAVE";
 // Set to 1, every member opened is first checked against the archive's integrity list.
 static const char* VARIAVEL_VERIFICAR = "ZEMBRASCA_VERIFICAR";
@@ -47,7 +48,9 @@ static struct {
     bool verificar;    // members are checked against the integrity list before use
     std::string erro;  // the last start-up failure, with the paths tried and why
     bool pastaDefinida;
-    std::string pastaExecutavel; // where to look after the working folder; "" for nowhere
+    std::string pastaExecutavel;          // where to look after the working folder; "" for nowhere
+    std::string nome = ARQUIVO_RECURSOS;  // the archive's file name, or a path
+    std::string pastaDados = PASTA_DADOS; // its folder under share/ in an install
 } plataforma;
 
 static int PLATAFORMA_logar(const char* mensagem, int valor) {
@@ -280,6 +283,35 @@ static unsigned PLATAFORMA_abrirRecursos(const std::string& caminho, const unsig
     return id;
 }
 
+// Where the start-up looks for the archive, in order, each as opened and as reported: the
+// working folder, the program's folder, and the data folder of an installed program
+// (PROGRAMA/../share/PASTA/), only when that folder exists, so a build folder never names it.
+// A name with a '/' is a path and is the only place looked at.
+static std::vector<std::pair<std::string, std::string>> PLATAFORMA_caminhosRecursos() {
+    const std::string& nome = plataforma.nome;
+    if (nome.find('/') != std::string::npos) return {{nome, nome}};
+    char atual[PATH_MAX];
+    std::string pastaAtual = getcwd(atual, sizeof atual) ? atual : "";
+    std::vector<std::pair<std::string, std::string>> caminhos = {
+        {nome, pastaAtual.empty() ? nome : pastaAtual + "/" + nome}};
+    std::string aoLado = PLATAFORMA_pastaExecutavel();
+    if (aoLado.empty()) return caminhos;
+    std::vector<std::string> pastas = {aoLado};
+    struct stat info;
+    std::string dados = aoLado.substr(0, aoLado.rfind('/')) + "/share/" + plataforma.pastaDados;
+    if (!plataforma.pastaDados.empty() && stat(dados.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        pastas.push_back(dados);
+    std::vector<std::string> vistas = {pastaAtual};
+    for (const std::string& pasta : pastas) {
+        bool vista = false;
+        for (const std::string& v : vistas) vista = vista || PLATAFORMA_mesmaPasta(pasta, v);
+        if (vista) continue;
+        vistas.push_back(pasta);
+        caminhos.push_back({pasta + "/" + nome, pasta + "/" + nome});
+    }
+    return caminhos;
+}
+
 char* plataforma_iniciar(char log) {
     plataforma.log = log;
     plataforma.recursos = 0;
@@ -287,25 +319,15 @@ char* plataforma_iniciar(char log) {
     PLATAFORMA_logar("Iniciando m\xf3"
                      "dulo de plataforma",
                      -1);
-    // The archive in the working folder is the one to use; only when there is none there, the
-    // one beside the program. An archive that the chain cannot open fails the start-up like a
-    // missing one: without it the game would start with nothing to show.
+    // The first archive found is the one to use. One that the chain cannot open fails the
+    // start-up like a missing one: without it the game would start with nothing to show.
     std::vector<std::string> motivos;
     const unsigned char* chave = plataforma_chaveRecursos();
     if (!chave) {
         PLATAFORMA_logar("Chave de recursos inv\xe1lida em ZEMBRASCA_CHAVE", -1);
         motivos.push_back(PLATAFORMA_ERRO_CHAVE);
     } else {
-        char atual[PATH_MAX];
-        std::string pastaAtual = getcwd(atual, sizeof atual) ? atual : "";
-        std::string aoLado = PLATAFORMA_pastaExecutavel();
-        std::vector<std::pair<std::string, std::string>> caminhos = {
-            {ARQUIVO_RECURSOS,
-             pastaAtual.empty() ? ARQUIVO_RECURSOS : pastaAtual + "/" + ARQUIVO_RECURSOS}};
-        if (!aoLado.empty() && !PLATAFORMA_mesmaPasta(aoLado, pastaAtual)) {
-            std::string outro = aoLado + "/" + ARQUIVO_RECURSOS;
-            caminhos.push_back({outro, outro});
-        }
+        std::vector<std::pair<std::string, std::string>> caminhos = PLATAFORMA_caminhosRecursos();
         for (const auto& caminho : caminhos) {
             std::string motivo;
             bool ausente = false;
@@ -338,6 +360,11 @@ char* plataforma_iniciar(char log) {
 void PLATAFORMA_mudarPastaDoExecutavel(const char* pasta) {
     plataforma.pastaDefinida = pasta != nullptr;
     plataforma.pastaExecutavel = pasta ? pasta : "";
+}
+
+void plataforma_mudarRecursos(const char* nome, const char* pastaDados) {
+    plataforma.nome = nome && *nome ? nome : ARQUIVO_RECURSOS;
+    plataforma.pastaDados = pastaDados ? pastaDados : PASTA_DADOS;
 }
 
 void plataforma_atualizar() {}

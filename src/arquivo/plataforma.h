@@ -23,11 +23,16 @@ class Recurso : public sf::InputStream {
     _arquivo* arquivo;
 };
 
-// Opens recursos.dad from the working folder or, when there is none there, from the program's
-// folder; null on success. Otherwise a text starting "Erro ao abrir arquivo de recursos", then
-// one line for each path tried, saying why it gave no archive (missing, unreadable, not an
-// archive or a wrong key, truncated, damaged), or the key's problem. It stays valid until the
-// next call.
+// Which archive a game opens (call before plataforma_iniciar): its file name (null or "":
+// "recursos.dad") and its data folder's name under share/ in an install (null: "zembrasca",
+// "": none). A name with a '/' is a path, the only place then looked at.
+void plataforma_mudarRecursos(const char* nome, const char* pastaDados);
+// Opens the archive from the first of these folders that has a file of its name: the working
+// folder, the program's folder, and PROGRAM/../share/DATA/ when that folder exists (an
+// installed game). One that is there but does not open is not passed over. Null on success.
+// Otherwise a text starting "Erro ao abrir arquivo de recursos", then one line for each path
+// tried, saying why it gave no archive (missing, unreadable, not an archive or a wrong key,
+// truncated, damaged), or the key's problem. It stays valid until the next call.
 char* plataforma_iniciar(char log);
 void plataforma_atualizar();
 void plataforma_finalizar();

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 
-#include "content/conteudo.h"
 #include "core/dados.h"
 #include "core/entidades_interno.h"
 #include "physics/fisica.h"
+
+// Zembrasca's registration, when its content is linked into the program (weak: the engine
+// alone does not pull the game in).
+__attribute__((weak)) char* conteudo_registrar_entidades();
 
 static const char* ENTIDADES_FORMATO = "ENTIDADES - %s";
 
@@ -32,7 +35,7 @@ void ENTIDADES_logar(const char* mensagem, int valor) {
     engine_logar(entidades.log, ENTIDADES_FORMATO, mensagem, valor);
 }
 
-void ENTIDADES_mudarRegistro(entidades_registro registro) {
+void entidades_mudarRegistro(entidades_registro registro) {
     entidades.registro = registro ? registro : conteudo_registrar_entidades;
 }
 
@@ -61,7 +64,8 @@ char* entidades_iniciar(char log) {
     }
     entidades.modelos = engine_criarVetorPersistente(ENTIDADES_MODULO);
     entidades.entidades = engine_criarVetorPersistente(ENTIDADES_MODULO);
-    if (char* texto = entidades.registro()) ENTIDADES_logar(texto, -1);
+    if (entidades.registro)
+        if (char* texto = entidades.registro()) ENTIDADES_logar(texto, -1);
     return nullptr;
 }
 

@@ -9,8 +9,13 @@
 
 // A model's constructor or named function; called with the entity id, its result is ignored.
 typedef void* (*entidades_funcao)(unsigned id);
+// A game's registration: creates its models and first entities; null or a text to log.
+typedef char* (*entidades_registro)();
 
-// Starts the module and runs the content's registration; null or an allocated message.
+// The registration entidades_iniciar runs: how a game brings in its content. Null restores the
+// default, Zembrasca's own when its content is linked into the program, else nothing.
+void entidades_mudarRegistro(entidades_registro registro);
+// Starts the module and runs the registration; null or an allocated message.
 char* entidades_iniciar(char log);
 // Does nothing. Always 0.
 int entidades_finalizar();

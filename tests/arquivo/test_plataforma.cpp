@@ -41,6 +41,7 @@ class Pasta : public Arquivos {
     }
     void TearDown() override {
         PLATAFORMA_mudarPastaDoExecutavel(nullptr);
+        plataforma_mudarRecursos(nullptr, nullptr);
         EXPECT_EQ(chdir(anterior.c_str()), 0);
         std::string comando = "rm -rf '" + pasta + "'";
         EXPECT_EQ(system(comando.c_str()), 0);
@@ -238,6 +239,93 @@ TEST_F(Pasta, ProcuraNaPastaDeTrabalhoEDepoisAoLadoDoPrograma) {
         EXPECT_GT(r->getSize(), 0) << c.nome;
         delete r;
     }
+}
+
+// Installed, the program sits in PREFIX/bin and its archive in PREFIX/share/zembrasca/: looked
+// at after the program's folder, and only when that folder exists (a build folder never names
+// it). One that is there but does not open is not passed over.
+TEST_F(Pasta, ProcuraNaPastaDeDadosDaInstalacao) {
+    ASSERT_EQ(mkdir("bin", 0755), 0);
+    std::string bin = pasta + "/bin", dados = pasta + "/share/zembrasca";
+    PLATAFORMA_mudarPastaDoExecutavel(bin.c_str());
+    Memoria aoLado, instalado;
+    escreverArquivo(&aoLado, {{"ao_lado.png", Bytes(10, 1)}}, plataforma_chaveRecursos());
+    escreverArquivo(&instalado, {{"instalado.png", Bytes(20, 2)}}, plataforma_chaveRecursos());
+    const Bytes& vazio = arquivosQueNaoAbrem()[0].bytes;
+    std::string aqui = pasta + "/recursos.dad: n\xe3o existe";
+    struct Caso {
+        const char* nome;
+        bool pastaDados;
+        const Bytes* noBin; // null: no file
+        const Bytes* nosDados;
+        const char* membro; // the member found, or null when the start-up fails
+        std::vector<std::string> linhas;
+    } casos[] = {
+        {"so nos dados", true, nullptr, &instalado.bytes, "instalado.png", {}},
+        {"ao lado do programa primeiro", true, &aoLado.bytes, &instalado.bytes, "ao_lado.png", {}},
+        {"o do programa vazio",
+         true,
+         &vazio,
+         &instalado.bytes,
+         nullptr,
+         {aqui, bin + "/recursos.dad: est\xe1 vazio"}},
+        {"o dos dados vazio",
+         true,
+         nullptr,
+         &vazio,
+         nullptr,
+         {aqui, bin + "/recursos.dad: n\xe3o existe", dados + "/recursos.dad: est\xe1 vazio"}},
+        {"sem pasta de dados",
+         false,
+         nullptr,
+         nullptr,
+         nullptr,
+         {aqui, bin + "/recursos.dad: n\xe3o existe"}},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_EQ(system(("rm -rf share bin/recursos.dad" +
+                          std::string(c.pastaDados ? " && mkdir -p share/zembrasca" : ""))
+                             .c_str()),
+                  0);
+        if (c.noBin) gravar("bin/recursos.dad", *c.noBin);
+        if (c.nosDados) gravar("share/zembrasca/recursos.dad", *c.nosDados);
+        char* erro = plataforma_iniciar('N');
+        if (!c.membro) {
+            EXPECT_EQ(texto(erro), erroDosRecursos(c.linhas)) << c.nome;
+            continue;
+        }
+        EXPECT_EQ(texto(erro), texto(nullptr)) << c.nome;
+        Recurso* r = plataforma_pegarRecurso(c.membro);
+        EXPECT_GT(r->getSize(), 0) << c.nome;
+        delete r;
+    }
+}
+
+// Another game names its own archive and data folder; a name with a '/' is a path, looked at
+// alone.
+TEST_F(Pasta, OJogoEscolheSeuArquivoESuaPastaDeDados) {
+    ASSERT_EQ(system("mkdir -p bin share/caixas sub"), 0);
+    std::string bin = pasta + "/bin";
+    PLATAFORMA_mudarPastaDoExecutavel(bin.c_str());
+    Memoria m;
+    escreverArquivo(&m, {{"caixa.png", Bytes(30, 3)}}, plataforma_chaveRecursos());
+    gravar("share/caixas/caixas.dad", m.bytes);
+    gravar("recursos.dad", m.bytes); // Zembrasca's name: not looked at
+    plataforma_mudarRecursos("caixas.dad", "caixas");
+    EXPECT_EQ(texto(plataforma_iniciar('N')), texto(nullptr));
+    plataforma_mudarRecursos("caixas.dad", "");
+    EXPECT_EQ(texto(plataforma_iniciar('N')),
+              erroDosRecursos(
+                  {pasta + "/caixas.dad: n\xe3o existe", bin + "/caixas.dad: n\xe3o existe"}));
+    plataforma_mudarRecursos("sub/caixas.dad", nullptr);
+    EXPECT_EQ(texto(plataforma_iniciar('N')), erroDosRecursos({"sub/caixas.dad: n\xe3o existe"}));
+    gravar("sub/caixas.dad", m.bytes);
+    EXPECT_EQ(texto(plataforma_iniciar('N')), texto(nullptr));
+    plataforma_mudarRecursos(nullptr, nullptr);
+    EXPECT_EQ(texto(plataforma_iniciar('N')), texto(nullptr)); // recursos.dad again
+    Recurso* r = plataforma_pegarRecurso("caixa.png");
+    EXPECT_EQ(r->getSize(), 30);
+    delete r;
 }
 
 // A member that is not there logs one line naming it; one that is damaged reads short and the

@@ -56,10 +56,10 @@ class Entidades : public ::testing::Test {
         corpoNoConstrutor.clear();
         engine_iniciar(true);
         fisica_iniciar('N', 1000);
-        ENTIDADES_mudarRegistro(registroVazio);
+        entidades_mudarRegistro(registroVazio);
         ASSERT_EQ(entidades_iniciar('N'), nullptr);
     }
-    void TearDown() override { ENTIDADES_mudarRegistro(nullptr); }
+    void TearDown() override { entidades_mudarRegistro(nullptr); }
 };
 
 // The content's registration runs inside entidades_iniciar and its text is logged.
@@ -92,7 +92,7 @@ TEST_F(Entidades, IniciarRodaORegistroELogaSeuTexto) {
         chamadas.clear();
         engine_iniciar(true);
         fisica_iniciar('N', 1000);
-        ENTIDADES_mudarRegistro(c.registro);
+        entidades_mudarRegistro(c.registro);
         testing::internal::CaptureStderr();
         EXPECT_EQ(entidades_iniciar('S'), nullptr);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.log);

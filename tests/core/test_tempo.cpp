@@ -87,7 +87,7 @@ class Tempo : public ::testing::Test {
         engine_iniciar(true);
         ASSERT_EQ(tempo_iniciar('N', 1000), 1);
         fisica_iniciar('N', 1000);
-        ENTIDADES_mudarRegistro(registroVazio);
+        entidades_mudarRegistro(registroVazio);
         entidades_iniciar('N');
         unsigned modelo = entidades_criarModelo(nullptr);
         entidades_modelo_criarFuncao(modelo, "a", funcao<'a'>);
@@ -100,7 +100,7 @@ class Tempo : public ::testing::Test {
     }
     void TearDown() override {
         TEMPO_mudarRelogio(nullptr, nullptr);
-        ENTIDADES_mudarRegistro(nullptr);
+        entidades_mudarRegistro(nullptr);
     }
     // Lets microssegundos pass, then runs one frame.
     unsigned quadro(int64_t microssegundos) {

@@ -57,7 +57,7 @@ class EntradaJanela : public EntradaTeste {
         iniciar(&janela);
         // Handlers reach a real entity through the entities module.
         ENTRADA_mudarChamador(nullptr);
-        ENTIDADES_mudarRegistro(semConteudo);
+        entidades_mudarRegistro(semConteudo);
         ASSERT_EQ(entidades_iniciar('N'), nullptr);
         unsigned modelo = entidades_criarModelo(nullptr);
         const struct {
@@ -92,7 +92,7 @@ class EntradaJanela : public EntradaTeste {
 
     void TearDown() override {
         if (janela.isOpen()) janela.close();
-        ENTIDADES_mudarRegistro(nullptr);
+        entidades_mudarRegistro(nullptr);
         EntradaTeste::TearDown();
     }
 

@@ -35,12 +35,12 @@ class FisicaEntidades : public ::testing::Test {
         engine_iniciar(true);
         ASSERT_EQ(fisica_iniciar('N', 1000), 1);
         FISICA_mudarChamador(nullptr);
-        ENTIDADES_mudarRegistro(semConteudo);
+        entidades_mudarRegistro(semConteudo);
         ASSERT_EQ(entidades_iniciar('N'), nullptr);
     }
 
     void TearDown() override {
-        ENTIDADES_mudarRegistro(nullptr);
+        entidades_mudarRegistro(nullptr);
         fisica_finalizar();
     }
 };

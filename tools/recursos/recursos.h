@@ -24,6 +24,10 @@ int recursos_gerar(const std::string& pasta, const std::vector<std::string>& nom
 // The pictures for the documentation: a contact sheet, the character's frames, and the whole
 // level (nivel.png) with its figures outlined over it (nivel-figuras.png).
 bool recursos_gerarDocs(const std::string& pasta);
+// The launcher icon, drawn at tamanho x tamanho, and written at each installed size under
+// pasta as hicolor/NxN/apps/zembrasca.png (the desktops' icon theme layout).
+Imagem recursos_icone(int tamanho);
+bool recursos_gerarIcones(const std::string& pasta);
 
 // The fonts the pictures are lettered with.
 Fonte* recursos_fonteTitulo();

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and checks it as its users meet it: the files in
+# place, the installed game playing a script from another folder, the example game built
+# against the installed engine alone (CMake and pkg-config) and played, and the Debian
+# packages: their files, their dependencies, and the game unpacked from one playing.
+# Usage: testar_instalacao.sh BUILD_DIR   (a display is needed: run it under xvfb-run)
+set -euo pipefail
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "$1" && pwd)"
+tmp="$(mktemp -d /tmp/zembrasca-instalacao-XXXXXX)"
+trap 'rm -rf "$tmp"' EXIT
+export ALSOFT_DRIVERS=null
+falhas=0
+falhar() { echo "FALHOU: $*" >&2; falhas=$((falhas + 1)); }
+
+# The game plays a two-line script from a folder that is neither its own nor the build's.
+jogar() { # BINARIO DESCRICAO
+    mkdir -p "$tmp/outra"
+    printf '300 estado\n300 fim\n' > "$tmp/outra/curto.txt"
+    local saida
+    if ! saida="$(cd "$tmp/outra" && "$1" -roteiro curto.txt 2> "$tmp/erro")"; then
+        falhar "$2: $saida $(cat "$tmp/erro")"
+    elif [[ "$saida" != t=*\ x=*\ sala=1\ * ]]; then
+        falhar "$2: sem linha de estado: $saida"
+    fi
+}
+
+# --- Install ---
+prefixo="$tmp/usr"
+cmake --install "$build" --prefix "$prefixo" > /dev/null
+esperados=(bin/zembrasca bin/arquivar share/zembrasca/recursos.dad
+    share/applications/zembrasca.desktop lib/libmotor.a lib/pkgconfig/zembrasca.pc
+    lib/cmake/Zembrasca/ZembrascaConfig.cmake lib/cmake/Zembrasca/ZembrascaConfigVersion.cmake
+    lib/cmake/Zembrasca/ZembrascaAlvos.cmake lib/cmake/Zembrasca/ZembrascaAlvos-release.cmake)
+for tamanho in 48 128 256; do
+    esperados+=("share/icons/hicolor/${tamanho}x${tamanho}/apps/zembrasca.png")
+done
+cabecalhos=(core/engine.h core/entidades.h core/tempo.h core/dados.h arquivo/arquivo.h
+    arquivo/plataforma.h video/video.h physics/fisica.h input/entrada.h audio/audio.h)
+for c in "${cabecalhos[@]}"; do esperados+=("include/zembrasca/$c"); done
+for f in "${esperados[@]}"; do [[ -f "$prefixo/$f" ]] || falhar "não instalado: $f"; done
+instalados=$(cd "$prefixo" && find . -type f | wc -l)
+[[ $instalados -eq ${#esperados[@]} ]] || falhar "$instalados arquivos instalados, ${#esperados[@]} esperados"
+# Each icon is a PNG of its size (width and height are big-endian at bytes 16 and 20).
+for tamanho in 48 128 256; do
+    png="$prefixo/share/icons/hicolor/${tamanho}x${tamanho}/apps/zembrasca.png"
+    lado=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3 * 256 + $4, $7 * 256 + $8}')
+    [[ "$lado" == "$tamanho $tamanho" ]] || falhar "ícone de ${tamanho}: $lado"
+done
+desktop-file-validate "$prefixo/share/applications/zembrasca.desktop" || falhar "entrada .desktop"
+# The engine alone: the game's content is not in the library.
+if nm "$prefixo/lib/libmotor.a" 2>/dev/null | grep -q ' T .*conteudo_registrar_entidades'; then
+    falhar "libmotor.a traz o conteúdo do jogo"
+fi
+jogar "$prefixo/bin/zembrasca" "jogo instalado"
+
+# --- A program on the engine through pkg-config, and the example through find_package ---
+cat > "$tmp/minimo.cpp" <<'FIM'
+#include "arquivo/plataforma.h"
+#include "core/engine.h"
+#include "core/entidades.h"
+// The engine alone: no content linked in, so no registration runs by default.
+int main() {
+    plataforma_mudarRecursos("outro.dad", "outro");
+    engine_iniciar(true);
+    return entidades_iniciar('N') == nullptr && entidades_criarModelo(nullptr) == 1 ? 0 : 1;
+}
+FIM
+export PKG_CONFIG_PATH="$prefixo/lib/pkgconfig"
+# shellcheck disable=SC2046
+if g++ -o "$tmp/minimo" "$tmp/minimo.cpp" $(pkg-config --cflags --libs zembrasca); then
+    "$tmp/minimo" || falhar "o motor sozinho não inicia as entidades"
+else
+    falhar "pkg-config: não compila nem liga"
+fi
+
+cmake -S "$raiz/examples/caixas" -B "$tmp/caixas" -DCMAKE_PREFIX_PATH="$prefixo" > /dev/null
+cmake --build "$tmp/caixas" -j 2 > "$tmp/caixas.log" 2>&1 || { cat "$tmp/caixas.log"; falhar "exemplo não compila"; }
+if nm --defined-only "$tmp/caixas/caixas" | grep -qi 'conteudo'; then
+    falhar "o exemplo traz o conteúdo de Zembrasca"
+fi
+if saida="$(cd "$tmp/outra" && "$tmp/caixas/caixas" -roteiro "$raiz/examples/caixas/roteiro.txt" 2> "$tmp/erro")"; then
+    ultima="$(tail -n 1 <<< "$saida")"
+    # The ball rolled right from x=2000 and the three boxes landed.
+    if [[ ! "$ultima" =~ ^t=[0-9]+\ bola=([0-9]+),[0-9]+\ caixas=[0-9,\;]+\ batidas=([0-9]+)\ faiscas=[0-9]+$ ]] ||
+        (( BASH_REMATCH[1] <= 3000 || BASH_REMATCH[2] < 3 )); then
+        falhar "exemplo: $saida"
+    fi
+else
+    falhar "exemplo: $saida $(cat "$tmp/erro")"
+fi
+
+# --- Debian packages ---
+(cd "$build" && cpack -G DEB -B "$tmp/deb" > "$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log"; falhar "cpack"; }
+jogo=$(ls "$tmp"/deb/zembrasca_*.deb 2>/dev/null | head -n 1)
+dev=$(ls "$tmp"/deb/zembrasca-dev_*.deb 2>/dev/null | head -n 1)
+if [[ -z "$jogo" || -z "$dev" ]]; then
+    falhar "pacotes não gerados: $(ls "$tmp/deb")"
+else
+    conteudo_jogo="$(dpkg-deb -c "$jogo")"
+    for f in usr/bin/zembrasca usr/share/zembrasca/recursos.dad usr/share/applications/zembrasca.desktop \
+        usr/share/icons/hicolor/256x256/apps/zembrasca.png; do
+        grep -q " \./$f\$" <<< "$conteudo_jogo" || falhar "$jogo sem $f"
+    done
+    conteudo_dev="$(dpkg-deb -c "$dev")"
+    for f in usr/bin/arquivar usr/lib/libmotor.a usr/include/zembrasca/core/engine.h \
+        usr/lib/cmake/Zembrasca/ZembrascaConfig.cmake usr/lib/pkgconfig/zembrasca.pc; do
+        grep -q " \./$f\$" <<< "$conteudo_dev" || falhar "$dev sem $f"
+    done
+    depende="$(dpkg-deb -f "$jogo" Depends)"
+    for d in libsfml-graphics libsfml-audio libsfml-window libsfml-system libbullet liblzma libssl libopenal; do
+        grep -q "$d" <<< "$depende" || falhar "$jogo não depende de $d: $depende"
+    done
+    depende="$(dpkg-deb -f "$dev" Depends)"
+    for d in libsfml-dev libbullet-dev liblzma-dev libssl-dev libopenal-dev; do
+        grep -q "$d" <<< "$depende" || falhar "$dev não depende de $d: $depende"
+    done
+    dpkg-deb -x "$jogo" "$tmp/raiz"
+    jogar "$tmp/raiz/usr/bin/zembrasca" "jogo do pacote"
+fi
+
+((falhas == 0)) || exit 1
+echo "instalação, exemplo e pacotes: tudo certo"
