@@ -189,7 +189,7 @@ void* MUNDO_construir(unsigned id) {
     fisica_anexarFigura(id, fisica_criarRetangulo(PAREDE, CHAO_Y), 0, 0);
     fisica_anexarFigura(id, fisica_criarRetangulo(PAREDE, CHAO_Y), MUNDO_LARGURA - PAREDE, 0);
     for (longo x = 0; x < MUNDO_LARGURA; x += 2000)
-        desenho("chao.png", id, 5, x, CHAO_Y, 2000, 2 * CHAO_ALTURA); // down past the view
+        desenho("chao.png", id, 5, x, CHAO_Y, 2000, 5 * CHAO_ALTURA); // down past the view
     for (longo x : {(longo)0, MUNDO_LARGURA - PAREDE})
         desenho("caixa.png", id, 5, x, 0, PAREDE, CHAO_Y);
     // On the screen, not in the world: the sky and the title.
@@ -236,9 +236,14 @@ struct Acao {
     std::string verbo, argumento;
 };
 
+// A script plays on a fixed step of game time per frame, so it moves the bodies the same way
+// however fast the machine draws.
+const int PASSO = 16;
+
 static struct {
     std::vector<Acao> acoes;
     size_t proxima;
+    unsigned long quadros;
     sf::RenderWindow* janela;
     bool falhou; // a picture could not be saved
 } roteiro;
@@ -301,7 +306,8 @@ bool fonteDoRoteiro(sf::Event* evento) {
     }
     if (roteiro.proxima == roteiro.acoes.size()) return false;
     const Acao& a = roteiro.acoes[roteiro.proxima];
-    if (a.tempo > tempo_tempoAtual() || (a.verbo != "aperta" && a.verbo != "solta")) return false;
+    if (a.tempo > roteiro.quadros * PASSO || (a.verbo != "aperta" && a.verbo != "solta"))
+        return false;
     roteiro.proxima++;
     *evento = sf::Event();
     evento->type = a.verbo == "aperta" ? sf::Event::KeyPressed : sf::Event::KeyReleased;
@@ -311,7 +317,7 @@ bool fonteDoRoteiro(sf::Event* evento) {
 
 void imprimirEstado() {
     unsigned bola = (unsigned)dados_pegarVariavel(0, "bola", 0);
-    printf("t=%u bola=%d,%d caixas=", (unsigned)tempo_tempoAtual(), (int)corpo(bola, CORPO_X),
+    printf("t=%lu bola=%d,%d caixas=", roteiro.quadros * PASSO, (int)corpo(bola, CORPO_X),
            (int)corpo(bola, CORPO_Y));
     longo faiscas = 0;
     for (unsigned i = 1; i <= CAIXAS; i++) {
@@ -328,7 +334,8 @@ void imprimirEstado() {
 bool depoisDoQuadro() {
     while (roteiro.proxima < roteiro.acoes.size()) {
         const Acao& a = roteiro.acoes[roteiro.proxima];
-        if (a.tempo > tempo_tempoAtual() || a.verbo == "aperta" || a.verbo == "solta") return true;
+        if (a.tempo > roteiro.quadros * PASSO || a.verbo == "aperta" || a.verbo == "solta")
+            return true;
         roteiro.proxima++;
         if (a.verbo == "fim") return false;
         if (a.verbo == "estado") {
@@ -392,6 +399,10 @@ int main(int argc, char** argv) {
         }
         while (janela.isOpen()) {
             int d = (int)tempo_aguardar();
+            if (script) {
+                d = PASSO;
+                roteiro.quadros++;
+            }
             plataforma_atualizar();
             entrada_atualizar();
             dados_atualizar(d);

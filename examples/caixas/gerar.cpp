@@ -55,9 +55,9 @@ sf::Image bola() {
     return img;
 }
 
-// The floor's face: grass over earth, tileable left to right.
+// The floor: grass over earth, deeper than the view goes, tileable left to right.
 sf::Image chao() {
-    const unsigned L = 200, A = 100;
+    const unsigned L = 200, A = 500;
     sf::Image img;
     img.create(L, A);
     for (unsigned y = 0; y < A; y++)
