@@ -5,7 +5,7 @@
 //   caixas [-log] [-roteiro ARQUIVO]
 //
 // A script plays the game on its own, one action per line, times in the game's milliseconds:
-//   T aperta TECLA | T solta TECLA   (Left, Right, Up, Down, Space)
+//   T aperta TECLA | T solta TECLA   (Left, Right, Space)
 //   T estado | T foto ARQUIVO.png | T fim
 #include <SFML/Graphics.hpp>
 
@@ -33,7 +33,6 @@ enum {
     CORPO = 1, // physics model 1: bodies, one per entity
     CORPO_X = 1,
     CORPO_Y = 2,
-    CORPO_VELOCIDADE_X = 4,
     CORPO_FORCA_X = 7,
     CORPO_IMPULSO_Y = 11,
     CORPO_DINAMICO = 16,
@@ -251,11 +250,8 @@ static struct {
 const struct {
     const char* nome;
     sf::Keyboard::Key tecla;
-} TECLAS[] = {{"Left", sf::Keyboard::Left},
-              {"Right", sf::Keyboard::Right},
-              {"Up", sf::Keyboard::Up},
-              {"Down", sf::Keyboard::Down},
-              {"Space", sf::Keyboard::Space}};
+} TECLAS[] = {
+    {"Left", sf::Keyboard::Left}, {"Right", sf::Keyboard::Right}, {"Space", sf::Keyboard::Space}};
 
 int tecla(const std::string& nome) {
     for (const auto& t : TECLAS)
