@@ -14,8 +14,14 @@ add_custom_target(icones ALL DEPENDS ${INSTALAR_ICONES}/hicolor/256x256/apps/zem
 
 install(TARGETS zembrasca RUNTIME DESTINATION bin COMPONENT jogo)
 install(FILES ${RECURSOS_ARQUIVO} DESTINATION share/zembrasca COMPONENT jogo)
-install(FILES ${CMAKE_SOURCE_DIR}/pacote/zembrasca.desktop DESTINATION share/applications
-    COMPONENT jogo)
+# The launcher runs the binary by its full path: ~/.local/bin, say, need not be on the PATH of a
+# desktop session. The prefix is known only when installing (--prefix, cpack's /usr).
+install(CODE "
+    set(ZEMBRASCA_BINARIO \"\${CMAKE_INSTALL_PREFIX}/bin/zembrasca\")
+    set(destino \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/zembrasca.desktop\")
+    message(STATUS \"Installing: \${destino}\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/pacote/zembrasca.desktop.in\" \"\${destino}\" @ONLY)
+    " COMPONENT jogo)
 install(DIRECTORY ${INSTALAR_ICONES}/hicolor DESTINATION share/icons COMPONENT jogo)
 
 install(TARGETS arquivar EXPORT ZembrascaAlvos RUNTIME DESTINATION bin COMPONENT motor)

@@ -48,6 +48,8 @@ for tamanho in 48 128 256; do
     [[ "$lado" == "$tamanho $tamanho" ]] || falhar "ícone de ${tamanho}: $lado"
 done
 desktop-file-validate "$prefixo/share/applications/zembrasca.desktop" || falhar "entrada .desktop"
+grep -qx "Exec=$prefixo/bin/zembrasca" "$prefixo/share/applications/zembrasca.desktop" ||
+    falhar "a entrada .desktop não roda $prefixo/bin/zembrasca"
 # The engine alone: the game's content is not in the library.
 if nm "$prefixo/lib/libmotor.a" 2>/dev/null | grep -q ' T .*conteudo_registrar_entidades'; then
     falhar "libmotor.a traz o conteúdo do jogo"
@@ -116,6 +118,8 @@ else
         grep -q "$d" <<< "$depende" || falhar "$dev não depende de $d: $depende"
     done
     dpkg-deb -x "$jogo" "$tmp/raiz"
+    grep -qx "Exec=/usr/bin/zembrasca" "$tmp/raiz/usr/share/applications/zembrasca.desktop" ||
+        falhar "a entrada .desktop do pacote não roda /usr/bin/zembrasca"
     jogar "$tmp/raiz/usr/bin/zembrasca" "jogo do pacote"
 fi
 
