@@ -251,7 +251,7 @@ TEST_F(Pasta, ProcuraNaPastaDeDadosDaInstalacao) {
     Memoria aoLado, instalado;
     escreverArquivo(&aoLado, {{"ao_lado.png", Bytes(10, 1)}}, plataforma_chaveRecursos());
     escreverArquivo(&instalado, {{"instalado.png", Bytes(20, 2)}}, plataforma_chaveRecursos());
-    const Bytes& vazio = arquivosQueNaoAbrem()[0].bytes;
+    const Bytes vazio;
     std::string aqui = pasta + "/recursos.dad: n\xe3o existe";
     struct Caso {
         const char* nome;
