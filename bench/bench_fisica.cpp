@@ -147,6 +147,7 @@ BENCHMARK(BM_FisicaQuadro)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(5000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
