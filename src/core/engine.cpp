@@ -482,6 +482,30 @@ char* engine_propriedade_invalidar(unsigned modulo, unsigned modelo, unsigned pr
     return nullptr;
 }
 
+char* engine_propriedades_invalidar(unsigned modulo, unsigned modelo, unsigned primeira,
+                                    unsigned ultima, unsigned posicao) {
+    char* erro = nullptr;
+    _engine_modelo* o = ENGINE_pegarModelo(modulo, modelo, &erro);
+    if (!o) return erro;
+    for (unsigned propriedade = primeira; propriedade <= ultima; propriedade++) {
+        auto* prop = (_engine_propriedade*)ENGINE_pegarPonteiro(&o->propriedades, propriedade);
+        _engine_posicao* pos = ENGINE_pegarPosicao(prop, posicao);
+        if (!pos) continue;
+        pos->valorBase = prop->pegar(posicao);
+        ENGINE_invalidarPosicao(modulo, modelo, propriedade, posicao, prop, pos);
+    }
+    return nullptr;
+}
+
+unsigned engine_propriedade_pegarUltimaPosicao(unsigned modulo, unsigned modelo,
+                                               unsigned propriedade) {
+    _engine_propriedade* prop = ENGINE_pegarPropriedade(modulo, modelo, propriedade, nullptr);
+    if (!prop) return 0;
+    unsigned n = prop->posicoes.quantidade;
+    while (n && !prop->posicoes.itens[n - 1]) n--;
+    return n;
+}
+
 char* engine_propriedade_mudarRecurso(unsigned modulo, unsigned modelo, unsigned propriedade,
                                       unsigned posicao, unsigned recurso) {
     _engine_recurso* r = ENGINE_pegarRecurso(recurso);

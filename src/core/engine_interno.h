@@ -74,8 +74,12 @@ char* ENGINE_inserirPonteiroEm(_engine_vetorPonteiro* v, void* ponteiro, unsigne
 // liberar 'S' frees the pointee.
 char* ENGINE_apagarPonteiro(_engine_vetorPonteiro* v, unsigned posicao, char liberar);
 char* ENGINE_limparPonteiro(_engine_vetorPonteiro* v, unsigned posicao);
-// Item at a 1-based position, null when out of range.
-void* ENGINE_pegarPonteiro(const _engine_vetorPonteiro* v, unsigned posicao);
+// Item at a 1-based position, null when out of range. Inline: every registry lookup goes
+// through three of these.
+inline void* ENGINE_pegarPonteiro(const _engine_vetorPonteiro* v, unsigned posicao) {
+    if (!v || posicao == 0 || posicao > v->quantidade) return nullptr;
+    return v->itens[posicao - 1];
+}
 
 unsigned ENGINE_inserirNumero(_engine_vetorInteiro* v, longo numero);
 char* ENGINE_apagarNumero(_engine_vetorInteiro* v, unsigned posicao);
@@ -84,7 +88,10 @@ void ENGINE_construirVetorPersistente(_engine_vetorPersistente* v);
 // The new item's position; 0 for a null vector or pointer, or when it could not grow.
 unsigned ENGINE_inserirPersistente(_engine_vetorPersistente* v, void* ponteiro);
 char* ENGINE_apagarPersistente(_engine_vetorPersistente* v, unsigned posicao);
-void* ENGINE_pegarPersistente(const _engine_vetorPersistente* v, unsigned posicao);
+inline void* ENGINE_pegarPersistente(const _engine_vetorPersistente* v, unsigned posicao) {
+    if (!v || posicao == 0 || posicao > v->quantidade) return nullptr;
+    return v->itens[posicao - 1];
+}
 // Copies up to maximo live free slots (0-based, oldest first); returns how many exist.
 unsigned ENGINE_pegarLivres(const _engine_vetorPersistente* v, unsigned* destino, unsigned maximo);
 
