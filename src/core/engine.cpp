@@ -457,17 +457,22 @@ longo engine_propriedade_pegarValor(unsigned modulo, unsigned modelo, unsigned p
     return ENGINE_atualizarPosicao(prop, pos, posicao, recalculado);
 }
 
-char* engine_propriedade_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade,
-                                    unsigned posicao, longo valor) {
-    char* erro = nullptr;
-    _engine_propriedade* prop = ENGINE_pegarPropriedade(modulo, modelo, propriedade, &erro);
-    if (!prop) return erro;
-    _engine_posicao* pos = ENGINE_pegarPosicao(prop, posicao);
+char* ENGINE_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao,
+                        _engine_propriedade* prop, _engine_posicao* pos, longo valor) {
     if (!pos) return prop->mudar(posicao, valor);
     if (valor == pos->valorBase) return nullptr;
     pos->valorBase = valor;
     ENGINE_invalidarPosicao(modulo, modelo, propriedade, posicao, prop, pos);
     return nullptr;
+}
+
+char* engine_propriedade_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                    unsigned posicao, longo valor) {
+    char* erro = nullptr;
+    _engine_propriedade* prop = ENGINE_pegarPropriedade(modulo, modelo, propriedade, &erro);
+    if (!prop) return erro;
+    return ENGINE_mudarValor(modulo, modelo, propriedade, posicao, prop,
+                             ENGINE_pegarPosicao(prop, posicao), valor);
 }
 
 char* engine_propriedade_invalidar(unsigned modulo, unsigned modelo, unsigned propriedade,

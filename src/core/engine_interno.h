@@ -175,6 +175,9 @@ _engine_posicao* ENGINE_pegarPosicao(_engine_propriedade* propriedade, unsigned 
 _engine_recurso* ENGINE_pegarRecurso(unsigned recurso);
 
 longo ENGINE_pegarValor(unsigned recurso, char* valido);
+// engine_propriedade_mudarValor once the property and the position (null: none) are known.
+char* ENGINE_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao,
+                        _engine_propriedade* prop, _engine_posicao* pos, longo valor);
 void ENGINE_corrigirPosicao(_engine_posicao* posicao, char* valido);
 void ENGINE_invalidarPosicao(unsigned modulo, unsigned modelo, unsigned propriedade,
                              unsigned posicao, _engine_propriedade* registro,
@@ -187,6 +190,7 @@ struct _engine_ponto {
     _engine_vetorPonteiro continuos; // slot = property number, items are longo*
     _engine_vetorPonteiro discretos;
     longo duracao;
+    unsigned primeira; // the lowest property the point sets, 0 while it sets none
 };
 
 struct _engine_sequencia {
@@ -197,7 +201,7 @@ struct _engine_sequencia {
 
 struct _engine_config {
     _engine_vetorPonteiro sequencias;
-    _engine_vetorInteiro aplicacoes;
+    _engine_vetorInteiro aplicacoes; // in no particular order
     unsigned velocidade;
 };
 
@@ -213,4 +217,5 @@ struct _engine_configAplicada {
     int* repeticoes; // index = sequence
     unsigned quantidadeRepeticoes;
     unsigned posicao;
+    unsigned indice; // its place in its configuration's aplicacoes, from 0
 };

@@ -162,11 +162,12 @@ static bool VIDEO_vistaVe(const sf::View& vista, const sf::FloatRect& limites) {
     return vista.getTransform().transformRect(limites).intersects(sf::FloatRect(-1, -1, 2, 2));
 }
 
-// Calls ver with each view the drawable shows in, until it answers true: the current (screen)
-// view for free drawables and while no camera follows anything, else every camera's.
-template <class F> static bool VIDEO_algumaVista(const _video_impressao* impressao, F ver) {
+// Calls ver with each view a drawable of the entity shows in, until it answers true: the
+// current (screen) view for free drawables and while no camera follows anything, else every
+// camera's.
+template <class F> static bool VIDEO_algumaVista(unsigned entidade, F ver) {
     unsigned vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
-    if (impressao->entidade <= 1 || vistas == 0) return ver(video.janela->getView());
+    if (entidade <= 1 || vistas == 0) return ver(video.janela->getView());
     for (unsigned i = 1; i <= vistas; i++) {
         auto* vista =
             (_video_vista*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, video.vistas, i);
@@ -175,12 +176,11 @@ template <class F> static bool VIDEO_algumaVista(const _video_impressao* impress
     return false;
 }
 
-void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
-                             const sf::RenderStates& estados) {
+void VIDEO_desenharNasVistasDe(unsigned entidade, const sf::Drawable& desenho,
+                               const sf::RenderStates& estados) {
     sf::RenderWindow* janela = video.janela;
-    // Blending something fully transparent changes no pixel: the hidden overlays cost nothing.
-    if (!janela || VIDEO_cor(impressao).a == 0) return;
-    VIDEO_algumaVista(impressao, [&](const sf::View& vista) {
+    if (!janela) return;
+    VIDEO_algumaVista(entidade, [&](const sf::View& vista) {
         janela->setView(vista);
         janela->draw(desenho, estados);
         return false;
@@ -188,8 +188,15 @@ void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawab
     janela->setView(VIDEO_vistaTela());
 }
 
-bool VIDEO_visivelNasVistas(const _video_impressao* impressao, const sf::FloatRect& limites) {
-    return video.janela && VIDEO_algumaVista(impressao, [&](const sf::View& vista) {
+void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
+                             const sf::RenderStates& estados) {
+    // Blending something fully transparent changes no pixel: the hidden overlays cost nothing.
+    if (VIDEO_cor(impressao).a == 0) return;
+    VIDEO_desenharNasVistasDe(impressao->entidade, desenho, estados);
+}
+
+bool VIDEO_visivelNasVistas(unsigned entidade, const sf::FloatRect& limites) {
+    return video.janela && VIDEO_algumaVista(entidade, [&](const sf::View& vista) {
                return VIDEO_vistaVe(vista, limites);
            });
 }
@@ -217,15 +224,30 @@ void VIDEO_montarPoligono(const _video_impressao* impressao, unsigned compriment
     p->quantidade = 4;
 }
 
+VIDEO_colocacao VIDEO_colocar(const _video_impressao* impressao, const VIDEO_poligono* p, longo X,
+                              longo Y, longo R) {
+    VIDEO_colocacao c;
+    double px = X / 10.0 + p->m, py = Y / 10.0 + p->o;
+    if (R != 0) {
+        double a = R * VIDEO_PI / 1800.0;
+        px = X / 10.0 + p->m * cos(a) - p->o * sin(a);
+        py = Y / 10.0 + p->m * sin(a) + p->o * cos(a);
+    }
+    c.x = (float)px, c.y = (float)py;
+    // The library's translate and then rotate give these very entries (its products with 0 and
+    // 1 are exact), through two products of 4 x 4 matrices; the angle as its rotate takes it.
+    c.cosseno = 1.f, c.seno = 0.f;
+    if (int64_t decimos = (int64_t)impressao->rotacao + R) {
+        float rad = (float)(decimos / 10.0) * 3.141592654f / 180.f;
+        c.cosseno = std::cos(rad), c.seno = std::sin(rad);
+    }
+    return c;
+}
+
 sf::Transform VIDEO_transformar(const _video_impressao* impressao, const VIDEO_poligono* p, longo X,
                                 longo Y, longo R) {
-    double a = R * VIDEO_PI / 1800.0;
-    double px = X / 10.0 + p->m * cos(a) - p->o * sin(a);
-    double py = Y / 10.0 + p->m * sin(a) + p->o * cos(a);
-    sf::Transform t;
-    t.translate((float)px, (float)py);
-    t.rotate((float)(((int64_t)impressao->rotacao + R) / 10.0));
-    return t;
+    VIDEO_colocacao c = VIDEO_colocar(impressao, p, X, Y, R);
+    return sf::Transform(c.cosseno, -c.seno, c.x, c.seno, c.cosseno, c.y, 0.f, 0.f, 1.f);
 }
 
 // --- Module life cycle ---
@@ -473,6 +495,8 @@ unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quad
         return 0;
     }
     t->imagem = imagem;
+    t->largura = imagem->getSize().x;
+    t->altura = imagem->getSize().y;
     t->caminho = copia;
     // A grid of 0 frames would divide by zero; it means one frame.
     t->quadrosX = quadrosX ? quadrosX : 1;

@@ -15,6 +15,7 @@ struct _video_textura {
     sf::Image* imagem;
     sf::Texture* grafica; // uploaded at its first draw, shared by all its animations
     char* caminho;        // own copy of the path the texture was opened with
+    unsigned largura, altura; // of the image, in pixels
     unsigned quadrosX, quadrosY;
     longo aberturas; // opens beyond the first
 };
@@ -152,6 +153,22 @@ struct _video_donos {
     longo (*soltarParticula)(unsigned sistema, unsigned impressao);
 };
 
+// Animations of one texture gathered into one draw, as particles are: their triangles already
+// placed, in drawing order.
+struct VIDEO_lote {
+    std::vector<sf::Vertex> vertices; // never shrinks: the first usados are the batch's
+    size_t usados = 0;
+    float x0, y0, x1, y1; // around every vertex
+    unsigned texturaId = 0;
+    _video_textura* textura = nullptr;
+    bool livre = false;     // drawn with the screen view (entidade 0 or 1)
+    unsigned entidade = 0;  // of the last one added
+    // Set by whoever fills it, for the frame: engine_propriedade_pegarUltimaPosicao of the
+    // frame properties, and the number of active views.
+    unsigned comQuadro = 0;
+    unsigned vistas = 0;
+};
+
 typedef sf::InputStream* (*VIDEO_carregador)(const char* nome);
 
 struct VIDEO_estado {
@@ -173,6 +190,8 @@ struct VIDEO_estado {
     VIDEO_carregador carregar;
     // Images decoded ahead of their first open, by path.
     std::vector<std::pair<std::string, sf::Image*>> preCarregadas;
+    // Particles' animations on their way to the window (VIDEO_desenharParticulas).
+    VIDEO_lote lote;
 };
 
 extern VIDEO_estado video;
@@ -231,8 +250,12 @@ sf::Color VIDEO_cor(const _video_impressao* impressao);
 // Draws with the screen view, or through every active view for drawables bound to entities.
 void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
                              const sf::RenderStates& estados);
-// Whether any of those views (or the screen) sees some of limites, given in drawing space.
-bool VIDEO_visivelNasVistas(const _video_impressao* impressao, const sf::FloatRect& limites);
+// The same for something drawn as a drawable of that entity would be, whatever its colour.
+void VIDEO_desenharNasVistasDe(unsigned entidade, const sf::Drawable& desenho,
+                               const sf::RenderStates& estados);
+// Whether any of the views a drawable of the entity is drawn through (or the screen) sees some
+// of limites, given in drawing space.
+bool VIDEO_visivelNasVistas(unsigned entidade, const sf::FloatRect& limites);
 sf::View VIDEO_vistaTela();
 
 // Colour in its text form, and packed as 0xRRGGBB (the registry value of property 33).
@@ -256,7 +279,17 @@ struct VIDEO_poligono {
 // The drawable's quad; comprimento != 0 overrides the half height.
 void VIDEO_montarPoligono(const _video_impressao* impressao, unsigned comprimento,
                           VIDEO_poligono* p);
-// Transform that places local corners on the screen for the anchor (X, Y, R).
+// Where the local corners go for the anchor (X, Y, R): turned by the angle, then moved by (x, y).
+struct VIDEO_colocacao {
+    float cosseno, seno, x, y;
+    // A corner placed with the arithmetic of the library's sf::Transform::transformPoint.
+    sf::Vector2f colocar(sf::Vector2f p) const {
+        return sf::Vector2f(cosseno * p.x + -seno * p.y + x, seno * p.x + cosseno * p.y + y);
+    }
+};
+VIDEO_colocacao VIDEO_colocar(const _video_impressao* impressao, const VIDEO_poligono* p, longo X,
+                              longo Y, longo R);
+// The same as a transform.
 sf::Transform VIDEO_transformar(const _video_impressao* impressao, const VIDEO_poligono* p, longo X,
                                 longo Y, longo R);
 
@@ -266,6 +299,12 @@ char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* anima
 // Keeps the part of the quad above the fill level corte (tenths of a pixel from the top).
 void VIDEO_cortar(VIDEO_poligono* p, longo rotacao, float corte);
 void VIDEO_registrarAnimacao();
+// Adds an animation drawn at the anchor (X, Y, R), drawing first what the batch holds when the
+// texture or the views change; false when it must be drawn on its own instead (not an
+// animation, a cut shape, several views), after what the batch holds.
+bool VIDEO_loteAnimacao(VIDEO_lote* lote, _video_impressao* impressao, longo X, longo Y, longo R);
+// Draws what the batch holds and empties it.
+void VIDEO_desenharLote(VIDEO_lote* lote);
 // The animation entry of the kind table.
 char* VIDEO_animacao_desenhar(_video_impressao* impressao, longo X, longo Y, longo R,
                               unsigned comprimento, longo corte, unsigned tempo);
