@@ -237,23 +237,16 @@ static bool VIDEO_preparar(_video_impressao* impressao, _video_animacao* animaca
     return true;
 }
 
-// One upload per texture serves every animation and copy of it.
-static sf::Texture* VIDEO_carregarGrafica(_video_textura* textura) {
-    if (!textura->grafica) {
-        textura->grafica = new sf::Texture;
-        textura->grafica->loadFromImage(*textura->imagem);
-    }
-    return textura->grafica;
-}
-
 char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* animacao, longo X,
                              longo Y, longo R, unsigned comprimento, float corte) {
     VIDEO_pronta pronta;
     char* erro;
     if (!VIDEO_preparar(impressao, animacao, X, Y, R, comprimento, corte, &pronta, &erro))
         return erro;
+    // One upload per texture serves every animation and copy of it.
     if (animacao->atualizada != 'S') {
         animacao->texturaGrafica = VIDEO_carregarGrafica(pronta.textura);
+        if (!animacao->texturaGrafica) return nullptr;
         animacao->atualizada = 'S';
     }
     pronta.estados.texture = animacao->texturaGrafica;
@@ -321,6 +314,7 @@ void VIDEO_desenharLote(VIDEO_lote* lote) {
         return;
     sf::RenderStates estados;
     estados.texture = VIDEO_carregarGrafica(lote->textura);
+    if (!estados.texture) return;
     VIDEO_quads quads;
     quads.vertices = lote->vertices.data();
     quads.quantidade = usados;

@@ -11,11 +11,17 @@
 
 // --- Records kept in engine vectors of module 3 (malloc'd; C++ objects deleted by the module) ---
 
+struct VIDEO_decodificacao;
+
 struct _video_textura {
-    sf::Image* imagem;
+    sf::Image* imagem;    // decoded, until it is uploaded; then null
     sf::Texture* grafica; // uploaded at its first draw, shared by all its animations
+    VIDEO_decodificacao* decodificacao; // while the pixels are on their way
     char* caminho;        // own copy of the path the texture was opened with
     unsigned largura, altura; // of the image, in pixels
+    char opaca; // 'S' when no pixel lets anything through, 'N' when some do, 0 before it is known
+    char quebrada; // 'S' once it did not decode (said once, not tried again)
+    ulongo usada;  // video clock when last drawn or wanted
     unsigned quadrosX, quadrosY;
     longo aberturas; // opens beyond the first
 };
@@ -188,10 +194,10 @@ struct VIDEO_estado {
     std::vector<_video_camera*> listaA, listaB;
     // Where images and fonts come from; the archive unless a test serves its own.
     VIDEO_carregador carregar;
-    // Images decoded ahead of their first open, by path.
-    std::vector<std::pair<std::string, sf::Image*>> preCarregadas;
     // Particles' animations on their way to the window (VIDEO_desenharParticulas).
     VIDEO_lote lote;
+    // By drawable id, for the frame being drawn: 1 when an opaque picture drawn later hides it.
+    std::vector<char> encobertas;
 };
 
 extern VIDEO_estado video;
@@ -207,6 +213,7 @@ const longo VIDEO_CAMADA_MAXIMA = 65535;
 extern char VIDEO_IMPRESSAO_INVALIDA[];
 extern char VIDEO_TEXTURA_INVALIDA[];
 extern char VIDEO_CAMADA_INVALIDA[];
+extern const char VIDEO_IMAGEM_INVALIDA[];
 
 void VIDEO_logar(const char* mensagem, int valor);
 // The physics figures over the scene, when ZEMBRASCA_FIGURAS asks for them.
@@ -247,6 +254,19 @@ unsigned VIDEO_aplicarConfiguracao(_video_impressao* impressao, unsigned config)
 void VIDEO_ancora(unsigned entidade, longo* X, longo* Y, longo* R);
 // Fill colour of a drawable.
 sf::Color VIDEO_cor(const _video_impressao* impressao);
+// Calls ver with each view a drawable of the entity shows in, until it answers true: the
+// current (screen) view for free drawables and while no camera follows anything, else every
+// camera's.
+template <class F> bool VIDEO_algumaVista(unsigned entidade, F ver) {
+    unsigned vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
+    if (entidade <= 1 || vistas == 0) return ver(video.janela->getView());
+    for (unsigned i = 1; i <= vistas; i++) {
+        auto* vista =
+            (_video_vista*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, video.vistas, i);
+        if (vista && ver(*vista->vista)) return true;
+    }
+    return false;
+}
 // Draws with the screen view, or through every active view for drawables bound to entities.
 void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
                              const sf::RenderStates& estados);
@@ -267,6 +287,52 @@ char* VIDEO_codigoHex(int valor);
 char* VIDEO_codigoCor(int vermelho, int verde, int azul);
 
 char* VIDEO_impressao_mudarCamada(unsigned impressao, longo camada);
+
+// --- Pictures (video_imagens.cpp) ---
+
+// A stream over an archive member (or what a test serves), the caller deletes it.
+sf::InputStream* VIDEO_abrirRecurso(const char* nome);
+
+// The size a PNG's header gives, the stream back at its start; false for anything else.
+bool VIDEO_lerCabecalho(sf::InputStream* recurso, unsigned* largura, unsigned* altura);
+// Decodes a whole picture; null when it is none.
+sf::Image* VIDEO_decodificarAgora(sf::InputStream* recurso);
+// Leaves the picture to the decoding thread, which takes over the stream.
+void VIDEO_decodificarDepois(_video_textura* textura, sf::InputStream* recurso);
+// The picture will be wanted soon: it goes to the decoding thread unless it is on its way.
+void VIDEO_pedirImagem(_video_textura* textura);
+// A texture neither drawn nor wanted for this many ms of the video clock gives its memory back
+// (upload and pixels); it is decoded again when wanted.
+const ulongo VIDEO_TEMPO_PARADA = 1000;
+void VIDEO_largarImagensParadas();
+// Drops the texture's upload, pixels and decoding.
+void VIDEO_esquecerImagem(unsigned id, _video_textura* textura);
+// The first frame is on the screen: the thread may start.
+void VIDEO_liberarDecodificador();
+// The texture's pixels, decoded by now, waiting for (or decoding) this picture alone; false
+// when they are uploaded already or do not decode (logged once).
+bool VIDEO_imagemPronta(_video_textura* textura);
+// The texture is going: its picture is dropped wherever it is.
+void VIDEO_esquecerDecodificacao(_video_textura* textura);
+// Stops the thread (a picture cut short goes back to the queue) until the next first frame.
+void VIDEO_pararDecodificador();
+// The same, and drops every picture still queued.
+void VIDEO_esvaziarDecodificador();
+// Pictures queued or being decoded.
+unsigned VIDEO_decodificacoesPendentes();
+// The texture's upload, made on first use (which frees the decoded pixels); null when the
+// picture does not decode.
+sf::Texture* VIDEO_carregarGrafica(_video_textura* textura);
+
+// --- What later opaque pictures hide (video_cobertura.cpp) ---
+
+// Marks, for the frame about to be drawn, the animations in layers that an opaque one drawn
+// after them covers wherever they would show; decodes the pictures of the others it needs to
+// tell (those the frame draws anyway).
+void VIDEO_cobrir();
+inline bool VIDEO_encoberta(unsigned id) {
+    return id < video.encobertas.size() && video.encobertas[id];
+}
 
 // --- Placement ---
 struct VIDEO_poligono {
