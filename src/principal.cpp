@@ -10,6 +10,21 @@
 #include "content/partida.h"
 #include "content/roteiro.h"
 
+static const char USO[] =
+    "Uso: zembrasca [-log] [-telacheia] [-vsyncOff] [-roteiro ARQUIVO | -gravar ARQUIVO]\n"
+    "  -log              escreve o registro de cada modulo na saida de erro\n"
+    "  -telacheia        comeca em tela cheia\n"
+    "  -vsyncOff         desliga a sincronia vertical\n"
+    "  -roteiro ARQUIVO  joga um roteiro, um passo fixo de 16 ms por quadro\n"
+    "  -gravar ARQUIVO   grava o jogo num roteiro novo (nunca sobrescreve um arquivo)\n"
+    "  -h, --help        mostra este texto\n"
+    "Teclas: Esquerda/Direita ou A/D andam, Espaco pula, Cima/Baixo ou W/S puxam alavancas,\n"
+    "  R recomeca, Esc pausa, F11 ou Alt+Enter alterna tela cheia.\n"
+    "Controle: direcional ou alavanca esquerda andam (e puxam alavancas), botao 0 pula,\n"
+    "  Start (botao 7) recomeca.\n"
+    "Roteiro: uma acao por linha, 'TEMPO aperta|solta TECLA', 'TEMPO aperta|solta J0:BOTAO',\n"
+    "  'TEMPO eixo J0:EIXO VALOR', 'TEMPO foto ARQUIVO.png', 'TEMPO estado', 'TEMPO fim'.\n";
+
 // A bad command line or script: the message, and exit status 2 before anything starts.
 static int recusar(const char* mensagem) {
     fprintf(stderr, "zembrasca: %s\n", mensagem);
@@ -28,6 +43,12 @@ int main(int argc, char** argv) {
             if (i + 1 == argc) return recusar("-roteiro e -gravar pedem um arquivo");
             (argv[i][1] == 'r' ? roteiro : gravacao) = argv[i + 1];
             i++;
+        } else if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) {
+            fputs(USO, stdout);
+            return 0;
+        } else {
+            fprintf(stderr, "zembrasca: opcao desconhecida: %s\n%s", argv[i], USO);
+            return 2;
         }
     }
     if (roteiro && gravacao) return recusar("use -roteiro ou -gravar, nao os dois");
@@ -54,5 +75,6 @@ int main(int argc, char** argv) {
         }
     }
     partida_finalizar();
-    return status;
+    // A script whose picture, or a recording whose file, could not be written failed.
+    return status ? status : roteiro_status();
 }

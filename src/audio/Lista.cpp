@@ -6,15 +6,21 @@
 static const unsigned LISTA_TAXA_MAXIMA = 384000;
 static const unsigned LISTA_CANAIS_MAXIMO = 8;
 
-Lista::Lista(lista_carregador carregador) : carregador(carregador) {
-    setLoop(false);
+bool ListaFluxo::onGetData(Chunk& bloco) {
+    return lista.onGetData(bloco);
+}
+
+Lista::Lista(lista_carregador carregador, bool comSom) : carregador(carregador) {
+    if (!comSom) return;
+    fluxo = new ListaFluxo(*this);
+    fluxo->setLoop(false);
     // Loudness comes from the module's placement, never from the distance.
-    setAttenuation(0.f);
+    fluxo->setAttenuation(0.f);
 }
 
 Lista::~Lista() {
     // Before anything goes: the streaming thread calls back into this object.
-    sf::SoundStream::stop();
+    delete fluxo;
     for (std::thread& t : preparadores)
         if (t.joinable()) t.join();
     for (size_t i = 0; i < arquivos.size(); i++) {
@@ -25,7 +31,7 @@ Lista::~Lista() {
 
 longo Lista::adicionarItem(const char* nome, longo inicio, longo duracaoItem) {
     // The streaming thread reads the items: it must be gone before they move.
-    sf::SoundStream::stop();
+    pararFluxo();
     itens.push_back({nome, inicio, duracaoItem, 0, 0, 0});
     quantidadeItens++;
     if (carregarItem(quantidadeItens - 1)) return (longo)(quantidadeItens - 1);
@@ -36,7 +42,7 @@ longo Lista::adicionarItem(const char* nome, longo inicio, longo duracaoItem) {
 }
 
 bool Lista::carregarItem(unsigned indice) {
-    sf::SoundStream::stop();
+    pararFluxo();
     continuar = false;
     for (_lista_item& item : itens) item.repeticoes = 0;
     atual = 0;
@@ -86,15 +92,15 @@ void Lista::play() {
         stop();
     } else if (estado == Stopped) {
         // Joins a streaming thread that has just run out before its format is touched.
-        sf::SoundStream::stop();
+        pararFluxo();
         continuar = false;
         if (formatos[atual] != formatoStream) initialize();
     }
-    sf::SoundStream::play();
+    tocarFluxo();
 }
 
 void Lista::stop() {
-    sf::SoundStream::stop();
+    pararFluxo();
     continuar = false;
     for (_lista_item& item : itens) item.repeticoes = 0;
     rebobinar();
@@ -104,16 +110,53 @@ void Lista::stop() {
 void Lista::retomar() {
     if (!continuar || getStatus() != Stopped) return;
     continuar = false;
-    sf::SoundStream::stop();
+    pararFluxo();
     initialize();
-    sf::SoundStream::play();
+    tocarFluxo();
 }
 
 void Lista::initialize() {
     if (atual >= quantidadeItens) return;
     formatoStream = formatos[atual];
     amostras.assign((size_t)formatoStream.taxa * formatoStream.canais, 0);
-    sf::SoundStream::initialize(formatoStream.canais, formatoStream.taxa);
+    if (fluxo) fluxo->iniciar(formatoStream.canais, formatoStream.taxa);
+}
+
+void Lista::pararFluxo() {
+    if (fluxo) fluxo->stop();
+    estado = Stopped;
+}
+
+void Lista::tocarFluxo() {
+    if (fluxo) fluxo->play();
+    estado = Playing;
+}
+
+void Lista::pause() {
+    if (fluxo) fluxo->pause();
+    if (estado == Playing) estado = Paused;
+}
+
+Lista::Status Lista::getStatus() const {
+    return fluxo ? fluxo->getStatus() : estado;
+}
+
+void Lista::setVolume(float volume) {
+    if (fluxo) fluxo->setVolume(volume);
+    volumeFluxo = volume;
+}
+
+float Lista::getVolume() const {
+    return fluxo ? fluxo->getVolume() : volumeFluxo;
+}
+
+void Lista::setPosition(float px, float py, float pz) {
+    if (fluxo) fluxo->setPosition(px, py, pz);
+    posicao = sf::Vector3f(px, py, pz);
+}
+
+sf::Vector3f Lista::getPosition() const {
+    return fluxo ? fluxo->getPosition() : posicao;
 }
 
 bool Lista::onGetData(Chunk& bloco) {

@@ -25,10 +25,35 @@ struct _lista_item {
     longo repeticoes;
 };
 
-class Lista : public sf::SoundStream {
+class Lista;
+
+// The audio library's stream under a list: only made when a sound device opened, since every
+// stream touches the device and a missing one is opened again, and again, until it crashes.
+class ListaFluxo : public sf::SoundStream {
   public:
-    explicit Lista(lista_carregador carregador);
-    ~Lista() override;
+    explicit ListaFluxo(Lista& lista) : lista(lista) {}
+    ~ListaFluxo() override { sf::SoundStream::stop(); }
+    void iniciar(unsigned canais, unsigned taxa) { sf::SoundStream::initialize(canais, taxa); }
+
+  protected:
+    bool onGetData(Chunk& bloco) override;
+    void onSeek(sf::Time) override {}
+
+  private:
+    Lista& lista;
+};
+
+class Lista {
+  public:
+    typedef sf::SoundStream::Chunk Chunk;
+    typedef sf::SoundSource::Status Status;
+    static const Status Stopped = sf::SoundSource::Stopped, Paused = sf::SoundSource::Paused,
+                        Playing = sf::SoundSource::Playing;
+
+    // comSom false: no device; the list keeps its items, rules, state and properties, and
+    // plays nothing.
+    explicit Lista(lista_carregador carregador, bool comSom = true);
+    virtual ~Lista();
 
     // Appends an item and loads it (stopping and rewinding the list); its index, or -1 if the
     // file cannot be read, in which case the list keeps only its former items.
@@ -45,16 +70,29 @@ class Lista : public sf::SoundStream {
     void retomar();
     // Sizes the sample buffer and the stream for the current reader's format.
     void initialize();
+    void pause();
+    // Stops the stream where it is, without rewinding: its thread is gone when this returns.
+    void pararFluxo();
+    Status getStatus() const;
+    void setVolume(float volume);
+    float getVolume() const;
+    void setPosition(float x, float y, float z);
+    sf::Vector3f getPosition() const;
+    unsigned getChannelCount() const { return formatoStream.canais; }
+    unsigned getSampleRate() const { return formatoStream.taxa; }
     sf::Time getDuration() const { return duracao; }
     unsigned pegarQuantidadeItens() const { return quantidadeItens; }
+    // Whether the list has a stream of the audio library under it (a device opened).
+    bool temFluxo() const { return fluxo != nullptr; }
 
     // Properties kept for the audio module (main thread only).
     longo velocidade = 1000, volume = 1000, local = 0, x = 0, y = 0, profundidade = 0,
           distancia = 0;
 
   protected:
-    bool onGetData(Chunk& bloco) override;
-    void onSeek(sf::Time) override {}
+    friend class ListaFluxo;
+    // The next block of samples, asked for by the streaming thread.
+    bool onGetData(Chunk& bloco);
 
   private:
     struct Formato {
@@ -69,6 +107,7 @@ class Lista : public sf::SoundStream {
     void esperarPreparacao(unsigned k);
     void tornarAtual(unsigned k);
     void rebobinar();
+    void tocarFluxo();
     bool lerAtual(Chunk& bloco);
     unsigned proximoIndice(_lista_item& item);
 
@@ -89,4 +128,9 @@ class Lista : public sf::SoundStream {
     // runs out, and retomar() starts it again in the new format.
     std::atomic<bool> continuar{false};
     std::mutex trava;
+    ListaFluxo* fluxo = nullptr; // null without a device
+    // Without a device: what the stream would report.
+    Status estado = Stopped;
+    float volumeFluxo = 100.f;
+    sf::Vector3f posicao;
 };

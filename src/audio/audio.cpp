@@ -1,8 +1,11 @@
 #include "audio/audio.h"
 
+#include <AL/alc.h>
 #include <cstdlib>
 
 #include <SFML/Audio/Listener.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/System/Err.hpp>
 
 #include "arquivo/plataforma.h"
 #include "audio/audio_interno.h"
@@ -33,10 +36,12 @@ static char LISTA_INVALIDA_PROFUNDIDADE[] = "Lista invalida ao mudar profundidad
 static char LISTA_INVALIDA_DISTANCIA[] = "Lista invalida ao mudar distancia";
 static char SEM_ITENS[] = "Adicione um item antes de pular";
 static char PULOS_INVALIDOS[] = "Numero de pulos invalido";
+static const char AUDIO_SEM_DISPOSITIVO[] = "Nenhum dispositivo de som: o jogo segue em sil\xeancio";
 
 // One slot of the lists vector; plain data, since the engine frees it.
 struct _audio_lista {
     Lista* lista;
+    bool pausadaPorTodas; // playing when audio_pausarTudo paused it
 };
 
 static sf::InputStream* AUDIO_carregarRecurso(const char* nome) {
@@ -49,6 +54,9 @@ static struct {
     unsigned listas; // persistent vector of _audio_lista
     lista_carregador carregador = AUDIO_carregarRecurso;
     audio_calculo calcular = video_calcularAudio;
+    bool comSom; // a sound device opened at the start
+    sf::SoundBuffer* guarda; // keeps the device open (or its absence known) until the stop
+    bool forcarSemSom;
 } audio;
 
 static void AUDIO_logar(const char* mensagem, int valor) {
@@ -64,6 +72,24 @@ Lista* AUDIO_pegarLista(unsigned lista) {
 
 void AUDIO_mudarCarregador(lista_carregador carregador) {
     audio.carregador = carregador ? carregador : AUDIO_carregarRecurso;
+}
+
+void AUDIO_mudarSemSom(bool semSom) {
+    audio.forcarSemSom = semSom;
+}
+
+// The audio library opens the device when its first resource is made and closes it when the
+// last one goes; a device that failed to open is tried again with every new stream, and
+// repeated failing opens crash inside some systems' sound libraries. So one resource lives for
+// the whole run, the device is tried once, and without it no stream is ever made.
+static bool AUDIO_abrirDispositivo() {
+    if (!audio.guarda) {
+        // The library's own complaints about a missing device: the module says it once.
+        std::streambuf* erros = sf::err().rdbuf(nullptr);
+        audio.guarda = new sf::SoundBuffer;
+        sf::err().rdbuf(erros);
+    }
+    return alcGetCurrentContext() != nullptr;
 }
 
 void AUDIO_mudarCalculo(audio_calculo calculo) {
@@ -236,6 +262,8 @@ int audio_iniciar(char log) {
         return 0;
     }
     audio.relogioAudio = 0;
+    audio.comSom = !audio.forcarSemSom && AUDIO_abrirDispositivo();
+    if (!audio.comSom) AUDIO_logar(AUDIO_SEM_DISPOSITIVO, -1);
     audio.listas = engine_criarVetorPersistente(AUDIO_MODULO);
     AUDIO_registrar();
     AUDIO_logar("M\xf3"
@@ -269,8 +297,31 @@ int audio_finalizar() {
     // Lists stay allocated, but no streaming thread may outlive the audio device at exit.
     unsigned tamanho = engine_vetorPersistente_pegarTamanho(AUDIO_MODULO, audio.listas);
     for (unsigned id = 1; id <= tamanho; id++)
-        if (Lista* lista = AUDIO_pegarLista(id)) lista->sf::SoundStream::stop();
+        if (Lista* lista = AUDIO_pegarLista(id)) lista->pararFluxo();
+    // With no list left the device closes here, not in the library's exit handler.
+    delete audio.guarda;
+    audio.guarda = nullptr;
     return 1;
+}
+
+char audio_pegarSom() {
+    return audio.comSom ? 'S' : 'N';
+}
+
+void audio_pausarTudo(char pausar) {
+    unsigned tamanho = engine_vetorPersistente_pegarTamanho(AUDIO_MODULO, audio.listas);
+    for (unsigned id = 1; id <= tamanho; id++) {
+        auto* registro =
+            (_audio_lista*)engine_vetorPersistente_pegarPonteiro(AUDIO_MODULO, audio.listas, id);
+        if (!registro) continue;
+        if (pausar == 'S') {
+            registro->pausadaPorTodas = registro->lista->getStatus() == Lista::Playing;
+            if (registro->pausadaPorTodas) registro->lista->pause();
+        } else if (registro->pausadaPorTodas) {
+            registro->pausadaPorTodas = false;
+            registro->lista->play();
+        }
+    }
 }
 
 // --- Lists ---
@@ -279,7 +330,8 @@ unsigned audio_criarLista() {
     AUDIO_logar("Criando lista", -1);
     if (audio.listas == 0) return 0;
     _audio_lista* registro = (_audio_lista*)malloc(sizeof(_audio_lista));
-    registro->lista = new Lista(audio.carregador);
+    registro->lista = new Lista(audio.carregador, audio.comSom);
+    registro->pausadaPorTodas = false;
     unsigned id = engine_vetorPersistente_adicionarPonteiro(AUDIO_MODULO, audio.listas, registro);
     if (id == 0) {
         delete registro->lista;

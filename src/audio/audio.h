@@ -13,6 +13,11 @@ int audio_iniciar(char log);
 int audio_atualizar(int tempo);
 // Logs the stop line. Always 1.
 int audio_finalizar();
+// 'S' when a sound device opened at the start; 'N' when the game plays silently (the lists
+// keep their items, rules, state and properties, and no stream is ever made).
+char audio_pegarSom();
+// 'S' pauses every playing list; 'N' resumes those it paused.
+void audio_pausarTudo(char pausar);
 
 // A new empty list whose items are archive members; its id, 0 if the module is not started.
 unsigned audio_criarLista();

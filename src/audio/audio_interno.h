@@ -9,6 +9,8 @@ typedef _video_audio* (*audio_calculo)(longo x, longo y, int z, int alcance, cha
 
 // The loader given to lists created from now on; null for the archive's.
 void AUDIO_mudarCarregador(lista_carregador carregador);
+// true: the next start behaves as if no sound device opened (tests of the silent game).
+void AUDIO_mudarSemSom(bool semSom);
 // The placement used by the update; null for the video module's.
 void AUDIO_mudarCalculo(audio_calculo calculo);
 // The list of an id, or null.

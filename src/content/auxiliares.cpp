@@ -5,9 +5,11 @@
 #include <initializer_list>
 
 #include "audio/audio.h"
+#include "content/partida.h"
 #include "core/dados.h"
 #include "core/entidades.h"
 #include "core/tempo.h"
+#include "input/entrada.h"
 #include "physics/fisica.h"
 #include "video/video.h"
 
@@ -204,4 +206,53 @@ unsigned CONTEUDO_controlador() {
 
 unsigned CONTEUDO_personagem() {
     return (unsigned)CONTEUDO_var(CONTEUDO_controlador(), "personagem");
+}
+
+// --- Commands ---
+
+bool CONTEUDO_comandosLivres() {
+    return !partida_pausada();
+}
+
+ConteudoComando CONTEUDO_comando() {
+    if (!CONTEUDO_comandosLivres()) return COMANDO_NENHUM;
+    unsigned dispositivo = entrada_pegarDispositivo();
+    int elemento = entrada_pegarElemento();
+    if (dispositivo == 0) {
+        switch (elemento) {
+        case TECLA_ESQUERDA:
+        case TECLA_A: return COMANDO_ESQUERDA;
+        case TECLA_DIREITA:
+        case TECLA_D: return COMANDO_DIREITA;
+        case TECLA_ESPACO: return COMANDO_PULAR;
+        case TECLA_CIMA: return COMANDO_CIMA;
+        case TECLA_BAIXO: return COMANDO_BAIXO;
+        case TECLA_W:
+        case TECLA_S: return COMANDO_ALAVANCA;
+        case TECLA_R: return COMANDO_REINICIAR;
+        case TECLA_K: return COMANDO_CHAVES;
+        default: return COMANDO_NENHUM;
+        }
+    }
+    if (dispositivo >= 2) {
+        if (elemento == BOTAO_PULAR) return COMANDO_PULAR;
+        if (elemento == BOTAO_REINICIAR) return COMANDO_REINICIAR;
+    }
+    return COMANDO_NENHUM;
+}
+
+static int CONTEUDO_zona(longo valor) {
+    return valor <= -EIXO_ZONA_MORTA ? -1 : valor >= EIXO_ZONA_MORTA ? 1 : 0;
+}
+
+int CONTEUDO_eixoJoystick(unsigned dispositivo, unsigned a, unsigned b) {
+    int zona = CONTEUDO_zona(entrada_pegarValor(dispositivo, a));
+    return zona ? zona : CONTEUDO_zona(entrada_pegarValor(dispositivo, b));
+}
+
+int CONTEUDO_joystickAndando() {
+    for (unsigned d = 2; d < 10; d++)
+        if (entrada_pegarDispositivoConectado(d) == 'S')
+            if (int zona = CONTEUDO_eixoJoystick(d, EIXO_POV_X, EIXO_X)) return zona;
+    return 0;
 }

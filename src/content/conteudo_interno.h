@@ -78,11 +78,43 @@ enum {
     TECLA_R = 17,
     TECLA_S = 18,
     TECLA_W = 22,
+    TECLA_ESC = 36,
+    TECLA_ALT_ESQUERDO = 39,
+    TECLA_ALT_DIREITO = 43,
     TECLA_ESPACO = 57,
+    TECLA_ENTER = 58,
     TECLA_ESQUERDA = 71,
     TECLA_DIREITA = 72,
     TECLA_CIMA = 73,
     TECLA_BAIXO = 74,
+    TECLA_F11 = 95,
+};
+
+// A standard gamepad: the bottom face button and Start (where most pads put it), the axes that
+// walk (left stick, D-pad) and those that pull levers.
+enum {
+    BOTAO_PULAR = 0,
+    BOTAO_REINICIAR = 7,
+    EIXO_X = 0,
+    EIXO_Y = 1,
+    EIXO_POV_X = 6,
+    EIXO_POV_Y = 7,
+    // Sticks rest near, not at, the middle: less than about a third of the travel (in the input
+    // module's -1000..1000) is no push.
+    EIXO_ZONA_MORTA = 350,
+};
+
+// What a press means to the game, whatever the device.
+enum ConteudoComando {
+    COMANDO_NENHUM,
+    COMANDO_ESQUERDA,
+    COMANDO_DIREITA,
+    COMANDO_PULAR,
+    COMANDO_CIMA,
+    COMANDO_BAIXO,
+    COMANDO_ALAVANCA, // W or S: pull a lever, nothing else
+    COMANDO_REINICIAR,
+    COMANDO_CHAVES, // K, the debugging aid
 };
 
 // --- Registration (conteudo.cpp) ---
@@ -151,6 +183,16 @@ unsigned CONTEUDO_somEmLaco(const char* nome, longo volume);
 
 void CONTEUDO_chamar(unsigned entidade, const char* funcao);
 
+// The press being handled as a command: keys as ever, a gamepad's jump and restart buttons;
+// mouse buttons mean nothing, and nothing means anything while the game is paused.
+ConteudoComando CONTEUDO_comando();
+// False while the game is paused: no press, release or axis is a command then.
+bool CONTEUDO_comandosLivres();
+// -1, 0 or 1: where a joystick's axes (a and b, the first that leaves the dead zone) push now.
+int CONTEUDO_eixoJoystick(unsigned dispositivo, unsigned a, unsigned b);
+// The walking direction any connected joystick's D-pad or left stick holds now: -1, 0 or 1.
+int CONTEUDO_joystickAndando();
+
 // The collision being handled: whether it starts or ends, and which side is the player (0 =
 // neither).
 bool CONTEUDO_iniciando();
@@ -187,6 +229,9 @@ CONTEUDO_FUNCAO(jogador, pressionar);
 CONTEUDO_FUNCAO(jogador, soltar);
 CONTEUDO_FUNCAO(jogador, parar);
 CONTEUDO_FUNCAO(jogador, continuar);
+CONTEUDO_FUNCAO(jogador, eixo);
+CONTEUDO_FUNCAO(jogador, foco);
+CONTEUDO_FUNCAO(jogador, desfocou);
 
 CONTEUDO_FUNCAO(personagem, iniciar);
 CONTEUDO_FUNCAO(personagem, colisao);
@@ -222,6 +267,7 @@ CONTEUDO_FUNCAO(botao, colisao);
 CONTEUDO_FUNCAO(alavanca, inicio);
 CONTEUDO_FUNCAO(alavanca, colisao);
 CONTEUDO_FUNCAO(alavanca, pressionado);
+CONTEUDO_FUNCAO(alavanca, eixo);
 CONTEUDO_FUNCAO(porta, inicio);
 CONTEUDO_FUNCAO(porta, abrir_porta);
 CONTEUDO_FUNCAO(porta, fechar);

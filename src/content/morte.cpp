@@ -131,7 +131,8 @@ CONTEUDO_FUNCAO(reinicio, inicio) {
 // the black fades out until 3000, R armed again at 3000.
 CONTEUDO_FUNCAO(reinicio, pressionado) {
     unsigned r = id;
-    if (entrada_pegarElemento() != TECLA_R || CONTEUDO_var(r, "reiniciando") == SIM) return nullptr;
+    if (CONTEUDO_comando() != COMANDO_REINICIAR || CONTEUDO_var(r, "reiniciando") == SIM)
+        return nullptr;
     CONTEUDO_chamar(CONTEUDO_controlador(), "parar");
     entrada_destruirEventoPressionar((unsigned)CONTEUDO_var(r, "evento"));
     CONTEUDO_mudarVar(r, "evento", 0);

@@ -155,6 +155,7 @@ CONTEUDO_FUNCAO(alavanca, inicio) {
     CONTEUDO_anexar(k, &ALAVANCA_AREA, 1);
     fisica_tratarColisoes(k, k, "colisao");
     entrada_criarEventoPressionar(k, "pressionado");
+    entrada_criarEventoEixo(k, "eixo");
     return nullptr;
 }
 
@@ -168,13 +169,8 @@ CONTEUDO_FUNCAO(alavanca, colisao) {
 
 // Up, Down, W or S beside the lever throws it: every block it controls toggles, and the handle
 // swings (3010 ms end to end) together with the levers linked to it.
-CONTEUDO_FUNCAO(alavanca, pressionado) {
-    unsigned k = id;
-    int tecla = entrada_pegarElemento();
-    if (tecla == TECLA_K) CONTEUDO_mudarVar(0, "quantidade_de_chaves", 2); // debugging aid
-    if (CONTEUDO_var(k, "contato_com_alavanca") != 1) return nullptr;
-    if (tecla != TECLA_CIMA && tecla != TECLA_W && tecla != TECLA_BAIXO && tecla != TECLA_S)
-        return nullptr;
+static void ALAVANCA_puxar(unsigned k) {
+    if (CONTEUDO_var(k, "contato_com_alavanca") != 1) return;
     longo direita = CONTEUDO_var(k, "a_direita");
     BLOCOS_mover(k, direita);
 
@@ -195,6 +191,28 @@ CONTEUDO_FUNCAO(alavanca, pressionado) {
         CONTEUDO_mudarVar(l, "config_alavanca", d);
         fisica_aplicarConfiguracao(d, (unsigned)CONTEUDO_var(l, "ent_alavanca"));
     }
+}
+
+CONTEUDO_FUNCAO(alavanca, pressionado) {
+    switch (CONTEUDO_comando()) {
+    case COMANDO_CHAVES: CONTEUDO_mudarVar(0, "quantidade_de_chaves", 2); break; // debugging aid
+    case COMANDO_CIMA:
+    case COMANDO_BAIXO:
+    case COMANDO_ALAVANCA: ALAVANCA_puxar(id); break;
+    default: break;
+    }
+    return nullptr;
+}
+
+// A gamepad's D-pad or stick pulls the lever as it is pushed up or down, once per push.
+CONTEUDO_FUNCAO(alavanca, eixo) {
+    unsigned dispositivo = entrada_pegarDispositivo();
+    int eixo = entrada_pegarElemento();
+    if (dispositivo < 2 || (eixo != EIXO_Y && eixo != EIXO_POV_Y)) return nullptr;
+    longo empurrado = CONTEUDO_eixoJoystick(dispositivo, EIXO_POV_Y, EIXO_Y) != 0;
+    longo antes = CONTEUDO_var(id, "eixo");
+    CONTEUDO_mudarVar(id, "eixo", empurrado);
+    if (empurrado && !antes && CONTEUDO_comandosLivres()) ALAVANCA_puxar(id);
     return nullptr;
 }
 

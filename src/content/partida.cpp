@@ -13,6 +13,7 @@
 #include "video/video.h"
 
 static bool nivelIniciado = false;
+static bool pausada = false;
 
 char* partida_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* janela) {
     engine_iniciar(true);
@@ -25,6 +26,7 @@ char* partida_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* ja
     entrada_iniciar(log, janela);
     arquivo_iniciar(log);
     if (char* erro = plataforma_iniciar(log)) return erro;
+    pausada = false;
     entidades_iniciar(log);
     nivelIniciado = true;
     video_criarJanela();
@@ -36,11 +38,26 @@ bool partida_quadro() {
     int d = tempo_aguardar();
     plataforma_atualizar();
     entrada_atualizar();
-    dados_atualizar(d);
-    fisica_atualizar(d);
-    video_atualizar(d);
-    audio_atualizar(d);
+    if (d > 0) {
+        dados_atualizar(d);
+        fisica_atualizar(d);
+        video_atualizar(d);
+        audio_atualizar(d);
+    } else {
+        // Paused: the same moment drawn again, so the window keeps a picture through resizes.
+        video_redesenhar();
+    }
     return roteiro_depoisDoQuadro();
+}
+
+void partida_pausar(bool pausar) {
+    pausada = pausar;
+    tempo_pausar(pausar ? 'S' : 'N');
+    audio_pausarTudo(pausar ? 'S' : 'N');
+}
+
+bool partida_pausada() {
+    return pausada;
 }
 
 void partida_finalizar() {

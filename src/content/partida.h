@@ -11,5 +11,9 @@ class RenderWindow;
 char* partida_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* janela);
 // One frame of every module; false when a script has ended the run.
 bool partida_quadro();
+// Pauses (true) or resumes the game: its clock, timed events, physics, configurations and
+// sound stand still, and each frame draws the same moment again.
+void partida_pausar(bool pausar);
+bool partida_pausada();
 // Stops the level, when it started, and every module.
 void partida_finalizar();

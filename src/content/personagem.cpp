@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "content/partida.h"
+#include "content/roteiro.h"
 #include "core/entidades.h"
 #include "core/tempo.h"
 #include "input/entrada.h"
@@ -112,6 +114,8 @@ CONTEUDO_FUNCAO(jogador, inicio) {
 
     entrada_criarEventoPressionar(j, "pressionar");
     entrada_criarEventoSoltar(j, "soltar");
+    entrada_criarEventoEixo(j, "eixo");
+    entrada_criarEventoFoco(j, "foco");
 
     CONTEUDO_mudarVar(j, "personagem", p);
     unsigned camera = video_criarCamera();
@@ -138,9 +142,11 @@ CONTEUDO_FUNCAO(jogador, parar) {
     return nullptr;
 }
 
+static void JOGADOR_reler(unsigned j);
+
 CONTEUDO_FUNCAO(jogador, continuar) {
     CONTEUDO_mudarVar(id, "parado", NAO);
-    CONTEUDO_chamar(id, "soltar");
+    JOGADOR_reler(id);
     return nullptr;
 }
 
@@ -149,23 +155,19 @@ static void JOGADOR_andar(unsigned p, longo direcao) {
     CONTEUDO_chamar(p, "andar");
 }
 
-// Presses are told apart by element only, so a mouse or joystick button acts as the key with
-// the same number.
-CONTEUDO_FUNCAO(jogador, pressionar) {
-    if (CONTEUDO_var(id, "parado") == SIM) return nullptr;
-    unsigned p = (unsigned)CONTEUDO_var(id, "personagem");
-    switch (entrada_pegarElemento()) {
-    case TECLA_ESQUERDA:
-    case TECLA_A: JOGADOR_andar(p, -1); break;
-    case TECLA_DIREITA:
-    case TECLA_D: JOGADOR_andar(p, 1); break;
-    case TECLA_ESPACO: CONTEUDO_chamar(p, "pular"); break;
-    // The character has neither function: the calls change nothing.
-    case TECLA_CIMA: CONTEUDO_chamar(p, "crescer"); break;
-    case TECLA_BAIXO: CONTEUDO_chamar(p, "diminuir"); break;
-    default: break;
+// Esc, or the window losing the focus: everything stops under a dimmed picture. Resuming
+// re-reads what is held, since keys may have changed meanwhile.
+static void JOGADOR_pausar(unsigned j, bool pausar) {
+    if (pausar == partida_pausada()) return;
+    unsigned tela = (unsigned)CONTEUDO_var(j, "pausa");
+    if (pausar && !tela) {
+        // Opened at the first pause: the start-up decodes nothing it may never show.
+        tela = CONTEUDO_sobreposicao("pausa.png", 33000, 1000);
+        CONTEUDO_mudarVar(j, "pausa", tela);
     }
-    return nullptr;
+    CONTEUDO_mudarImpressao(tela, IMPRESSAO_TRANSPARENCIA, pausar ? 0 : 1000);
+    partida_pausar(pausar);
+    if (!pausar) JOGADOR_reler(j);
 }
 
 static bool JOGADOR_segurando(int tecla, int outra) {
@@ -173,16 +175,97 @@ static bool JOGADOR_segurando(int tecla, int outra) {
            entrada_pegarBotaoPressionado(0, (unsigned)outra) == 'S';
 }
 
-// Any release re-reads the held keys, so letting go of one direction walks the other way.
-CONTEUDO_FUNCAO(jogador, soltar) {
-    if (CONTEUDO_var(id, "parado") == SIM) return nullptr;
+// Keys go first, as they always did; then a gamepad's D-pad or stick.
+static int JOGADOR_direcaoSegurada() {
+    if (JOGADOR_segurando(TECLA_ESQUERDA, TECLA_A)) return -1;
+    if (JOGADOR_segurando(TECLA_D, TECLA_DIREITA)) return 1;
+    return CONTEUDO_joystickAndando();
+}
+
+// The window's own keys work whatever the game is doing: Esc pauses and resumes, F11 and
+// Alt+Enter switch between full screen and a window.
+static bool JOGADOR_teclaDaJanela(unsigned j) {
+    if (entrada_pegarDispositivo() != 0) return false;
+    int tecla = entrada_pegarElemento();
+    if (tecla == TECLA_ESC) {
+        JOGADOR_pausar(j, !partida_pausada());
+        return true;
+    }
+    if (tecla == TECLA_F11 ||
+        (tecla == TECLA_ENTER && JOGADOR_segurando(TECLA_ALT_ESQUERDO, TECLA_ALT_DIREITO))) {
+        video_mudarTelaCheia(video_pegarTelaCheia() == 'S' ? 'N' : 'S');
+        return true;
+    }
+    return false;
+}
+
+CONTEUDO_FUNCAO(jogador, pressionar) {
+    if (JOGADOR_teclaDaJanela(id) || CONTEUDO_var(id, "parado") == SIM) return nullptr;
     unsigned p = (unsigned)CONTEUDO_var(id, "personagem");
-    if (JOGADOR_segurando(TECLA_ESQUERDA, TECLA_A))
-        JOGADOR_andar(p, -1);
-    else if (JOGADOR_segurando(TECLA_D, TECLA_DIREITA))
-        JOGADOR_andar(p, 1);
+    switch (CONTEUDO_comando()) {
+    case COMANDO_ESQUERDA: JOGADOR_andar(p, -1); break;
+    case COMANDO_DIREITA: JOGADOR_andar(p, 1); break;
+    case COMANDO_PULAR: CONTEUDO_chamar(p, "pular"); break;
+    // The character has neither function: the calls change nothing.
+    case COMANDO_CIMA: CONTEUDO_chamar(p, "crescer"); break;
+    case COMANDO_BAIXO: CONTEUDO_chamar(p, "diminuir"); break;
+    default: break;
+    }
+    return nullptr;
+}
+
+// The keys the window uses are not the game's: letting them go changes nothing.
+static bool JOGADOR_teclaDaJanelaSolta() {
+    if (entrada_pegarDispositivo() != 0) return false;
+    switch (entrada_pegarElemento()) {
+    case TECLA_ESC:
+    case TECLA_F11:
+    case TECLA_ENTER:
+    case TECLA_ALT_ESQUERDO:
+    case TECLA_ALT_DIREITO: return true;
+    default: return false;
+    }
+}
+
+// Walks the way what is held says, or stops.
+static void JOGADOR_reler(unsigned j) {
+    if (CONTEUDO_var(j, "parado") == SIM || partida_pausada()) return;
+    unsigned p = (unsigned)CONTEUDO_var(j, "personagem");
+    if (int direcao = JOGADOR_direcaoSegurada())
+        JOGADOR_andar(p, direcao);
     else
         CONTEUDO_chamar(p, "parar");
+}
+
+// Any other release re-reads what is held, so letting go of one direction walks the other way.
+CONTEUDO_FUNCAO(jogador, soltar) {
+    if (!JOGADOR_teclaDaJanelaSolta()) JOGADOR_reler(id);
+    return nullptr;
+}
+
+// A gamepad's horizontal axes walk: only a change of direction counts, not every tremor.
+CONTEUDO_FUNCAO(jogador, eixo) {
+    unsigned dispositivo = entrada_pegarDispositivo();
+    int eixo = entrada_pegarElemento();
+    if (dispositivo < 2 || (eixo != EIXO_X && eixo != EIXO_POV_X)) return nullptr;
+    longo zona = CONTEUDO_eixoJoystick(dispositivo, EIXO_POV_X, EIXO_X);
+    if (zona == CONTEUDO_var(id, "eixo")) return nullptr;
+    CONTEUDO_mudarVar(id, "eixo", zona);
+    JOGADOR_reler(id);
+    return nullptr;
+}
+
+// The window lost the focus: the game pauses at the next frame unless it is back by then (a
+// window manager may take it and give it back while the window opens).
+CONTEUDO_FUNCAO(jogador, foco) {
+    if (entrada_pegarFoco() != 'S') tempo_criarEvento(id, "desfocou", 0);
+    return nullptr;
+}
+
+CONTEUDO_FUNCAO(jogador, desfocou) {
+    if (entrada_pegarFoco() == 'S' || partida_pausada()) return nullptr;
+    JOGADOR_pausar(id, true);
+    roteiro_pausaSemTecla();
     return nullptr;
 }
 

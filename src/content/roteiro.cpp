@@ -5,13 +5,17 @@
 #include <SFML/Graphics.hpp>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "content/conteudo.h"
@@ -41,12 +45,19 @@ static const char* const ROTEIRO_TECLAS[] = {
 static_assert(sizeof ROTEIRO_TECLAS / sizeof *ROTEIRO_TECLAS == sf::Keyboard::KeyCount,
               "one name per key");
 
-enum RoteiroTipo { APERTA, SOLTA, FOTO, ESTADO, FIM };
+// SFML's joystick axis names, in the order of sf::Joystick::Axis.
+static const char* const ROTEIRO_EIXOS[] = {"X", "Y", "Z", "R", "U", "V", "PovX", "PovY"};
+static_assert(sizeof ROTEIRO_EIXOS / sizeof *ROTEIRO_EIXOS == sf::Joystick::AxisCount,
+              "one name per axis");
+
+enum RoteiroTipo { APERTA, SOLTA, EIXO, FOTO, ESTADO, FIM };
 
 struct _roteiro_acao {
     unsigned long tempo;
     RoteiroTipo tipo;
-    int tecla;
+    int joystick; // -1 for the keyboard
+    int tecla;    // key, joystick button or axis
+    int valor;    // axis position, -100..100
     std::string caminho;
 };
 
@@ -55,6 +66,8 @@ static struct {
     std::vector<_roteiro_acao> acoes;
     size_t proxima;      // the next action to take
     FILE* gravacao;      // recording, when not null
+    std::string caminhoGravacao;
+    bool falhou;         // a picture or the recording could not be written
     int64_t relogio;     // the game clock, in microseconds
     unsigned long quadros;
     std::chrono::steady_clock::time_point inicioReal;
@@ -62,7 +75,13 @@ static struct {
     std::string erro;
 } roteiro;
 
-// Ctrl+C or a termination request ends a recording as closing the window does.
+// Script time: frames keep counting at a fixed step while the game's own clock is paused.
+static unsigned long ROTEIRO_tempo() {
+    return roteiro.quadros * ROTEIRO_PASSO;
+}
+
+// Ctrl+C, a termination request or a closed terminal ends a recording as closing the window
+// does.
 static volatile sig_atomic_t ROTEIRO_interrompido;
 
 static void ROTEIRO_interromper(int) {
@@ -86,6 +105,34 @@ static int ROTEIRO_tecla(const std::string& nome) {
     for (int i = 0; i < sf::Keyboard::KeyCount; i++)
         if (nome == ROTEIRO_TECLAS[i]) return i;
     return -1;
+}
+
+static int ROTEIRO_numero(const std::string& texto, int minimo, int maximo) {
+    if (texto.empty() || texto.size() > 4) return INT32_MIN;
+    size_t i = texto[0] == '-' ? 1 : 0;
+    if (i == texto.size()) return INT32_MIN;
+    for (size_t k = i; k < texto.size(); k++)
+        if (!isdigit((unsigned char)texto[k])) return INT32_MIN;
+    int n = atoi(texto.c_str());
+    return n < minimo || n > maximo ? INT32_MIN : n;
+}
+
+// "J0:7" for a button or "J0:PovX" for an axis: the joystick, and the button or axis in
+// *elemento; false when it is not that form.
+static bool ROTEIRO_joystick(const std::string& nome, bool eixo, int* joystick, int* elemento) {
+    size_t doisPontos = nome.find(':');
+    if (nome.size() < 4 || nome[0] != 'J' || doisPontos == std::string::npos) return false;
+    *joystick = ROTEIRO_numero(nome.substr(1, doisPontos - 1), 0, sf::Joystick::Count - 1);
+    std::string resto = nome.substr(doisPontos + 1);
+    if (*joystick == INT32_MIN || nome[1] == '-') return false;
+    if (!eixo) {
+        *elemento = resto[0] == '-' ? INT32_MIN
+                                    : ROTEIRO_numero(resto, 0, sf::Joystick::ButtonCount - 1);
+        return *elemento != INT32_MIN;
+    }
+    for (int i = 0; i < sf::Joystick::AxisCount; i++)
+        if (resto == ROTEIRO_EIXOS[i]) *elemento = i;
+    return *elemento >= 0;
 }
 
 static const char* ROTEIRO_falha(const char* caminho, unsigned linha, const std::string& texto) {
@@ -139,11 +186,28 @@ const char* roteiro_carregar(const char* caminho) {
         size_t espaco = corpo.find_first_of(" \t");
         std::string verbo = corpo.substr(0, espaco);
         std::string argumento = espaco == std::string::npos ? "" : ROTEIRO_aparar(corpo.substr(espaco));
-        _roteiro_acao acao{tempo, FIM, -1, ""};
+        _roteiro_acao acao{tempo, FIM, -1, -1, 0, ""};
         if (verbo == "aperta" || verbo == "solta") {
             acao.tipo = verbo == "aperta" ? APERTA : SOLTA;
-            acao.tecla = ROTEIRO_tecla(argumento);
-            if (acao.tecla < 0) erro = ROTEIRO_falha(caminho, linha, "tecla desconhecida: " + argumento);
+            if (argumento.compare(0, 1, "J") == 0 && argumento.find(':') != std::string::npos) {
+                if (!ROTEIRO_joystick(argumento, false, &acao.joystick, &acao.tecla))
+                    erro = ROTEIRO_falha(caminho, linha, "botao de joystick invalido: " + argumento);
+            } else {
+                acao.tecla = ROTEIRO_tecla(argumento);
+                if (acao.tecla < 0)
+                    erro = ROTEIRO_falha(caminho, linha, "tecla desconhecida: " + argumento);
+            }
+        } else if (verbo == "eixo") {
+            acao.tipo = EIXO;
+            size_t espacoValor = argumento.find_first_of(" \t");
+            std::string nome = argumento.substr(0, espacoValor);
+            std::string valor =
+                espacoValor == std::string::npos ? "" : ROTEIRO_aparar(argumento.substr(espacoValor));
+            acao.valor = ROTEIRO_numero(valor, -100, 100);
+            if (!ROTEIRO_joystick(nome, true, &acao.joystick, &acao.tecla))
+                erro = ROTEIRO_falha(caminho, linha, "eixo de joystick invalido: " + nome);
+            else if (acao.valor == INT32_MIN)
+                erro = ROTEIRO_falha(caminho, linha, "posicao de eixo fora de -100..100: " + valor);
         } else if (verbo == "foto") {
             acao.tipo = FOTO;
             acao.caminho = argumento;
@@ -165,39 +229,80 @@ const char* roteiro_carregar(const char* caminho) {
     return nullptr;
 }
 
+// Every line of a recording goes through here: a line that cannot be written (a full disc, a
+// file-size limit) ends the run with a failure instead of leaving a recording that lies.
+static void ROTEIRO_escrever(const char* formato, ...) {
+    if (!roteiro.gravacao || roteiro.falhou) return;
+    va_list argumentos;
+    va_start(argumentos, formato);
+    bool escrito = vfprintf(roteiro.gravacao, formato, argumentos) >= 0;
+    va_end(argumentos);
+    if (escrito && fflush(roteiro.gravacao) == 0) return;
+    fprintf(stderr, "zembrasca: %s: nao foi possivel gravar: %s\n",
+            roteiro.caminhoGravacao.c_str(), strerror(errno));
+    roteiro.falhou = true;
+}
+
 const char* roteiro_gravar(const char* caminho) {
-    roteiro.gravacao = fopen(caminho, "w");
-    if (!roteiro.gravacao) {
-        roteiro.erro = std::string(caminho) + ": nao foi possivel criar o arquivo de gravacao";
+    roteiro.caminhoGravacao = caminho;
+    // Never over an existing file: it may be the game's own archive.
+    int fd = open(caminho, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        roteiro.erro = std::string(caminho) +
+                       (errno == EEXIST ? ": o arquivo ja existe; -gravar nunca sobrescreve um arquivo"
+                                        : std::string(": nao foi possivel criar o arquivo de "
+                                                      "gravacao: ") + strerror(errno));
         return roteiro.erro.c_str();
     }
-    fprintf(roteiro.gravacao, "# Zembrasca: jogo gravado; repita com zembrasca -roteiro\n");
+    roteiro.gravacao = fdopen(fd, "w");
+    if (!roteiro.gravacao) close(fd);
+    // Past a file-size limit a write fails instead of killing the game.
+    signal(SIGXFSZ, SIG_IGN);
+    ROTEIRO_escrever("# Zembrasca: jogo gravado; repita com zembrasca -roteiro\n");
+    if (!roteiro.gravacao || roteiro.falhou) {
+        if (roteiro.gravacao) fclose(roteiro.gravacao);
+        roteiro.gravacao = nullptr;
+        unlink(caminho);
+        roteiro.erro = std::string(caminho) + ": nao foi possivel gravar";
+        return roteiro.erro.c_str();
+    }
     signal(SIGINT, ROTEIRO_interromper);
     signal(SIGTERM, ROTEIRO_interromper);
+    signal(SIGHUP, ROTEIRO_interromper);
     roteiro.ativo = true;
     return nullptr;
 }
 
 // --- Input ---
 
-// A script's input: the window is drained for its close request only, then the key actions
-// due by this frame's time are handed over in order.
+// A script's input: the window is drained for its close request only, then the key, button
+// and axis actions due by this frame's time are handed over in order.
 static bool ROTEIRO_fonteRoteiro(sf::Event* evento) {
     while (roteiro.janela && roteiro.janela->pollEvent(*evento))
         if (evento->type == sf::Event::Closed) return true;
-    unsigned long agora = tempo_tempoAtual();
     if (roteiro.proxima == roteiro.acoes.size()) return false;
     const _roteiro_acao& a = roteiro.acoes[roteiro.proxima];
-    if (a.tempo > agora || (a.tipo != APERTA && a.tipo != SOLTA)) return false;
+    if (a.tempo > ROTEIRO_tempo() || (a.tipo != APERTA && a.tipo != SOLTA && a.tipo != EIXO))
+        return false;
     roteiro.proxima++;
-    evento->type = a.tipo == APERTA ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-    evento->key = {};
-    evento->key.code = (sf::Keyboard::Key)a.tecla;
+    if (a.tipo == EIXO) {
+        evento->type = sf::Event::JoystickMoved;
+        evento->joystickMove = {(unsigned)a.joystick, (sf::Joystick::Axis)a.tecla, (float)a.valor};
+    } else if (a.joystick >= 0) {
+        evento->type =
+            a.tipo == APERTA ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased;
+        evento->joystickButton = {(unsigned)a.joystick, (unsigned)a.tecla};
+    } else {
+        evento->type = a.tipo == APERTA ? sf::Event::KeyPressed : sf::Event::KeyReleased;
+        evento->key = {};
+        evento->key.code = (sf::Keyboard::Key)a.tecla;
+    }
     return true;
 }
 
-// A recording's input: keys (written down as they come) and the close request. Mouse and
-// joystick presses are left out, since the script format cannot replay them.
+// A recording's input: keys, joystick buttons and axes (axis positions rounded to the whole
+// numbers a script holds), the focus and the close request. Mouse presses are left out, since
+// the script format cannot replay them.
 static bool ROTEIRO_fonteGravacao(sf::Event* evento) {
     if (ROTEIRO_interrompido == 1) {
         ROTEIRO_interrompido = 2;
@@ -205,17 +310,58 @@ static bool ROTEIRO_fonteGravacao(sf::Event* evento) {
         return true;
     }
     while (roteiro.janela && roteiro.janela->pollEvent(*evento)) {
-        if (evento->type == sf::Event::Closed) return true;
-        bool aperta = evento->type == sf::Event::KeyPressed;
-        if (!aperta && evento->type != sf::Event::KeyReleased) continue;
-        int tecla = evento->key.code;
-        if (tecla < 0 || tecla >= sf::Keyboard::KeyCount) continue;
-        fprintf(roteiro.gravacao, "%u %s %s\n", (unsigned)tempo_tempoAtual(),
-                aperta ? "aperta" : "solta", ROTEIRO_TECLAS[tecla]);
-        fflush(roteiro.gravacao);
-        return true;
+        switch (evento->type) {
+        case sf::Event::Closed:
+        case sf::Event::LostFocus:
+        case sf::Event::GainedFocus: // the game pauses when the window loses the focus
+        case sf::Event::JoystickButtonPressed:
+        case sf::Event::JoystickButtonReleased: return true;
+        case sf::Event::KeyPressed:
+        case sf::Event::KeyReleased:
+            if (evento->key.code >= 0 && evento->key.code < sf::Keyboard::KeyCount) return true;
+            break;
+        case sf::Event::JoystickMoved: {
+            sf::Event::JoystickMoveEvent& m = evento->joystickMove;
+            m.position = std::round(m.position);
+            // Noise within a whole step is no move at all.
+            if (m.position != (float)(entrada_pegarValor(m.joystickId + 2, m.axis) / 10))
+                return true;
+            break;
+        }
+        default: break;
+        }
     }
     return false;
+}
+
+// Writes down what the input module handles, its own releases when the focus goes included.
+static void ROTEIRO_anotar(const sf::Event& e) {
+    unsigned long t = ROTEIRO_tempo();
+    switch (e.type) {
+    case sf::Event::KeyPressed:
+    case sf::Event::KeyReleased:
+        if (e.key.code >= 0 && e.key.code < sf::Keyboard::KeyCount)
+            ROTEIRO_escrever("%lu %s %s\n", t, e.type == sf::Event::KeyPressed ? "aperta" : "solta",
+                             ROTEIRO_TECLAS[e.key.code]);
+        break;
+    case sf::Event::JoystickButtonPressed:
+    case sf::Event::JoystickButtonReleased:
+        ROTEIRO_escrever("%lu %s J%u:%u\n", t,
+                         e.type == sf::Event::JoystickButtonPressed ? "aperta" : "solta",
+                         e.joystickButton.joystickId, e.joystickButton.button);
+        break;
+    case sf::Event::JoystickMoved:
+        if ((int)e.joystickMove.axis >= 0 && (int)e.joystickMove.axis < (int)sf::Joystick::AxisCount)
+            ROTEIRO_escrever("%lu eixo J%u:%s %d\n", t, e.joystickMove.joystickId,
+                             ROTEIRO_EIXOS[e.joystickMove.axis], (int)e.joystickMove.position);
+        break;
+    default: break;
+    }
+}
+
+void roteiro_pausaSemTecla() {
+    unsigned long t = ROTEIRO_tempo();
+    ROTEIRO_escrever("%lu aperta Escape\n%lu solta Escape\n", t, t);
 }
 
 // --- The run ---
@@ -227,7 +373,10 @@ void roteiro_iniciar(sf::RenderWindow* janela) {
     roteiro.quadros = 0;
     roteiro.inicioReal = std::chrono::steady_clock::now();
     TEMPO_mudarRelogio(ROTEIRO_agora, ROTEIRO_dormirAte);
-    entrada_mudarFonte(roteiro.gravacao ? ROTEIRO_fonteGravacao : ROTEIRO_fonteRoteiro);
+    if (roteiro.gravacao)
+        entrada_mudarFonte(ROTEIRO_fonteGravacao, ROTEIRO_anotar);
+    else
+        entrada_mudarFonte(ROTEIRO_fonteRoteiro);
 }
 
 void roteiro_antesDoQuadro() {
@@ -243,25 +392,29 @@ static void ROTEIRO_estado() {
     _conteudo_estado e = conteudo_pegarEstado();
     printf("t=%u x=%d y=%d vx=%d vy=%d direcao=%d forca=%d chaves=%d sala=%s morreu=%c ending=%c "
            "parado=%c portas=%d baus=%d\n",
-           (unsigned)tempo_tempoAtual(), (int)e.x, (int)e.y, (int)e.vx, (int)e.vy, (int)e.direcao,
+           (unsigned)ROTEIRO_tempo(), (int)e.x, (int)e.y, (int)e.vx, (int)e.vy, (int)e.direcao,
            (int)e.forca, (int)e.chaves, e.sala, e.morreu, e.ending, e.parado, (int)e.portas,
            (int)e.baus);
     fflush(stdout);
 }
 
 bool roteiro_depoisDoQuadro() {
-    if (!roteiro.ativo || roteiro.gravacao) return true;
-    unsigned long agora = tempo_tempoAtual();
+    if (!roteiro.ativo) return true;
+    if (roteiro.gravacao) return !roteiro.falhou;
+    unsigned long agora = ROTEIRO_tempo();
     while (roteiro.proxima < roteiro.acoes.size()) {
         const _roteiro_acao& a = roteiro.acoes[roteiro.proxima];
-        // A key due now waits for the next frame's input.
-        if (a.tempo > agora || a.tipo == APERTA || a.tipo == SOLTA) return true;
+        // Input due now waits for the next frame's input.
+        if (a.tempo > agora || a.tipo == APERTA || a.tipo == SOLTA || a.tipo == EIXO) return true;
         roteiro.proxima++;
         if (a.tipo == FIM) return false;
         if (a.tipo == ESTADO) {
             ROTEIRO_estado();
         } else if (char* erro = video_salvarTela(a.caminho.c_str())) {
-            fprintf(stderr, "%s: %s\n", a.caminho.c_str(), erro);
+            // A run for automation: a picture that is not there is a failed run.
+            fprintf(stderr, "zembrasca: %s: %s\n", a.caminho.c_str(), erro);
+            roteiro.falhou = true;
+            return false;
         }
     }
     return true;
@@ -271,8 +424,16 @@ bool roteiro_depoisDoQuadro() {
 void roteiro_finalizar() {
     if (!roteiro.gravacao) return;
     ROTEIRO_estado();
-    fprintf(roteiro.gravacao, "%u estado\n%u fim\n", (unsigned)tempo_tempoAtual(),
-            (unsigned)tempo_tempoAtual());
-    fclose(roteiro.gravacao);
+    unsigned long t = ROTEIRO_tempo();
+    ROTEIRO_escrever("%lu estado\n%lu fim\n", t, t);
+    if (fclose(roteiro.gravacao) != 0 && !roteiro.falhou) {
+        fprintf(stderr, "zembrasca: %s: nao foi possivel gravar: %s\n",
+                roteiro.caminhoGravacao.c_str(), strerror(errno));
+        roteiro.falhou = true;
+    }
     roteiro.gravacao = nullptr;
+}
+
+int roteiro_status() {
+    return roteiro.falhou ? 1 : 0;
 }

@@ -40,6 +40,8 @@ static struct {
     // The event being fired, and whether its handler destroyed it meanwhile.
     unsigned disparando;
     bool disparoDestruido;
+    // While paused frames are still paced, but the game's time stands still.
+    bool pausado;
     tempo_relogio agora = TEMPO_agoraReal;
     tempo_dormir dormirAte = TEMPO_dormirReal;
     std::mutex trava;
@@ -148,6 +150,7 @@ int tempo_iniciar(char log, unsigned ticksPorSegundo) {
     tempo.quadros = tempo.ticksJanela = 0;
     tempo.fps = tempo.velocidade = 0;
     tempo.tempoAtual = 0;
+    tempo.pausado = false;
     tempo.disparando = 0;
     TEMPO_lerRelogio(&tempo.ultimoSegundos, &tempo.ultimoMicrossegundos);
     tempo.eventos = engine_criarVetorPersistente(TEMPO_MODULO);
@@ -177,6 +180,7 @@ unsigned tempo_aguardar() {
         tempo.velocidade = (longo)(tempo.ticksJanela * 1000u / tempo.janela);
         tempo.ticksJanela = 0;
     }
+    if (tempo.pausado) return 0;
     tempo.tempoAtual += n;
 
     // Chronometers run outside the registry: referenced ones must be re-read.
@@ -187,6 +191,10 @@ unsigned tempo_aguardar() {
 
     TEMPO_dispararEventos();
     return n;
+}
+
+void tempo_pausar(char pausar) {
+    tempo.pausado = pausar == 'S';
 }
 
 ulongo tempo_tempoAtual() {

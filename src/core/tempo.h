@@ -10,6 +10,9 @@
 int tempo_iniciar(char log, unsigned ticksPorSegundo);
 // Waits until at least one tick has passed, fires due events; the whole ticks elapsed.
 unsigned tempo_aguardar();
+// 'S' stops the game's time: frames are still paced, but the clock stays, no event fires and
+// tempo_aguardar returns 0. 'N' (or anything else) lets it run on from where it stood.
+void tempo_pausar(char pausar);
 // Ticks since the module started (wraps after about 49 days at 1000 ticks per second).
 ulongo tempo_tempoAtual();
 // Frames counted in the last completed one-second window; 0 before the first one.

@@ -64,9 +64,17 @@ static struct {
     bool mouseMovido;
     entrada_chamador chamador = entidades_entidade_chamarFuncao;
     entrada_copiado copiado = plataforma_pegarTextoCopiado;
-    // Scripted or recorded play: where events come from, and the keys they hold down.
+    // Scripted or recorded play: where events come from, and who hears what was handled.
     entrada_fonte fonte;
+    entrada_observador observador;
+    // What the events handled so far hold down: released when the focus goes, and the
+    // answers to queries while a script or recording feeds the events.
     bool teclas[sf::Keyboard::KeyCount];
+    bool botoesMouse[sf::Mouse::ButtonCount];
+    bool botoesJoystick[sf::Joystick::Count][sf::Joystick::ButtonCount];
+    float eixos[sf::Joystick::Count][sf::Joystick::AxisCount];
+    // A joystick a script has used counts as connected.
+    bool joystickUsado[sf::Joystick::Count];
 } entrada;
 
 int ENTRADA_logar(const char* mensagem, int valor) {
@@ -185,12 +193,48 @@ static bool ENTRADA_joystickValido(unsigned dispositivo) {
            dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK < sf::Joystick::Count;
 }
 
+// A key, button or axis held when the focus goes would never see its release (it happens in
+// another window): each is let go through the handlers as a real release would be.
+static void ENTRADA_soltarTudo() {
+    sf::Event solta;
+    for (int k = 0; k < sf::Keyboard::KeyCount; k++) {
+        if (!entrada.teclas[k]) continue;
+        solta.type = sf::Event::KeyReleased;
+        solta.key = {};
+        solta.key.code = (sf::Keyboard::Key)k;
+        ENTRADA_tratarEvento(solta);
+    }
+    for (int b = 0; b < sf::Mouse::ButtonCount; b++) {
+        if (!entrada.botoesMouse[b]) continue;
+        solta.type = sf::Event::MouseButtonReleased;
+        solta.mouseButton = {(sf::Mouse::Button)b, 0, 0};
+        ENTRADA_tratarEvento(solta);
+    }
+    for (unsigned j = 0; j < sf::Joystick::Count; j++) {
+        for (unsigned b = 0; b < sf::Joystick::ButtonCount; b++) {
+            if (!entrada.botoesJoystick[j][b]) continue;
+            solta.type = sf::Event::JoystickButtonReleased;
+            solta.joystickButton = {j, b};
+            ENTRADA_tratarEvento(solta);
+        }
+        for (int e = 0; e < sf::Joystick::AxisCount; e++) {
+            if (entrada.eixos[j][e] == 0.f) continue;
+            solta.type = sf::Event::JoystickMoved;
+            solta.joystickMove = {j, (sf::Joystick::Axis)e, 0.f};
+            ENTRADA_tratarEvento(solta);
+        }
+    }
+}
+
 void ENTRADA_comecarAtualizacao() {
     entrada.texto.clear();
     entrada.mouseMovido = false;
 }
 
 void ENTRADA_tratarEvento(const sf::Event& evento) {
+    // The releases come before the focus event itself, for the handlers and the observer.
+    if (evento.type == sf::Event::LostFocus) ENTRADA_soltarTudo();
+    if (entrada.observador) entrada.observador(evento);
     switch (evento.type) {
     case sf::Event::Closed:
         if (engine_vetorPersistente_pegarTamanho(ENTRADA_MODULO, entrada.listas[ENTRADA_FECHAR]))
@@ -216,11 +260,14 @@ void ENTRADA_tratarEvento(const sf::Event& evento) {
     }
     case sf::Event::MouseWheelMoved: ENTRADA_roda(evento.mouseWheel.delta); break;
     case sf::Event::MouseButtonPressed:
-        ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, evento.mouseButton.button, ENTRADA_PRESSIONAR);
+    case sf::Event::MouseButtonReleased: {
+        bool pressionado = evento.type == sf::Event::MouseButtonPressed;
+        if (evento.mouseButton.button >= 0 && evento.mouseButton.button < sf::Mouse::ButtonCount)
+            entrada.botoesMouse[evento.mouseButton.button] = pressionado;
+        ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, evento.mouseButton.button,
+                      pressionado ? ENTRADA_PRESSIONAR : ENTRADA_SOLTAR);
         break;
-    case sf::Event::MouseButtonReleased:
-        ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, evento.mouseButton.button, ENTRADA_SOLTAR);
-        break;
+    }
     case sf::Event::MouseMoved:
         if (entrada.mouseMovido) break;
         ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, 0, ENTRADA_EIXO);
@@ -228,17 +275,27 @@ void ENTRADA_tratarEvento(const sf::Event& evento) {
         entrada.mouseMovido = true;
         break;
     case sf::Event::JoystickButtonPressed:
-        ENTRADA_botao(evento.joystickButton.joystickId + ENTRADA_DISPOSITIVO_JOYSTICK,
-                      (int)evento.joystickButton.button, ENTRADA_PRESSIONAR);
+    case sf::Event::JoystickButtonReleased: {
+        bool pressionado = evento.type == sf::Event::JoystickButtonPressed;
+        unsigned j = evento.joystickButton.joystickId, b = evento.joystickButton.button;
+        if (j < sf::Joystick::Count && b < sf::Joystick::ButtonCount) {
+            entrada.botoesJoystick[j][b] = pressionado;
+            if (entrada.fonte) entrada.joystickUsado[j] = true;
+        }
+        ENTRADA_botao(j + ENTRADA_DISPOSITIVO_JOYSTICK, (int)b,
+                      pressionado ? ENTRADA_PRESSIONAR : ENTRADA_SOLTAR);
         break;
-    case sf::Event::JoystickButtonReleased:
-        ENTRADA_botao(evento.joystickButton.joystickId + ENTRADA_DISPOSITIVO_JOYSTICK,
-                      (int)evento.joystickButton.button, ENTRADA_SOLTAR);
+    }
+    case sf::Event::JoystickMoved: {
+        unsigned j = evento.joystickMove.joystickId;
+        int e = evento.joystickMove.axis;
+        if (j < sf::Joystick::Count && e >= 0 && e < sf::Joystick::AxisCount) {
+            entrada.eixos[j][e] = evento.joystickMove.position;
+            if (entrada.fonte) entrada.joystickUsado[j] = true;
+        }
+        ENTRADA_botao(j + ENTRADA_DISPOSITIVO_JOYSTICK, e, ENTRADA_EIXO);
         break;
-    case sf::Event::JoystickMoved:
-        ENTRADA_botao(evento.joystickMove.joystickId + ENTRADA_DISPOSITIVO_JOYSTICK,
-                      evento.joystickMove.axis, ENTRADA_EIXO);
-        break;
+    }
     case sf::Event::JoystickConnected:
     case sf::Event::JoystickDisconnected:
         entrada.dispositivo = evento.joystickConnect.joystickId + ENTRADA_DISPOSITIVO_JOYSTICK;
@@ -283,8 +340,11 @@ int entrada_iniciar(char log, sf::RenderWindow* janela) {
 int entrada_atualizar() {
     ENTRADA_logar("Atualizando modulo de entrada", -1);
     if (entrada.janela) {
-        // Every frame, moved or not, so body 1 stays under the pointer.
-        sf::Vector2i ponteiro = sf::Mouse::getPosition(*entrada.janela);
+        // Every frame, moved or not, so body 1 stays under the pointer. Positions count from
+        // the picture's corner, not the window's: the bars beside it are no part of the game.
+        longo x, y, largura, altura;
+        video_pegarQuadro(&x, &y, &largura, &altura);
+        sf::Vector2i ponteiro = sf::Mouse::getPosition(*entrada.janela) - sf::Vector2i(x, y);
         engine_propriedade_mudarValor(FISICA_MODULO, ENTRADA_MODELO_CORPO, ENTRADA_PROPRIEDADE_X,
                                       ENTRADA_CORPO_PONTEIRO,
                                       (longo)((sf::Uint32)ponteiro.x * 10u));
@@ -368,15 +428,18 @@ longo entrada_pegarValor(unsigned dispositivo, unsigned elemento) {
         longo posicao = engine_propriedade_pegarValor(FISICA_MODULO, ENTRADA_MODELO_CORPO,
                                                       ENTRADA_PROPRIEDADE_X + elemento,
                                                       ENTRADA_CORPO_PONTEIRO, nullptr);
-        longo tamanho = elemento == 0 ? video_pegarLargura() : video_pegarAltura();
+        longo x, y, largura, altura;
+        video_pegarQuadro(&x, &y, &largura, &altura);
+        longo tamanho = elemento == 0 ? largura : altura;
         // No window size yet: nothing to scale by.
         if (tamanho <= 0) return 0;
         longo escalado = (longo)((sf::Uint32)posicao * 200u) / tamanho;
         return (longo)((sf::Uint32)escalado - 1000u);
     }
     if (!ENTRADA_joystickValido(dispositivo) || elemento >= sf::Joystick::AxisCount) return 0;
-    float valor = sf::Joystick::getAxisPosition(dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK,
-                                                (sf::Joystick::Axis)elemento);
+    unsigned j = dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK;
+    float valor = entrada.fonte ? entrada.eixos[j][elemento]
+                                : sf::Joystick::getAxisPosition(j, (sf::Joystick::Axis)elemento);
     return (longo)(valor * 10.0f);
 }
 
@@ -391,9 +454,10 @@ char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento) {
         pressionado = elemento < sf::Mouse::ButtonCount &&
                       sf::Mouse::isButtonPressed((sf::Mouse::Button)elemento);
     } else if (ENTRADA_joystickValido(dispositivo)) {
-        pressionado =
-            elemento < sf::Joystick::ButtonCount &&
-            sf::Joystick::isButtonPressed(dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK, elemento);
+        unsigned j = dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK;
+        pressionado = elemento < sf::Joystick::ButtonCount &&
+                      (entrada.fonte ? entrada.botoesJoystick[j][elemento]
+                                     : sf::Joystick::isButtonPressed(j, elemento));
     }
     return pressionado ? 'S' : 'N';
 }
@@ -402,12 +466,22 @@ char entrada_pegarDispositivoConectado(unsigned dispositivo) {
     if (dispositivo == ENTRADA_DISPOSITIVO_TECLADO || dispositivo == ENTRADA_DISPOSITIVO_MOUSE)
         return 'S';
     if (!ENTRADA_joystickValido(dispositivo)) return 'N';
-    return sf::Joystick::isConnected(dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK) ? 'S' : 'N';
+    unsigned j = dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK;
+    if (entrada.fonte && entrada.joystickUsado[j]) return 'S';
+    return sf::Joystick::isConnected(j) ? 'S' : 'N';
 }
 
-void entrada_mudarFonte(entrada_fonte fonte) {
+void entrada_mudarFonte(entrada_fonte fonte, entrada_observador observador) {
     entrada.fonte = fonte;
+    entrada.observador = observador;
     std::fill(std::begin(entrada.teclas), std::end(entrada.teclas), false);
+    std::fill(std::begin(entrada.botoesMouse), std::end(entrada.botoesMouse), false);
+    std::fill(&entrada.botoesJoystick[0][0],
+              &entrada.botoesJoystick[0][0] + sizeof entrada.botoesJoystick / sizeof(bool),
+              false);
+    std::fill(&entrada.eixos[0][0], &entrada.eixos[0][0] + sizeof entrada.eixos / sizeof(float),
+              0.f);
+    std::fill(std::begin(entrada.joystickUsado), std::end(entrada.joystickUsado), false);
 }
 
 int entrada_fechar() {

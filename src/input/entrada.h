@@ -56,9 +56,13 @@ char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento);
 char entrada_pegarDispositivoConectado(unsigned dispositivo);
 // Gives the next event of this update in *evento; false when there is none left.
 typedef bool (*entrada_fonte)(sf::Event* evento);
+// Told of every event the module handles, those it makes itself included (the releases when
+// the focus goes), before the handlers run.
+typedef void (*entrada_observador)(const sf::Event& evento);
 // Scripted or recorded play: events come from fonte instead of the window (fonte polls the
-// window itself if it wants its events), and held keyboard keys answer from the key events
-// handled since, not from the real keyboard. Null goes back to the window.
-void entrada_mudarFonte(entrada_fonte fonte);
+// window itself if it wants its events), and held keys, joystick buttons and axes answer from
+// the events handled since, not from the real devices; a joystick an event named counts as
+// connected. observador (may be null) hears each of them. Null goes back to the window.
+void entrada_mudarFonte(entrada_fonte fonte, entrada_observador observador = nullptr);
 // Closes the window, which ends the frame loop. Always 0.
 int entrada_fechar();

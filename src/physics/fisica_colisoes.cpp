@@ -76,13 +76,78 @@ static struct {
 
 namespace {
 
+// The circle a figure is, when it is one: its centre in the world and its radius.
+bool FISICA_circulo(const btCollisionObjectWrapper* w, btVector3* centro, btScalar* raio) {
+    const btCollisionShape* forma = w->getCollisionShape();
+    if (forma->getShapeType() == CONVEX_2D_SHAPE_PROXYTYPE)
+        forma = static_cast<const btConvex2dShape*>(forma)->getChildShape();
+    if (forma->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+    *centro = w->getWorldTransform().getOrigin();
+    *raio = static_cast<const btSphereShape*>(forma)->getRadius();
+    return true;
+}
+
+btVector3 FISICA_velocidadeEm(const btCollisionObjectWrapper* w, const btVector3& ponto) {
+    const btRigidBody* r = btRigidBody::upcast(w->getCollisionObject());
+    return r ? r->getVelocityInLocalPoint(ponto - r->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+}
+
+// Two circles still apart: the solver holds them along today's line of centres, so a circle
+// that only grazes another one on its way (a foot rising past a rounded corner it stands
+// beside, or falling past one) reads as closing in on it and is thrown sideways or held back.
+// Their paths over this step are followed instead: a pass that grazes (comes no nearer than a
+// hair's overlap) is held along the line of centres where they come nearest, across the
+// motion; a pass that truly meets, along the line where it first touches.
+const btScalar FISICA_RASPAO = btScalar(0.1); // library units: a tenth of a pixel
+
+bool FISICA_normalNoEncontro(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                             btScalar passo, btVector3* normal, btVector3* pontoEmB,
+                             btScalar* distancia) {
+    btVector3 ca, cb;
+    btScalar ra, rb;
+    if (!FISICA_circulo(a, &ca, &ra) || !FISICA_circulo(b, &cb, &rb)) return false;
+    btVector3 d = ca - cb;
+    btVector3 v = FISICA_velocidadeEm(a, ca) - FISICA_velocidadeEm(b, cb);
+    d.setZ(0), v.setZ(0);
+    btScalar r = ra + rb, vv = v.length2();
+    if (vv <= SIMD_EPSILON) return false;
+    btScalar dv = d.dot(v);
+    btScalar t = btMax(btScalar(0), btMin(-dv / vv, passo));
+    if ((d + v * t).length() < r - FISICA_RASPAO) {
+        // First touch: |d + v t| = r.
+        btScalar discriminante = dv * dv - vv * (d.length2() - r * r);
+        t = btMax(btScalar(0), (-dv - btSqrt(btMax(btScalar(0), discriminante))) / vv);
+    }
+    btVector3 encontro = d + v * t;
+    if (encontro.length2() <= SIMD_EPSILON) return false;
+    *normal = encontro.normalized();
+    *pontoEmB = cb + *normal * rb;
+    *distancia = d.dot(*normal) - r;
+    return true;
+}
+
 class ResultadoContato : public btManifoldResult {
   public:
-    ResultadoContato(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
-        : btManifoldResult(a, b) {}
+    ResultadoContato(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                     btScalar passo)
+        : btManifoldResult(a, b), passo(passo) {}
 
-    void addContactPoint(const btVector3& normalEmB, const btVector3& pontoEmB,
-                         btScalar distancia) override {
+    void addContactPoint(const btVector3& normalDado, const btVector3& pontoDado,
+                         btScalar distanciaDada) override {
+        btVector3 normalEmB = normalDado, pontoEmB = pontoDado;
+        btScalar distancia = distanciaDada;
+        if (distancia > 0) {
+            const btCollisionObjectWrapper *a = m_body0Wrap, *b = m_body1Wrap;
+            btVector3 n;
+            btVector3 pb;
+            btScalar dist;
+            // Two circles touch at one point: the one kept from an earlier step, along an
+            // older line of centres, would push along that line.
+            if (FISICA_normalNoEncontro(a, b, passo, &n, &pb, &dist)) {
+                normalEmB = n, pontoEmB = pb, distancia = dist;
+                m_manifoldPtr->clearManifold();
+            }
+        }
         if (distancia > m_manifoldPtr->getContactBreakingThreshold()) return;
         const btCollisionObject* corpo0 = m_body0Wrap->getCollisionObject();
         const btCollisionObject* corpo1 = m_body1Wrap->getCollisionObject();
@@ -140,6 +205,9 @@ class ResultadoContato : public btManifoldResult {
         }
         if (gContactStartedCallback && primeiro) gContactStartedCallback(m_manifoldPtr);
     }
+
+  private:
+    btScalar passo;
 };
 
 } // namespace
@@ -165,7 +233,7 @@ static void FISICA_vizinhanca(btBroadphasePair& par, btCollisionDispatcher& desp
         par.m_algorithm =
             despachante.findAlgorithm(&envoltorioA, &envoltorioB, 0, BT_CONTACT_POINT_ALGORITHMS);
     if (!par.m_algorithm) return;
-    ResultadoContato resultado(&envoltorioA, &envoltorioB);
+    ResultadoContato resultado(&envoltorioA, &envoltorioB, info.m_timeStep);
     par.m_algorithm->processCollision(&envoltorioA, &envoltorioB, info, &resultado);
 }
 

@@ -151,8 +151,42 @@ sf::Color VIDEO_cor(const _video_impressao* impressao) {
                      (sf::Uint8)(255 - (int64_t)impressao->transparencia * 255 / 1000));
 }
 
+// The window's size now (the player may have resized it), or the configured one before it
+// opens.
+static sf::Vector2u VIDEO_tamanhoJanela() {
+    if (video.janela && video.janela->isOpen()) return video.janela->getSize();
+    return sf::Vector2u((unsigned)std::max<longo>(video.largura, 0),
+                        (unsigned)std::max<longo>(video.altura, 0));
+}
+
+// The internal screen keeps its proportions in any window: the largest rectangle of that
+// shape, centred, in whole pixels; the rest stays black (bars above and below, or beside).
+static sf::IntRect VIDEO_quadroEmPixels() {
+    sf::Vector2u t = VIDEO_tamanhoJanela();
+    if (t.x == 0 || t.y == 0 || video.larguraInterna <= 0 || video.alturaInterna <= 0)
+        return sf::IntRect(0, 0, (int)t.x, (int)t.y);
+    int64_t largura = t.x, altura = t.y;
+    if (largura * video.alturaInterna > altura * video.larguraInterna)
+        largura = (altura * video.larguraInterna + video.alturaInterna / 2) / video.alturaInterna;
+    else
+        altura = (largura * video.alturaInterna + video.larguraInterna / 2) / video.larguraInterna;
+    return sf::IntRect((int)((t.x - largura) / 2), (int)((t.y - altura) / 2), (int)largura,
+                       (int)altura);
+}
+
+sf::FloatRect VIDEO_quadroNaJanela() {
+    sf::Vector2u t = VIDEO_tamanhoJanela();
+    if (t.x == 0 || t.y == 0) return sf::FloatRect(0, 0, 1, 1);
+    sf::IntRect q = VIDEO_quadroEmPixels();
+    return sf::FloatRect((float)q.left / t.x, (float)q.top / t.y, (float)q.width / t.x,
+                         (float)q.height / t.y);
+}
+
 sf::View VIDEO_vistaTela() {
-    return sf::View(sf::FloatRect(0, 0, (float)video.larguraInterna, (float)video.alturaInterna));
+    sf::View vista(
+        sf::FloatRect(0, 0, (float)video.larguraInterna, (float)video.alturaInterna));
+    vista.setViewport(VIDEO_quadroNaJanela());
+    return vista;
 }
 
 static bool VIDEO_vistaVe(const sf::View& vista, const sf::FloatRect& limites) {
@@ -303,13 +337,32 @@ int video_criarJanela() {
     return 0;
 }
 
+static void VIDEO_desenhar(int tempo);
+
 int video_atualizar(int tempo) {
     if (tempo <= 0) return 0;
     video.relogio += (ulongo)tempo;
     VIDEO_configurarCameras();
     engine_config_configurar(VIDEO_MODULO, 1, video.relogio, tempo);
+    VIDEO_desenhar(tempo);
+    return 0;
+}
+
+int video_redesenhar() {
+    VIDEO_configurarCameras();
+    VIDEO_desenhar(0);
+    return 0;
+}
+
+void video_pegarQuadro(longo* x, longo* y, longo* largura, longo* altura) {
+    sf::IntRect q = VIDEO_quadroEmPixels();
+    *x = q.left, *y = q.top, *largura = q.width, *altura = q.height;
+}
+
+static void VIDEO_desenhar(int tempo) {
     // Before the window opens there is nothing to draw on; layout and configurations still run.
-    if (!video.janela || !video.janela->isOpen()) return 0;
+    if (!video.janela || !video.janela->isOpen()) return;
+    video.janela->setView(VIDEO_vistaTela());
     VIDEO_logar("Iniciando impress\xe3"
                 "o com tempo atual",
                 (int)video.relogio);
@@ -337,7 +390,6 @@ int video_atualizar(int tempo) {
                 "o de",
                 desenhadas);
     VIDEO_logar("... camadas.", -1);
-    return 0;
 }
 
 int video_finalizar() {

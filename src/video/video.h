@@ -27,8 +27,14 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
 int video_criarJanela();
 // Lays out the cameras, advances configurations, draws every layer and presents. Always 0.
 int video_atualizar(int tempo);
+// Lays out the cameras and draws every layer again without advancing the clock, the
+// configurations or the particles (a paused game). Always 0.
+int video_redesenhar();
 // Logs the stop; releases nothing. Always 0.
 int video_finalizar();
+// The internal screen's rectangle in the window, in window pixels: the window's size now,
+// less the black bars that keep the screen's proportions.
+void video_pegarQuadro(longo* x, longo* y, longo* largura, longo* altura);
 // Saves the frame now in the window as a PNG file; null or a message.
 char* video_salvarTela(const char* caminho);
 

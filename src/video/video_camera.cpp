@@ -531,8 +531,12 @@ static void VIDEO_criarVista(const _video_camera* c) {
     vista->vista = new sf::View(
         sf::Vector2f(((float)c->esquerda + c->direita) / 20.0f, ((float)c->topo + c->base) / 20.0f),
         sf::Vector2f(d - e, b - t));
-    vista->vista->setViewport(sf::FloatRect(c->vpEsquerda, c->vpTopo, c->vpDireita - c->vpEsquerda,
-                                            c->vpBase - c->vpTopo));
+    // The camera's share of the screen, within the screen's part of the window.
+    sf::FloatRect q = VIDEO_quadroNaJanela();
+    vista->vista->setViewport(sf::FloatRect(q.left + c->vpEsquerda * q.width,
+                                            q.top + c->vpTopo * q.height,
+                                            (c->vpDireita - c->vpEsquerda) * q.width,
+                                            (c->vpBase - c->vpTopo) * q.height));
     vista->esquerda = e, vista->direita = d, vista->topo = t, vista->base = b;
     if (!engine_vetorPonteiro_adicionarPonteiro(VIDEO_MODULO, video.vistas, vista)) {
         delete vista->vista;

@@ -277,6 +277,8 @@ void VIDEO_desenharNasVistasDe(unsigned entidade, const sf::Drawable& desenho,
 // of limites, given in drawing space.
 bool VIDEO_visivelNasVistas(unsigned entidade, const sf::FloatRect& limites);
 sf::View VIDEO_vistaTela();
+// The internal screen's part of the window, in fractions of it (letterbox or pillarbox).
+sf::FloatRect VIDEO_quadroNaJanela();
 
 // Colour in its text form, and packed as 0xRRGGBB (the registry value of property 33).
 char* VIDEO_impressao_mudarCor(unsigned impressao, const char* texto);

@@ -441,4 +441,76 @@ TEST_F(AudioTeste, CriarListaLoga) {
                    "digo; Valor: 1\n");
 }
 
+// Without a sound device no stream is ever made, and the lists keep their bookkeeping: items,
+// durations, rules, play state, volume and place. The module says so once.
+TEST_F(AudioTeste, SemDispositivoAsListasGuardamTudoSemFluxo) {
+    AUDIO_mudarSemSom(true);
+    std::string log = logDe(ligarLog);
+    AUDIO_mudarSemSom(false);
+    EXPECT_NE(log.find("AUDIO - Nenhum dispositivo de som: o jogo segue em sil\xeancio\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(audio_pegarSom(), 'N');
+    AUDIO_mudarCarregador(sons::carregar);
+    AUDIO_mudarCalculo(calculoFalso);
+    unsigned id = criar();
+    ASSERT_NE(id, 0u);
+    Lista* lista = AUDIO_pegarLista(id);
+    EXPECT_FALSE(lista->temFluxo());
+    EXPECT_EQ(audio_lista_adicionarItem(id, "a", 0, 0), 0u);
+    EXPECT_EQ(audio_lista_adicionarItem(id, "b", 100, 400), 1u);
+    EXPECT_EQ(audio_lista_adicionarItem(id, "nada", 0, 0), 0u); // missing: refused as ever
+    EXPECT_EQ(lista->pegarQuantidadeItens(), 2u);
+    EXPECT_EQ(lista->getDuration(), sf::milliseconds(2200));
+    EXPECT_EQ(audio_lista_pularPara(id, 0, -1), nullptr);
+    EXPECT_EQ(audio_lista_pularPara(id, 0, -3), std::string("Numero de pulos invalido"));
+    const struct {
+        longo acao;
+        sf::SoundSource::Status estado;
+    } passos[] = {{1, sf::SoundSource::Playing}, {2, sf::SoundSource::Paused},
+                  {1, sf::SoundSource::Playing}, {3, sf::SoundSource::Stopped},
+                  {2, sf::SoundSource::Stopped}, {1, sf::SoundSource::Playing}};
+    for (const auto& p : passos) {
+        EXPECT_EQ(mudar(8, id, p.acao), nullptr);
+        EXPECT_EQ(lista->getStatus(), p.estado) << "action " << p.acao;
+    }
+    mudar(1, id, 500);
+    mudar(4, id, 100);
+    mudar(5, id, -200);
+    respostaVolume = 1000;
+    audio_atualizar(16);
+    EXPECT_EQ(lista->getPosition(), sf::Vector3f(10.f, -20.f, 0.f));
+    EXPECT_FLOAT_EQ(lista->getVolume(), 50.f);
+    audio_pausarTudo('S');
+    EXPECT_EQ(lista->getStatus(), sf::SoundSource::Paused);
+    audio_pausarTudo('N');
+    EXPECT_EQ(lista->getStatus(), sf::SoundSource::Playing);
+    EXPECT_FALSE(lista->temFluxo());
+}
+
+// The pause stops what plays and, on resuming, starts again only what it stopped.
+TEST_F(AudioTeste, PausarTudoRetomaSoOQueTocava) {
+    ASSERT_EQ(audio_pegarSom(), 'S');
+    unsigned tocando = criar(), pausada = criar(), parada = criar();
+    for (unsigned id : {tocando, pausada, parada}) {
+        ASSERT_EQ(audio_lista_adicionarItem(id, "a", 0, 0), 0u);
+        EXPECT_TRUE(AUDIO_pegarLista(id)->temFluxo());
+    }
+    audio_lista_reproduzir(tocando);
+    audio_lista_reproduzir(pausada);
+    audio_lista_pausar(pausada);
+    audio_pausarTudo('S');
+    for (unsigned id : {tocando, pausada})
+        EXPECT_EQ(AUDIO_pegarLista(id)->getStatus(), sf::SoundSource::Paused) << id;
+    EXPECT_EQ(AUDIO_pegarLista(parada)->getStatus(), sf::SoundSource::Stopped);
+    audio_pausarTudo('N');
+    EXPECT_EQ(AUDIO_pegarLista(tocando)->getStatus(), sf::SoundSource::Playing);
+    EXPECT_EQ(AUDIO_pegarLista(pausada)->getStatus(), sf::SoundSource::Paused);
+    EXPECT_EQ(AUDIO_pegarLista(parada)->getStatus(), sf::SoundSource::Stopped);
+    // A second resume starts nothing more.
+    audio_lista_parar(tocando);
+    audio_pausarTudo('N');
+    EXPECT_EQ(AUDIO_pegarLista(tocando)->getStatus(), sf::SoundSource::Stopped);
+}
+
 } // namespace

@@ -55,12 +55,15 @@ struct Partida {
 using teste::PastaTemporaria;
 
 // Runs the game in the build folder (beside recursos.dad) with arguments, on a virtual display
-// of the given size, capturing standard output and standard error.
+// of the given size, capturing standard output and standard error. Sound goes to the null
+// device unless ambiente says otherwise about ALSOFT_DRIVERS.
 inline Partida rodar(const std::string& argumentos, const std::string& tela = "640x360",
                      const std::string& ambiente = "") {
+    std::string som =
+        ambiente.find("ALSOFT_DRIVERS") == std::string::npos ? " ALSOFT_DRIVERS=null" : "";
     teste::Processo r = teste::rodarProcesso(
-        MOTOR_DIR_BUILD, ambiente + " ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 " + tela +
-                             "x24' " + MOTOR_BINARIO_JOGO + " " + argumentos);
+        MOTOR_DIR_BUILD, ambiente + som + " xvfb-run -a -s '-screen 0 " + tela + "x24' " +
+                             MOTOR_BINARIO_JOGO + " " + argumentos);
     Partida p;
     p.status = r.status;
     p.saida = r.saida;
@@ -81,12 +84,12 @@ inline Partida rodar(const std::string& argumentos, const std::string& tela = "6
     return p;
 }
 
-// A script given as text.
+// A script given as text; chaves are more switches, before the script's.
 inline Partida jogar(const std::string& roteiro, const std::string& tela = "640x360",
-                     const std::string& ambiente = "") {
+                     const std::string& ambiente = "", const std::string& chaves = "") {
     PastaTemporaria pasta;
     std::ofstream(pasta / "roteiro.txt") << roteiro;
-    return rodar("-vsyncOff -roteiro " + (pasta / "roteiro.txt"), tela, ambiente);
+    return rodar(chaves + "-vsyncOff -roteiro " + (pasta / "roteiro.txt"), tela, ambiente);
 }
 
 inline std::string roteiroGuardado(const std::string& nome) {

@@ -28,6 +28,16 @@ TEST(Roteiro, RoteiroRuimERecusadoAntesDeComecar) {
         {"sem fim", "100 estado\n", "roteiro sem a acao fim"},
         {"depois do fim", "100 fim\n200 estado\n", ":2: acao depois de fim"},
         {"arquivo ausente", nullptr, "arquivo de roteiro nao encontrado"},
+        {"joystick alem do 7", "100 aperta J8:0\n200 fim\n", ":1: botao de joystick invalido: J8:0"},
+        {"botao alem do 31", "100 solta J0:32\n200 fim\n", ":1: botao de joystick invalido"},
+        {"botao negativo", "100 aperta J0:-1\n200 fim\n", ":1: botao de joystick invalido"},
+        {"botao sem numero", "100 aperta J0:X\n200 fim\n", ":1: botao de joystick invalido"},
+        {"eixo desconhecido", "100 eixo J0:W 50\n200 fim\n", ":1: eixo de joystick invalido: J0:W"},
+        {"eixo de tecla", "100 eixo Left 50\n200 fim\n", ":1: eixo de joystick invalido"},
+        {"posicao alem de 100", "100 eixo J0:X 101\n200 fim\n", ":1: posicao de eixo fora"},
+        {"posicao abaixo de -100", "100 eixo J0:PovY -101\n200 fim\n", ":1: posicao de eixo fora"},
+        {"eixo sem posicao", "100 eixo J0:X\n200 fim\n", ":1: posicao de eixo fora"},
+        {"posicao com texto", "100 eixo J0:X 5a\n200 fim\n", ":1: posicao de eixo fora"},
     };
     for (const RoteiroRuim& c : casos) {
         PastaTemporaria pasta;

@@ -13,10 +13,11 @@
 
 namespace {
 
-// Runs the game in an empty folder (no recursos.dad).
+// Runs the game in an empty folder (no recursos.dad), on a sound device every machine has.
 teste::Processo rodarSemArquivo(const std::string& argumentos) {
     teste::PastaTemporaria pasta;
-    return teste::rodarProcesso(pasta.caminho, std::string(MOTOR_BINARIO_JOGO) + " " + argumentos);
+    return teste::rodarProcesso(pasta.caminho, std::string("ALSOFT_DRIVERS=null ") +
+                                                   MOTOR_BINARIO_JOGO + " " + argumentos);
 }
 
 const char* LOG_SEM_ARQUIVO =
@@ -56,23 +57,40 @@ TEST(Principal, SemLogSoAMensagemDeErro) {
     EXPECT_EQ(s.status, 1);
 }
 
-TEST(Principal, ChavesEmQualquerOrdemEIgnoraParecidas) {
-    struct Caso {
-        const char* argumentos;
-        bool log;
-    } casos[] = {
-        {"-vsyncOff -log -telacheia", true},
-        {"-telacheia -log -vsyncOff -log", true},
-        {"-LOG", false},
-        {"--log", false},
-        {"-logx", false},
-        {"log", false},
-    };
-    for (const Caso& c : casos) {
-        teste::Processo s = rodarSemArquivo(c.argumentos);
-        EXPECT_EQ(s.erro, c.log ? LOG_SEM_ARQUIVO : "Erro ao abrir arquivo de recursos\n")
-            << c.argumentos;
-        EXPECT_EQ(s.status, 1) << c.argumentos;
+TEST(Principal, ChavesEmQualquerOrdemERepetidas) {
+    for (const char* argumentos : {"-vsyncOff -log -telacheia", "-telacheia -log -vsyncOff -log"}) {
+        teste::Processo s = rodarSemArquivo(argumentos);
+        EXPECT_EQ(s.erro, LOG_SEM_ARQUIVO) << argumentos;
+        EXPECT_EQ(s.status, 1) << argumentos;
+    }
+}
+
+// A switch that is not one (a typo, another case) is no longer ignored: the usage on standard
+// error and status 2, before anything starts. -h and --help print it on standard output.
+TEST(Principal, AjudaEChaveDesconhecida) {
+    teste::Processo ajuda = rodarSemArquivo("-h");
+    EXPECT_EQ(ajuda.status, 0);
+    EXPECT_EQ(ajuda.erro, "");
+    for (const char* parte : {"-telacheia", "-vsyncOff", "-log", "-roteiro", "-gravar", "Esc",
+                              "F11", "Alt+Enter", "J0:", "eixo", "estado"})
+        EXPECT_NE(ajuda.saida.find(parte), std::string::npos) << parte;
+    EXPECT_EQ(rodarSemArquivo("--help").saida, ajuda.saida);
+    EXPECT_EQ(rodarSemArquivo("-log --help").saida, ajuda.saida);
+    const struct {
+        const char *argumentos, *desconhecida;
+    } casos[] = {{"-LOG", "-LOG"}, {"--log", "--log"}, {"-logx", "-logx"},
+                 {"log", "log"},   {"-log -vsync", "-vsync"}, {"-", "-"}};
+    for (const auto& [argumentos, desconhecida] : casos) {
+        teste::Processo s = rodarSemArquivo(argumentos);
+        EXPECT_EQ(s.status, 2) << argumentos;
+        EXPECT_EQ(s.saida, "") << argumentos;
+        EXPECT_EQ(s.erro.rfind("zembrasca: opcao desconhecida: " + std::string(desconhecida) + "\n",
+                               0),
+                  0u)
+            << s.erro;
+        EXPECT_NE(s.erro.find(ajuda.saida), std::string::npos) << argumentos;
+        // Refused before any module starts.
+        EXPECT_EQ(s.erro.find("Iniciando"), std::string::npos) << argumentos;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <functional>
 #include <unistd.h>
 
@@ -44,7 +45,8 @@ class EntradaJanela : public EntradaTeste {
         int evento, erro, maior, menor;
         ASSERT_TRUE(XTestQueryExtension(x, &evento, &erro, &maior, &menor));
         engine_iniciar(true);
-        video_iniciar('N', 'N', 'S', nullptr);
+        // The video module knows the window, so the picture's place in it follows resizes.
+        video_iniciar('N', 'N', 'S', &janela);
         largura = video_pegarLargura();
         altura = video_pegarAltura();
         janela.create(sf::VideoMode((unsigned)largura, (unsigned)altura), "entrada",
@@ -217,6 +219,96 @@ TEST_F(EntradaJanela, CorpoDoPonteiroSegueOMouse) {
     entrada_atualizar();
     EXPECT_EQ(entrada_pegarValor(1, 0), -1000);
     EXPECT_TRUE(chamou("eixo"));
+}
+
+// Resized to another shape, the window shows the picture between black bars: the pointer's
+// body and the axes count from the picture's corner and span the picture, not the window.
+TEST_F(EntradaJanela, PonteiroRelativoAoQuadroNaoAsBarras) {
+    unsigned lado = (unsigned)std::min(largura, altura);
+    // The window knows its size from resize events the X server sends late; a late one from
+    // the window's opening is taken in before the size is trusted.
+    for (int i = 0; i < 20; i++) {
+        janela.setSize(sf::Vector2u(lado, lado));
+        usleep(100000);
+        entrada_atualizar();
+        if (janela.getSize() == sf::Vector2u(lado, lado)) break;
+    }
+    ASSERT_EQ(janela.getSize(), sf::Vector2u(lado, lado));
+    longo qx, qy, qw, qh;
+    video_pegarQuadro(&qx, &qy, &qw, &qh);
+    EXPECT_EQ(qx, 0);
+    EXPECT_EQ(qw, (longo)lado);
+    EXPECT_EQ(qh, ((longo)lado * 720 + 640) / 1280);
+    EXPECT_EQ(qy, ((longo)lado - qh) / 2);
+    const struct {
+        int x, y;         // in the window
+        longo eixoX, eixoY; // the axes there
+    } pontos[] = {
+        {0, (int)qy, -1000, -1000},
+        {(int)qw / 2, (int)(qy + qh / 2), 0, 0},
+        {(int)qw - 1, (int)(qy + qh - 1), 1000, 1000},
+    };
+    for (const auto& p : pontos) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        apontar(p.x, p.y);
+        ASSERT_TRUE(atualizarAte([&] {
+            return engine_propriedade_pegarValor(2, 1, 1, 1, nullptr) == p.x * 10 &&
+                   engine_propriedade_pegarValor(2, 1, 2, 1, nullptr) == (p.y - qy) * 10;
+        }));
+        EXPECT_NEAR(entrada_pegarValor(1, 0), p.eixoX, 5);
+        EXPECT_NEAR(entrada_pegarValor(1, 1), p.eixoY, 5);
+    }
+    // On the bar above the picture: above its top edge.
+    apontar((int)qw / 2, (int)qy / 2);
+    ASSERT_TRUE(atualizarAte([&] { return engine_propriedade_pegarValor(2, 1, 2, 1, nullptr) < 0; }));
+    EXPECT_LT(entrada_pegarValor(1, 1), -1000);
+}
+
+// Keys, mouse buttons held when the window loses the focus reach the release handlers as
+// real releases would (their real releases happen in another window and never arrive).
+TEST_F(EntradaJanela, FocoPerdidoSoltaOQueEstaApertado) {
+    entrada_criarEventoSoltar(entidade, "soltar");
+    entrada_criarEventoPressionar(entidade, "Pressionar");
+    tecla(XK_Right, true);
+    tecla(XK_a, true);
+    ASSERT_TRUE(atualizarAte([&] {
+        int n = 0;
+        for (const Chamada& c : chamadas()) n += c.funcao == "pressionar";
+        return n == 2;
+    }));
+    chamadas().clear();
+    // Another window takes the keyboard; the keys are let go there.
+    Window outra = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 50, 50, 0, 0, 0);
+    XMapRaised(x, outra);
+    XSync(x, False);
+    XWindowAttributes atributos;
+    for (int i = 0; i < 500; i++) {
+        XGetWindowAttributes(x, outra, &atributos);
+        if (atributos.map_state == IsViewable) break;
+        usleep(10000);
+    }
+    XSetInputFocus(x, outra, RevertToParent, CurrentTime);
+    XSync(x, False);
+    tecla(XK_Right, false);
+    tecla(XK_a, false);
+    ASSERT_TRUE(atualizarAte([&] { return entrada_pegarFoco() == 'N'; }));
+    std::vector<int> soltas;
+    for (const Chamada& c : chamadas())
+        if (c.funcao == "soltar") {
+            EXPECT_EQ(c.dispositivo, 0u);
+            EXPECT_EQ(c.foco, 'S') << "released before the focus is gone";
+            soltas.push_back(c.elemento);
+        }
+    std::sort(soltas.begin(), soltas.end());
+    EXPECT_EQ(soltas, std::vector<int>({sf::Keyboard::A, sf::Keyboard::Right}));
+    // Nothing is released twice when the focus comes back.
+    chamadas().clear();
+    XSetInputFocus(x, alca, RevertToParent, CurrentTime);
+    XSync(x, False);
+    ASSERT_TRUE(atualizarAte([&] { return entrada_pegarFoco() == 'S'; }));
+    EXPECT_FALSE(chamou("soltar"));
+    XDestroyWindow(x, outra);
+    XSync(x, False);
 }
 
 } // namespace

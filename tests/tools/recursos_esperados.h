@@ -30,6 +30,7 @@ const Figura FIGURAS[] = {
     {"logo.png", 1280, 720, 1, 1},
     {"visao.png", 1280, 720, 1, 1},
     {"morreu.png", 1280, 720, 1, 1},
+    {"pausa.png", 1280, 720, 1, 1},
     {"creditos1.png", 1280, 720, 1, 1},
     {"creditos2.png", 1280, 720, 1, 1},
     // Stretched to the screen by the game: any size.

@@ -151,7 +151,8 @@ class VideoTeste : public ::testing::Test {
 
     void TearDown() override { video.carregar = nullptr; }
 
-    // A window of this size shows the internal 1280 x 720 screen stretched over it.
+    // A window of this size shows the internal 1280 x 720 screen scaled to it (16:9 sizes fill
+    // it; others get black bars).
     void abrirJanela(longo largura = 1280, longo altura = 720) {
         video.largura = largura;
         video.altura = altura;

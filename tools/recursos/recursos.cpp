@@ -21,6 +21,7 @@ const std::vector<RecursoGerado> LISTA = {
     {"logo.png", recursos_logo, nullptr},
     {"visao.png", recursos_visao, nullptr},
     {"morreu.png", recursos_morreu, nullptr},
+    {"pausa.png", recursos_pausa, nullptr},
     {"vermelho.png", recursos_vermelho, nullptr},
     {"preto.png", recursos_preto, nullptr},
     {"creditos1.png", recursos_creditos1, nullptr},

@@ -44,6 +44,7 @@ Imagem recursos_fundo();
 Imagem recursos_logo();
 Imagem recursos_visao();
 Imagem recursos_morreu();
+Imagem recursos_pausa();
 Imagem recursos_vermelho();
 Imagem recursos_preto();
 Imagem recursos_creditos1();

@@ -273,6 +273,16 @@ Imagem recursos_morreu() {
     return img;
 }
 
+Imagem recursos_pausa() {
+    // Dims the frozen scene evenly and says how to go on.
+    Imagem img = imagem_criar(L, A, cor_hex(0x05080a, 0.6f));
+    escrever(img, recursos_fonteTitulo(), 96, U"Pausa", L / 2.0f, 380,
+             pintura_solida(cor_hex(paleta::TEXTO)), 0.9f);
+    escrever(img, recursos_fonteTexto(), 30, U"Esc para continuar", L / 2.0f, 440,
+             pintura_solida(cor_hex(paleta::TEXTO)));
+    return img;
+}
+
 // The game stretches these one-colour overlays over the whole screen: a few pixels are the
 // same picture, and cost nothing to decode at start-up.
 const int COR_LARGURA = 16, COR_ALTURA = 9;
