@@ -1,12 +1,16 @@
-// The archive chain: AES decryption of the encrypted layer, sequential and random reads of a
-// 20 MB member through the whole chain, and packing, all in CPU time. scripts/bench_arquivo.sh
-// runs them in rounds alternating with the baselines (openssl, xz) on the same machine and data
-// and prints the ratios.
+// The archive chain: AES decryption with the lookup tables and with the processor's
+// instructions; reading the game's archive and a 200 MB member through the whole chain, with and
+// without threads decoding ahead (wall and process CPU); random 4 KiB reads; one member of a
+// 20,000-member archive against one of a small archive; packing. scripts/bench_arquivo.sh runs
+// them in rounds alternating with the baselines (xz) on the same machine and data and prints
+// the ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,32 +141,93 @@ void iniciar() {
     feito = true;
 }
 
-// The 20 MB member, packed once per run (preset 9 extreme takes a while).
-struct Cenario {
-    Bytes dados;
-    unsigned id = 0;
-    Cenario() {
-        iniciar();
-        dados = misturados(20u << 20, 7);
-        std::string dad = pasta() + "/leitura.dad";
-        struct stat info;
-        if (!getenv("ARQUIVO_BENCH_REUSAR") || stat(dad.c_str(), &info) != 0) {
-            gravar(pasta() + "/leitura.bin", dados);
-            empacotar(dados, dad);
-        }
-        _arquivo* xz = arquivo_lerXZ(arquivo_lerAES(plataforma_lerArquivo(dad.c_str()), CHAVE));
-        id = arquivo_lerArquivos(xz);
-    }
-};
+// --- Archives read by the benchmarks ---
 
-Cenario& cenario() {
-    static Cenario c;
-    return c;
+// Where packed archives are kept between runs (packing 200 MB at preset 9 extreme takes minutes):
+// ARQUIVO_BENCH_CACHE, else the run's folder. An archive there is reused while its data file is
+// beside it.
+std::string cache() {
+    const char* d = getenv("ARQUIVO_BENCH_CACHE");
+    if (!d) return pasta();
+    mkdir(d, 0755);
+    return d;
 }
+
+bool existe(const std::string& caminho) {
+    struct stat info;
+    return stat(caminho.c_str(), &info) == 0;
+}
+
+// The container of the archive at caminho, through the whole chain.
+unsigned abrir(const std::string& caminho, const unsigned char* chave = CHAVE) {
+    iniciar();
+    return ARQUIVO_lerCadeia(plataforma_lerArquivo(caminho.c_str()), chave, nullptr);
+}
+
+// An archive whose one member, "dados", is `tamanho` mixed bytes; those bytes are in NOME.bin
+// beside it, for the baselines. Its path.
+std::string membroMisturado(uint32_t tamanho, const std::string& nome) {
+    iniciar();
+    std::string dad = cache() + "/" + nome + ".dad", bin = cache() + "/" + nome + ".bin";
+    if (!existe(dad) || !existe(bin)) {
+        Bytes dados = misturados(tamanho, 7);
+        gravar(bin, dados);
+        empacotar(dados, dad);
+    }
+    return dad;
+}
+
+// Reads every member of a container in stored order, as checking a whole archive does; the
+// bytes read.
+uint64_t lerTodos(unsigned id, const std::vector<_arquivo_membro>& entradas) {
+    Bytes buffer(1 << 16);
+    uint64_t total = 0;
+    for (const _arquivo_membro& e : entradas) {
+        _arquivo* m = arquivo_lerArquivo(id, e.nome);
+        if (!m) continue;
+        while (uint32_t n = m->ler(m, buffer.data(), (uint32_t)buffer.size())) total += n;
+        m->fechar(m);
+    }
+    return total;
+}
+
+// The game's archive, and its container's bytes in jogo.bin for the baseline.
+std::string arquivoDoJogo() {
+    static std::string caminho = [] {
+        iniciar();
+        std::string dad = std::string(MOTOR_DIR_BUILD) + "/recursos.dad";
+        _arquivo* conteudo = nullptr;
+        unsigned id = ARQUIVO_lerCadeia(plataforma_lerArquivo(dad.c_str()),
+                                        plataforma_chaveRecursos(), &conteudo);
+        if (id) {
+            conteudo->irPara(conteudo, 0);
+            Bytes b(conteudo->tamanho(conteudo));
+            b.resize(conteudo->ler(conteudo, b.data(), (uint32_t)b.size()));
+            gravar(pasta() + "/jogo.bin", b);
+            ARQUIVO_descartarArquivos(id);
+        }
+        return dad;
+    }();
+    return caminho;
+}
+
+// For a benchmark's life: the threads that decode ahead as they are (com) or none.
+class Ajudantes {
+  public:
+    explicit Ajudantes(bool com) : antes(ARQUIVO_xz_mudarAjudantes(0)) {
+        ARQUIVO_xz_mudarAjudantes(com ? antes : 0);
+    }
+    ~Ajudantes() { ARQUIVO_xz_mudarAjudantes(antes); }
+
+  private:
+    unsigned antes;
+};
 
 // --- Benchmarks ---
 
+// Argument: 0 runs the lookup tables, 1 the processor's AES instructions.
 void ArquivoAESBlocos(benchmark::State& estado) {
+    AES::usarInstrucoes(estado.range(0) != 0);
     AES aes;
     aes.makeKey(CHAVE, 128, AES::DIR_DECRYPT);
     Bytes buffer(65536, 7);
@@ -170,9 +235,10 @@ void ArquivoAESBlocos(benchmark::State& estado) {
         aes.decryptBlocks(buffer.data(), buffer.size() / 16);
         benchmark::ClobberMemory();
     }
+    AES::usarInstrucoes(true);
     estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)buffer.size());
 }
-BENCHMARK(ArquivoAESBlocos);
+BENCHMARK(ArquivoAESBlocos)->Arg(0)->Arg(1);
 
 // The encrypted layer read end to end from memory: decryption plus the layer's copies.
 void ArquivoAESCamada(benchmark::State& estado) {
@@ -190,6 +256,7 @@ void ArquivoAESCamada(benchmark::State& estado) {
         unlink(caminho.c_str());
         return b;
     }();
+    AES::usarInstrucoes(estado.range(0) != 0);
     Bytes buffer(65536);
     for (auto _ : estado) {
         _arquivo* a = arquivo_lerAES(abrirMemoria(&guardado), CHAVE);
@@ -197,37 +264,157 @@ void ArquivoAESCamada(benchmark::State& estado) {
         }
         a->fechar(a);
     }
+    AES::usarInstrucoes(true);
     estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)(guardado.size() - 16));
 }
-BENCHMARK(ArquivoAESCamada)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArquivoAESCamada)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void ArquivoLeituraSequencial(benchmark::State& estado) {
-    Cenario& c = cenario();
-    Bytes buffer(65536);
+// Every member of the game's archive in stored order, from opening the file on, as checking the
+// archive does. Argument 0: the reader alone; 1: with the threads that decode ahead. Wall time
+// and the process's CPU time.
+void ArquivoLerJogo(benchmark::State& estado) {
+    std::string dad = arquivoDoJogo();
+    Ajudantes ajudantes(estado.range(0) != 0);
+    uint64_t bytes = 0;
     for (auto _ : estado) {
-        _arquivo* m = arquivo_lerArquivo(c.id, "dados");
-        while (m->ler(m, buffer.data(), (uint32_t)buffer.size())) {
+        _arquivo* conteudo = nullptr;
+        unsigned id = ARQUIVO_lerCadeia(plataforma_lerArquivo(dad.c_str()),
+                                        plataforma_chaveRecursos(), &conteudo);
+        if (!id) {
+            estado.SkipWithError("the game's archive does not open");
+            break;
         }
-        m->fechar(m);
+        std::vector<_arquivo_membro> entradas;
+        ARQUIVO_lerDiretorio(conteudo, &entradas);
+        ARQUIVO_anteciparArquivos(id);
+        bytes = lerTodos(id, entradas);
+        ARQUIVO_descartarArquivos(id);
     }
-    estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)c.dados.size());
+    estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)bytes);
 }
-BENCHMARK(ArquivoLeituraSequencial)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ArquivoLerJogo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MeasureProcessCPUTime()->Iterations(5);
 
-// Each 4 KiB read lands at a random place, usually in another chunk: one chunk decode each.
+// A 200 MB member of mixed data read through, from opening the file on. Argument as above.
+void ArquivoLer200MB(benchmark::State& estado) {
+    static std::string dad = membroMisturado(200u << 20, "misturados200");
+    Ajudantes ajudantes(estado.range(0) != 0);
+    Bytes buffer(1 << 16);
+    uint64_t bytes = 0;
+    for (auto _ : estado) {
+        unsigned id = abrir(dad);
+        _arquivo* m = arquivo_lerArquivo(id, "dados");
+        if (!m) {
+            estado.SkipWithError("the archive does not open");
+            break;
+        }
+        bytes = 0;
+        while (uint32_t n = m->ler(m, buffer.data(), (uint32_t)buffer.size())) bytes += n;
+        m->fechar(m);
+        ARQUIVO_descartarArquivos(id);
+    }
+    estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)bytes);
+}
+BENCHMARK(ArquivoLer200MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MeasureProcessCPUTime()->Iterations(1);
+
+// 4 KiB reads at random offsets of a 20 MB member, each timed on its own: the median and the
+// 90th percentile in ms. Argument 1: the chunk cache as the game has it (32 MiB, which holds
+// the member once each chunk has been read); 0: no cache, so every read that lands in another
+// chunk than the last decodes that chunk.
 void ArquivoLeituraAleatoria4K(benchmark::State& estado) {
-    Cenario& c = cenario();
-    _arquivo* m = arquivo_lerArquivo(c.id, "dados");
+    static std::string dad = membroMisturado(20u << 20, "misturados20");
+    bool comCache = estado.range(0) != 0;
+    ARQUIVO_xz_mudarCache(comCache ? 32u << 20 : 0);
+    std::vector<double> tempos;
     Bytes buffer(4096);
     uint32_t s = 99;
     for (auto _ : estado) {
-        m->irPara(m, proximo(&s) % (uint32_t)(c.dados.size() - 4096));
-        m->ler(m, buffer.data(), 4096);
+        unsigned id = abrir(dad);
+        _arquivo* m = arquivo_lerArquivo(id, "dados");
+        uint32_t tamanho = m->tamanho(m);
+        for (int i = 0; i < (comCache ? 2001 : 301); i++) {
+            auto inicio = std::chrono::steady_clock::now();
+            m->irPara(m, proximo(&s) % (tamanho - 4096));
+            m->ler(m, buffer.data(), 4096);
+            tempos.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+                    .count());
+        }
+        m->fechar(m);
+        ARQUIVO_descartarArquivos(id);
     }
-    m->fechar(m);
-    estado.SetBytesProcessed((int64_t)estado.iterations() * 4096);
+    ARQUIVO_xz_mudarCache(32u << 20);
+    std::sort(tempos.begin(), tempos.end());
+    estado.counters["mediana_ms"] = tempos[tempos.size() / 2];
+    estado.counters["p90_ms"] = tempos[tempos.size() * 9 / 10];
 }
-BENCHMARK(ArquivoLeituraAleatoria4K)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(ArquivoLeituraAleatoria4K)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
+
+// An archive of `membros` members of 16 bytes each, as tiles and level pieces come.
+std::string pecas(int membros) {
+    std::string dad = cache() + "/pecas" + std::to_string(membros) + ".dad";
+    if (existe(dad)) return dad;
+    iniciar();
+    _arquivo* xz = arquivo_criarXZ(arquivo_criarAES(plataforma_criarArquivo(dad.c_str()), CHAVE));
+    unsigned id = arquivo_criarArquivos(xz);
+    for (int i = 0; i < membros; i++) {
+        char nome[32];
+        snprintf(nome, sizeof nome, "pecas/%05d.bin", i);
+        _arquivo* m = arquivo_criarArquivo(id, nome);
+        Bytes b = misturados(16, (uint32_t)i + 1);
+        m->escrever(m, b.data(), 16);
+        m->fechar(m);
+    }
+    fflush(stdout);
+    int saida = dup(STDOUT_FILENO), nada = open("/dev/null", O_WRONLY);
+    dup2(nada, STDOUT_FILENO);
+    arquivo_finalizarArquivos(id);
+    fflush(stdout);
+    dup2(saida, STDOUT_FILENO);
+    close(saida);
+    close(nada);
+    return dad;
+}
+
+// Reading one member (open, read, close) of an archive, as the game loads a resource: members
+// picked at random. Arguments: how many 16-byte members the archive has; 0 with the archive
+// opened once and its chunks decoded by earlier reads, 1 with the archive opened afresh before
+// each read (not timed), so that the read decodes the member's chunk unless the directory's
+// reading already did.
+void ArquivoLerUmMembro(benchmark::State& estado) {
+    int membros = (int)estado.range(0);
+    bool frio = estado.range(1) != 0;
+    std::string dad = pecas(membros);
+    unsigned id = frio ? 0 : abrir(dad);
+    Bytes buffer(64);
+    uint32_t s = 7;
+    for (auto _ : estado) {
+        if (frio) {
+            ARQUIVO_descartarArquivos(id);
+            id = abrir(dad);
+        }
+        char nome[32];
+        snprintf(nome, sizeof nome, "pecas/%05d.bin", (int)(proximo(&s) % (uint32_t)membros));
+        auto inicio = std::chrono::steady_clock::now();
+        _arquivo* m = arquivo_lerArquivo(id, nome);
+        if (!m || m->ler(m, buffer.data(), (uint32_t)buffer.size()) != 16) {
+            estado.SkipWithError("a member does not read");
+            break;
+        }
+        m->fechar(m);
+        estado.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+    }
+    ARQUIVO_descartarArquivos(id);
+}
+BENCHMARK(ArquivoLerUmMembro)
+    ->Args({20000, 0})
+    ->Args({10, 0})
+    ->Args({20000, 1})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 // Packing 4 MB of the same kind of data; CPU time per MB and compression trials per chunk.
 void ArquivoEmpacotar(benchmark::State& estado) {
@@ -245,5 +432,45 @@ void ArquivoEmpacotar(benchmark::State& estado) {
     estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)amostra.size());
 }
 BENCHMARK(ArquivoEmpacotar)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Data that does not compress is stored as LZMA2 chunks without compression: reading 16 MB of
+// it through the compressed layer, from memory, against copying the same bytes.
+void ArquivoXZLeituraSemCompressao(benchmark::State& estado) {
+    iniciar();
+    static Bytes guardado = [] {
+        std::string caminho = pasta() + "/sem-compressao.xz";
+        _arquivo* xz = arquivo_criarXZ(plataforma_criarArquivo(caminho.c_str()));
+        Bytes dados = aleatorios(16u << 20, 5);
+        xz->escrever(xz, dados.data(), (uint32_t)dados.size());
+        xz->fechar(xz);
+        FILE* f = fopen(caminho.c_str(), "rb");
+        Bytes b(dados.size() + (1u << 20));
+        b.resize(fread(b.data(), 1, b.size(), f));
+        fclose(f);
+        unlink(caminho.c_str());
+        return b;
+    }();
+    Bytes buffer(65536);
+    uint32_t lidos = 0;
+    for (auto _ : estado) {
+        _arquivo* a = arquivo_lerXZ(abrirMemoria(&guardado));
+        lidos = 0;
+        while (uint32_t n = a->ler(a, buffer.data(), (uint32_t)buffer.size())) lidos += n;
+        a->fechar(a);
+    }
+    estado.SetBytesProcessed((int64_t)estado.iterations() * lidos);
+}
+BENCHMARK(ArquivoXZLeituraSemCompressao)->Unit(benchmark::kMillisecond);
+
+void ArquivoCopia(benchmark::State& estado) {
+    Bytes dados = aleatorios(16u << 20, 5), buffer(65536);
+    for (auto _ : estado) {
+        for (size_t i = 0; i < dados.size(); i += buffer.size())
+            memcpy(buffer.data(), dados.data() + i, buffer.size());
+        benchmark::ClobberMemory();
+    }
+    estado.SetBytesProcessed((int64_t)estado.iterations() * (int64_t)dados.size());
+}
+BENCHMARK(ArquivoCopia)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,17 @@
 #include "arquivo/AES.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define AES_X86 1
+#include <tmmintrin.h>
+#include <wmmintrin.h>
+#else
+#define AES_X86 0
+#endif
 
 // The round tables are derived at compile time from the field arithmetic of FIPS-197: the S-box
 // is the multiplicative inverse in GF(2^8) followed by the affine map, and each Te/Td word holds
@@ -273,7 +282,7 @@ void AES::decrypt(const unsigned int* entrada, unsigned int* saida) {
     memcpy(saida, s, sizeof s);
 }
 
-void AES::encryptBlocks(unsigned char* blocos, size_t n) {
+void AES::encryptBlocksTabela(unsigned char* blocos, size_t n) {
     for (; n > 0; n--, blocos += 16) {
         uint32_t s[4];
         for (int i = 0; i < 4; i++) s[i] = carregarLE(blocos + 4 * i);
@@ -282,7 +291,7 @@ void AES::encryptBlocks(unsigned char* blocos, size_t n) {
     }
 }
 
-void AES::decryptBlocks(unsigned char* blocos, size_t n) {
+void AES::decryptBlocksTabela(unsigned char* blocos, size_t n) {
     for (; n >= 2; n -= 2, blocos += 32) {
         uint32_t a[4], b[4];
         for (int i = 0; i < 4; i++) a[i] = carregarLE(blocos + 4 * i);
@@ -298,3 +307,102 @@ void AES::decryptBlocks(unsigned char* blocos, size_t n) {
         for (int i = 0; i < 4; i++) guardarLE(blocos + 4 * i, s[i]);
     }
 }
+
+#if AES_X86
+
+namespace {
+
+#define INSTRUCOES_AES __attribute__((target("aes,ssse3")))
+
+// The instructions work on the state in FIPS-197 byte order, column after column with the first
+// row first. The layer stores each column as a little-endian word, so the bytes of each group of
+// four are reversed on the way in and out; a round-key word, first row in its most significant
+// byte, is the same column byte-swapped.
+INSTRUCOES_AES inline __m128i inverterPalavras(__m128i x) {
+    return _mm_shuffle_epi8(x, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12));
+}
+
+INSTRUCOES_AES inline void carregarChaves(const uint32_t* k, int Nr, __m128i* chaves) {
+    for (int r = 0; r <= Nr; r++)
+        chaves[r] = _mm_setr_epi32(
+            (int)__builtin_bswap32(k[4 * r]), (int)__builtin_bswap32(k[4 * r + 1]),
+            (int)__builtin_bswap32(k[4 * r + 2]), (int)__builtin_bswap32(k[4 * r + 3]));
+}
+
+// Eight blocks at a time: each round instruction has a latency of several cycles but starts
+// every cycle, so independent blocks fill the pipeline.
+template <bool cifra>
+INSTRUCOES_AES void blocosComInstrucoes(const uint32_t* k, int Nr, unsigned char* blocos,
+                                        size_t n) {
+    __m128i chaves[15];
+    carregarChaves(k, Nr, chaves);
+    while (n > 0) {
+        const size_t lote = n < 8 ? n : 8;
+        __m128i x[8];
+        for (size_t i = 0; i < lote; i++)
+            x[i] = _mm_xor_si128(
+                inverterPalavras(_mm_loadu_si128((const __m128i*)(blocos + 16 * i))), chaves[0]);
+        for (int r = 1; r < Nr; r++)
+            for (size_t i = 0; i < lote; i++)
+                x[i] =
+                    cifra ? _mm_aesenc_si128(x[i], chaves[r]) : _mm_aesdec_si128(x[i], chaves[r]);
+        for (size_t i = 0; i < lote; i++) {
+            x[i] = cifra ? _mm_aesenclast_si128(x[i], chaves[Nr])
+                         : _mm_aesdeclast_si128(x[i], chaves[Nr]);
+            _mm_storeu_si128((__m128i*)(blocos + 16 * i), inverterPalavras(x[i]));
+        }
+        blocos += 16 * lote;
+        n -= lote;
+    }
+}
+
+bool processadorTemAES() {
+    static const bool tem = __builtin_cpu_supports("aes") && __builtin_cpu_supports("ssse3");
+    return tem;
+}
+
+std::atomic<bool> usarAES{processadorTemAES()};
+
+} // namespace
+
+bool AES::temInstrucoes() {
+    return processadorTemAES();
+}
+
+void AES::usarInstrucoes(bool usar) {
+    usarAES = usar && processadorTemAES();
+}
+
+void AES::encryptBlocks(unsigned char* blocos, size_t n) {
+    if (usarAES)
+        blocosComInstrucoes<true>(rk, Nr, blocos, n);
+    else
+        encryptBlocksTabela(blocos, n);
+}
+
+// The decryption keys are those of the equivalent inverse cipher, which is what the
+// instructions' decryption rounds expect.
+void AES::decryptBlocks(unsigned char* blocos, size_t n) {
+    if (usarAES)
+        blocosComInstrucoes<false>(dk, Nr, blocos, n);
+    else
+        decryptBlocksTabela(blocos, n);
+}
+
+#else
+
+bool AES::temInstrucoes() {
+    return false;
+}
+
+void AES::usarInstrucoes(bool) {}
+
+void AES::encryptBlocks(unsigned char* blocos, size_t n) {
+    encryptBlocksTabela(blocos, n);
+}
+
+void AES::decryptBlocks(unsigned char* blocos, size_t n) {
+    decryptBlocksTabela(blocos, n);
+}
+
+#endif

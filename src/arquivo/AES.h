@@ -43,9 +43,18 @@ class AES : public BlockCipher {
     virtual ~AES();
 
     // In place over n blocks of 16 bytes whose words are stored little-endian (the layout of
-    // the encrypted layer): the same transformation as encrypt/decrypt on each block.
+    // the encrypted layer): the same transformation as encrypt/decrypt on each block. They run on
+    // the processor's AES instructions where it has them and they are in use.
     void encryptBlocks(unsigned char* blocos, size_t n);
     void decryptBlocks(unsigned char* blocos, size_t n);
+    // The same through the lookup tables, always: the reference the instructions are held to.
+    void encryptBlocksTabela(unsigned char* blocos, size_t n);
+    void decryptBlocksTabela(unsigned char* blocos, size_t n);
+
+    // Whether the processor has AES instructions, and whether encryptBlocks and decryptBlocks
+    // use them (by default they do when it has them). For comparisons and benchmarks.
+    static bool temInstrucoes();
+    static void usarInstrucoes(bool usar);
 
   private:
     void expandirChave(const unsigned char* chave, int Nk);

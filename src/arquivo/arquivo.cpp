@@ -21,23 +21,36 @@ _arquivo* ARQUIVO_novoArquivo(const _arquivo& modelo, void* estado) {
     return a;
 }
 
-unsigned ARQUIVO_lerCadeia(_arquivo* arquivo, const unsigned char* chave, _arquivo** conteudo) {
+// Why the chain over arquivo did not open, aesAbriu telling whether the encrypted layer did.
+// The first chunk starts with an xz block header that carries a CRC32: when it decrypts to one,
+// the key is right, and a layer that refuses the archive found damage.
+static ArquivoMotivo CADEIA_motivo(_arquivo* arquivo, const unsigned char* chave, bool aesAbriu) {
+    if (arquivo->tamanho(arquivo) == 0) return ARQUIVO_VAZIO;
+    unsigned char inicio[1024];
+    uint32_t n = chave ? ARQUIVO_AES_decifrarInicio(arquivo, chave, inicio, sizeof inicio) : 0;
+    if (!ARQUIVO_xz_comecaPedaco(inicio, n)) return ARQUIVO_CHAVE_OU_FORMATO;
+    return aesAbriu ? ARQUIVO_DANIFICADO : ARQUIVO_TRUNCADO;
+}
+
+unsigned ARQUIVO_lerCadeia(_arquivo* arquivo, const unsigned char* chave, _arquivo** conteudo,
+                           ArquivoMotivo* motivo) {
+    ArquivoMotivo m = ARQUIVO_ABERTO;
     _arquivo* aes = arquivo_lerAES(arquivo, chave);
-    if (!aes) {
-        if (arquivo) arquivo->fechar(arquivo);
-        return 0;
-    }
-    _arquivo* xz = arquivo_lerXZ(aes);
-    if (!xz) {
-        aes->fechar(aes);
-        return 0;
-    }
-    unsigned id = arquivo_lerArquivos(xz);
+    _arquivo* xz = aes ? arquivo_lerXZ(aes) : nullptr;
+    unsigned id = xz ? arquivo_lerArquivos(xz) : 0;
     if (!id) {
-        xz->fechar(xz);
+        m = arquivo ? CADEIA_motivo(arquivo, chave, aes != nullptr) : ARQUIVO_VAZIO;
+        // Each layer that opened owns the ones below it.
+        if (xz)
+            xz->fechar(xz);
+        else if (aes)
+            aes->fechar(aes);
+        else if (arquivo)
+            arquivo->fechar(arquivo);
         xz = nullptr;
     }
     if (conteudo) *conteudo = xz;
+    if (motivo) *motivo = m;
     return id;
 }
 

@@ -43,19 +43,23 @@ _arquivo* arquivo_criarArquivo(unsigned arquivos, const char* nome);
 char* arquivo_finalizarArquivos(unsigned arquivos);
 // Reads the directory of the container in origem (kept open for good); 0 when it is not one.
 unsigned arquivo_lerArquivos(_arquivo* origem);
-// A reading member over a fresh chain of its own; names match regardless of letter case and
-// the later of two equal names wins. Null for an unknown name.
+// A reading member over a new stream (criar) of the container's source; names match regardless
+// of letter case and the later of two equal names wins. Null for an unknown name. Over the
+// compressed layer, members share its source and decoded chunks: opening one is cheap.
 _arquivo* arquivo_lerArquivo(unsigned arquivos, const char* nome);
 
 // --- Compressed layer: xz chunks of 65536 stored bytes and a table of chunk ends ---
 
-// The most data bytes one chunk holds. Writers keep to it and readers refuse a table that
-// claims more, so that reading costs bounded memory whatever an archive claims.
+// The most data bytes this engine's writer puts in one chunk: its chunk search compresses every
+// candidate from scratch, and builds before this one refused more. Readers take chunks of any
+// size, in bounded memory.
 const uint32_t ARQUIVO_XZ_DADOS_MAXIMO = 1u << 20;
 
 // A writer over destino (taken over); null when destino is null.
 _arquivo* arquivo_criarXZ(_arquivo* destino);
 // A reader over origem, which it takes over on success; null when origem is not such a stream.
+// criar on a reader gives another position over the same source and decoded chunks, which
+// threads may use at once (each stream by one thread at a time).
 _arquivo* arquivo_lerXZ(_arquivo* origem);
 
 // --- Encrypted layer: AES-128 blocks and a trailer block ---
@@ -64,3 +68,15 @@ _arquivo* arquivo_lerXZ(_arquivo* origem);
 _arquivo* arquivo_criarAES(_arquivo* destino, const unsigned char* chave);
 // A reader over origem, which it takes over on success; null on a bad size or a wrong key.
 _arquivo* arquivo_lerAES(_arquivo* origem, const unsigned char* chave);
+
+// --- Integrity list: a member of reserved name giving every other member's name, size and
+// SHA-256, which the archive tool writes ---
+
+// Reads the integrity list of the reading container arquivos (once); null when it has one,
+// else "Arquivo sem lista de integridade" or "Lista de integridade danificada".
+char* arquivo_lerListaIntegridade(unsigned arquivos);
+// Reads member nome through and checks its size and SHA-256 against the list (a member that
+// matched once is not read again); null when they match or the archive has no list, else
+// "Lista de integridade danificada", "Membro n\xe3o encontrado no arquivo", "Membro fora da
+// lista de integridade" or "Membro difere da lista de integridade". Safe on several threads.
+char* arquivo_conferirMembro(unsigned arquivos, const char* nome);

@@ -46,6 +46,10 @@ static unsigned char GERADOR_proximoByte() {
     return (unsigned char)((gerador.semente >> 16) & 0x7fff);
 }
 
+void ARQUIVO_AES_semear(uint32_t semente) {
+    GERADOR_semear(semente);
+}
+
 static _arquivo_aes* AES_estado(_arquivo* a) {
     return (_arquivo_aes*)a->estado;
 }
@@ -258,4 +262,17 @@ _arquivo* arquivo_lerAES(_arquivo* origem, const unsigned char* chave) {
     }
     ARQUIVO_logar("Erro ao abrir arquivo encriptado para leitura", -1);
     return nullptr;
+}
+
+uint32_t ARQUIVO_AES_decifrarInicio(_arquivo* origem, const unsigned char* chave,
+                                    unsigned char* destino, uint32_t n) {
+    if (!origem || !chave) return 0;
+    origem->irPara(origem, 0);
+    uint32_t quer = n - n % BLOCO, lidos = origem->ler(origem, destino, quer);
+    if (lidos > quer) lidos = quer;
+    lidos -= lidos % BLOCO;
+    AES aes;
+    aes.makeKey(chave, 128, AES::DIR_DECRYPT);
+    aes.decryptBlocks(destino, lidos / BLOCO);
+    return lidos;
 }

@@ -122,6 +122,8 @@ static _arquivo* MEMBRO_abrir(const _arquivo_membro* registro) {
     *copia = *registro;
     copia->origem = origem;
     copia->modo = 'S';
+    // Loaders read a member through: the layer below may decode ahead up to its end.
+    ARQUIVO_xz_anteciparAte(origem, copia->fim);
     origem->irPara(origem, copia->inicio);
     return a;
 }
@@ -277,6 +279,8 @@ unsigned arquivo_lerArquivos(_arquivo* origem) {
     if (CONTAINER_lerTudo(origem, membros)) {
         id = engine_criarVetorPonteiro(ARQUIVO_MODULO);
         if (id != 0) CONTAINER_marcarEscrevendo(id, false);
+        // The id may have served an earlier container (the engine restarted, or it was released).
+        if (id != 0) ARQUIVO_integridade_esquecer(id);
         if (id != 0 && !CONTAINER_indexar(id, membros)) {
             engine_destruirVetorPonteiro(ARQUIVO_MODULO, id);
             id = 0;
@@ -303,6 +307,15 @@ _arquivo* arquivo_lerArquivo(unsigned arquivos, const char* nome) {
     return registro ? MEMBRO_abrir(registro) : nullptr;
 }
 
+void ARQUIVO_anteciparArquivos(unsigned arquivos) {
+    if (arquivos == 0 || CONTAINER_escrevendo(arquivos) ||
+        engine_vetorPonteiro_pegarTamanho(ARQUIVO_MODULO, arquivos) == 0)
+        return;
+    auto* entrada =
+        (_engine_entradaIndice*)engine_vetorPonteiro_pegarPonteiro(ARQUIVO_MODULO, arquivos, 1);
+    if (entrada) ARQUIVO_xz_anteciparTudo(((_arquivo_membro*)entrada->valor)->origem);
+}
+
 void ARQUIVO_descartarArquivos(unsigned arquivos) {
     if (arquivos == 0 || CONTAINER_escrevendo(arquivos)) return;
     _arquivo* origem = nullptr;
@@ -315,5 +328,6 @@ void ARQUIVO_descartarArquivos(unsigned arquivos) {
         free(m);
     }
     engine_destruirVetorPonteiro(ARQUIVO_MODULO, arquivos);
+    ARQUIVO_integridade_esquecer(arquivos);
     if (origem) origem->fechar(origem);
 }

@@ -1,22 +1,36 @@
-// Compressed layer: the data cut into xz chunks of exactly 65536 stored bytes (the last one
-// shorter), followed by a table of chunk ends, so that any position is one chunk decode away.
+// Compressed layer, writing: the data cut into xz chunks of exactly 65536 stored bytes (the
+// last one shorter), followed by a table of chunk ends, so that any position is one chunk decode
+// away. Reading is in arquivo_xz_leitura.cpp.
 #include <lzma.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "arquivo/arquivo.h"
 #include "arquivo/arquivo_interno.h"
 
 // Stored bytes of every chunk but the last; a chunk is an xz stream without its 12-byte header.
-static const uint32_t PEDACO = 65536;
-static const uint32_t ENTRADA_TABELA = 4;
-static const char ERRO_PEDACO_DANIFICADO[] =
-    "Leitura interrompida: peda\xe7o compactado danificado";
+static const uint32_t PEDACO = ARQUIVO_XZ_PEDACO;
+static const uint32_t ENTRADA_TABELA = ARQUIVO_XZ_ENTRADA;
+// A chunk whose first trial saves less than 1/ECONOMIA of the stored size is stored without
+// compression: reading it back is then a copy instead of an LZMA decode.
+static const uint32_t ECONOMIA = 50;
+// A trial that fell short of the window by at most this much is completed, from the second
+// trial on, with the next input bytes stored uncompressed (see the chunk search).
+static const uint32_t PREENCHIMENTO_MAXIMO = 4096;
+static const unsigned MAXIMO_AJUDANTES = 15;
 
-// The chunk search's knowledge about the pending bytes from their current start: the longest
-// input known to fall below the window (and the one before it) and the shortest known to land
-// above it, with their stored lengths. Appending keeps it true; storing a chunk resets it.
+// The chunk search's knowledge about the data from the chunk's start: the longest input known
+// to fall below the window (and the one before it) and the shortest known to land above it,
+// with their stored lengths.
 struct Busca {
     size_t baixo, baixoAnterior, alto; // alto is SIZE_MAX while unknown
     uint64_t tamBaixo, tamBaixoAnterior, tamAlto;
@@ -29,38 +43,53 @@ struct Busca {
     uint32_t localEntrada, localSaida;
 };
 
-struct _arquivo_xz {
-    _arquivo* origem; // source when reading, destination when writing
-    uint32_t tamanhoDadosGuardados;
-    uint32_t pedacos;
-    uint32_t* tabela;
-    uint32_t capacidadeTabela;
-    uint32_t atual;       // reading: decoded chunk counted from 1; 0 before the first
-    unsigned char* dados; // reading: decoded chunk; writing: pending bytes
-    size_t tamanhoDados;  // reading: the chunk's size from the table; writing: pending bytes
-    size_t capacidadeDados;
-    uint32_t posicao;         // reading: position inside the chunk
-    uint32_t proximoGuardado; // reading: stored offset of the chunk after the current one
-    uint32_t total;           // writing: data bytes inside the stored chunks
-    uint32_t tentativa;       // writing: input length tried first for the next chunk
-    unsigned char* bruto;     // reading: one stored chunk; writing: compressor output
-    size_t capacidadeBruto;
-    size_t inicioPendente;   // writing: first pending byte inside dados
-    size_t limiar;           // writing: pending bytes worth the next search
-    uint32_t tentativas;     // writing: compression trials so far
-    Busca busca;             // writing
-    lzma_stream codificador; // writing: reused, so that its large tables are allocated once
-    size_t brutoEntrada;     // writing: bruto holds the LZMA2 of this many pending bytes (0: none)
-    size_t brutoComprimidos; // writing: and its length
-    bool cabe;               // writing: the pending bytes, unchanged since, fit one last chunk
-    char modo;
-    bool inteiro; // reading: the current chunk decoded to its full size
+// A trial: the raw LZMA2 of the n data bytes from data offset inicio.
+struct Ensaio {
+    uint32_t inicio;
+    size_t n;
+    std::vector<unsigned char> entrada, saida;
+    size_t comprimidos; // length of the LZMA2 in saida; 0 when compressing failed
+    char estado;        // 'E' waiting, 'R' running, 'P' done
 };
 
-static struct { int limiteTentativas; } xz = {16};
+struct _arquivo_xz_escrita {
+    _arquivo* destino;
+    std::vector<uint32_t> tabela; // the end of every stored chunk
+    std::vector<unsigned char> pendente;
+    size_t inicio = 0;  // the first pending byte inside pendente
+    uint32_t total = 0; // data bytes inside the stored chunks
+    uint32_t tentativa; // input length tried first for the next chunk
+    bool acertou;       // the last chunk was stored from its first trial
+    uint32_t tentativas = 0;
+    std::vector<unsigned char> bruto; // the LZMA2 of the chunk being stored
+    lzma_stream codificador = LZMA_STREAM_INIT;
+    // Trials: the known ones, those waiting for a thread (the most needed first), the helper
+    // threads. The mutex guards the states and the queue; a trial's buffers belong to whoever
+    // runs it until it is done.
+    std::mutex trava;
+    std::condition_variable sinal;
+    std::list<Ensaio> ensaios;
+    std::deque<Ensaio*> fila;
+    std::vector<std::thread> ajudantes;
+    bool fim = false;
+};
 
-static _arquivo_xz* XZ_estado(_arquivo* a) {
-    return (_arquivo_xz*)a->estado;
+static struct {
+    int limiteTentativas;
+    uint32_t tetoDados; // the most data bytes in one chunk
+    int ajudantes;      // -1: one fewer than the cores
+} xz = {16, ARQUIVO_XZ_DADOS_MAXIMO, -1};
+
+static _arquivo_xz_escrita* XZ_estado(_arquivo* a) {
+    return (_arquivo_xz_escrita*)a->estado;
+}
+
+static size_t XZ_pendentes(const _arquivo_xz_escrita* e) {
+    return e->pendente.size() - e->inicio;
+}
+
+static const unsigned char* XZ_dados(const _arquivo_xz_escrita* e) {
+    return e->pendente.data() + e->inicio;
 }
 
 // --- Building chunks ---
@@ -74,10 +103,11 @@ static _arquivo_xz* XZ_estado(_arquivo* a) {
 // 65536. Compressed lengths are multiples of four, so the padding always fits. The search only
 // has to land in a window 1012 bytes wide. It aims at the middle, estimating from the last
 // trial at the rate of that trial's final LZMA2 chunk (the rate of the data right where the
-// chunk ends), else by secant or interpolation between the lengths tried; what it learns is
-// kept while more data arrives. From the second trial on, a trial that falls short of the
-// window by up to 4 KB is completed with the next bytes stored uncompressed (an LZMA2 chunk
-// without compression), sized to land exactly. Chunks cost two or three trials on average.
+// chunk ends), else by secant or interpolation between the lengths tried. From the second
+// trial on, a trial that falls short of the window by up to 4 KB is completed with the next
+// bytes stored uncompressed (an LZMA2 chunk without compression), sized to land exactly.
+// Chunks cost two or three trials on average; data that hardly compresses costs one, as it is
+// stored uncompressed after the first.
 //
 // Termination for any data: the search keeps a bracket of input lengths (below the window,
 // above it) and gives up after a few trials or when the bracket closes (one more input byte
@@ -162,61 +192,23 @@ static uint32_t XZ_montar(const unsigned char* comprimido, size_t comprimidos, u
     return (uint32_t)(pos + LZMA_STREAM_HEADER_SIZE);
 }
 
-static bool XZ_reservarBruto(_arquivo_xz* e, size_t limite) {
-    if (e->capacidadeBruto >= limite) return true;
-    unsigned char* novo = (unsigned char*)realloc(e->bruto, limite);
-    if (!novo) return false;
-    e->bruto = novo;
-    e->capacidadeBruto = limite;
-    return true;
-}
-
-// Raw LZMA2, with the preset's options, of the first n pending bytes into e->bruto; its length,
-// or 0 on failure. The same prefix is not compressed twice in a row.
-static size_t XZ_comprimir(_arquivo_xz* e, size_t n) {
-    if (e->brutoEntrada == n && n > 0) return e->brutoComprimidos;
-    size_t limite = lzma_block_buffer_bound(n);
-    e->brutoEntrada = 0;
-    if (!XZ_reservarBruto(e, limite)) return 0;
-    lzma_options_lzma opcoes = XZ_opcoesPreset();
-    lzma_filter filtros[2] = {{LZMA_FILTER_LZMA2, &opcoes}, {LZMA_VLI_UNKNOWN, nullptr}};
-    e->tentativas++;
-    lzma_stream* c = &e->codificador;
-    if (lzma_raw_encoder(c, filtros) != LZMA_OK) return 0;
-    c->next_in = e->dados + e->inicioPendente;
-    c->avail_in = n;
-    c->next_out = e->bruto;
-    c->avail_out = limite;
-    lzma_ret r;
-    do r = lzma_code(c, LZMA_FINISH);
-    while (r == LZMA_OK && c->avail_out > 0);
-    if (r != LZMA_STREAM_END) return 0;
-    e->brutoEntrada = n;
-    e->brutoComprimidos = limite - c->avail_out;
-    return e->brutoComprimidos;
-}
-
 // LZMA2 data storing n bytes uncompressed (chunks of at most 65536 bytes); its length.
 static size_t XZ_tamanhoCru(size_t n) {
     return n + 3 * ((n + 65535) / 65536) + 1;
 }
 
-static size_t XZ_guardarCru(_arquivo_xz* e, size_t n) {
-    const unsigned char* dados = e->dados + e->inicioPendente;
-    e->brutoEntrada = 0;
-    if (!XZ_reservarBruto(e, XZ_tamanhoCru(n))) return 0;
-    size_t pos = 0;
+// Appends to saida the LZMA2 chunks that store n bytes uncompressed; the first one resets the
+// dictionary when reiniciar (a block's first chunk must).
+static void XZ_acrescentarCru(std::vector<unsigned char>* saida, const unsigned char* dados,
+                              size_t n, bool reiniciar) {
     for (size_t feito = 0; feito < n;) {
-        size_t parte = n - feito < 65536 ? n - feito : 65536;
-        e->bruto[pos++] = feito == 0 ? 0x01 : 0x02; // the first one resets the dictionary
-        e->bruto[pos++] = (unsigned char)((parte - 1) >> 8);
-        e->bruto[pos++] = (unsigned char)(parte - 1);
-        memcpy(e->bruto + pos, dados + feito, parte);
-        pos += parte;
+        size_t parte = std::min<size_t>(n - feito, 65536);
+        saida->push_back(feito == 0 && reiniciar ? 0x01 : 0x02);
+        saida->push_back((unsigned char)((parte - 1) >> 8));
+        saida->push_back((unsigned char)(parte - 1));
+        saida->insert(saida->end(), dados + feito, dados + feito + parte);
         feito += parte;
     }
-    e->bruto[pos++] = 0x00;
-    return pos;
 }
 
 // The most input bytes an uncompressed chunk holds within 65536 stored bytes.
@@ -229,77 +221,220 @@ static size_t XZ_maximoCru() {
     return maximo;
 }
 
-static bool XZ_acrescentarTabela(_arquivo_xz* e, uint32_t fim) {
-    if (e->pedacos == e->capacidadeTabela) {
-        uint32_t nova = e->capacidadeTabela ? e->capacidadeTabela * 2 : 64;
-        uint32_t* tabela = (uint32_t*)realloc(e->tabela, nova * sizeof(uint32_t));
-        if (!tabela) return false;
-        e->tabela = tabela;
-        e->capacidadeTabela = nova;
+// True when a chunk of n input bytes whose LZMA2 takes tamanho stored bytes saves less than a
+// fiftieth of what the same bytes take uncompressed.
+static bool XZ_incompressivel(uint64_t tamanho, size_t n) {
+    uint64_t cru = XZ_tamanhoMontado(XZ_tamanhoCru(n), n, 0);
+    return tamanho * ECONOMIA > cru * (ECONOMIA - 1);
+}
+
+// --- Trials on every core ---
+//
+// A trial is the raw LZMA2 of the n data bytes from a given data offset: a pure function of
+// those bytes, so it may run on any thread and ahead of need. The chunk search asks for its
+// trials one at a time and decides on their results alone, as if it ran each itself; meanwhile
+// the helper threads run the trials it will probably ask for next: the first trial of each of
+// the next chunks, supposing that the trial just asked for lands (chunks of data that hardly
+// compresses, or that compresses evenly, all hold the same number of bytes). A guess that
+// fails costs only idle time of another core. The stored bytes never depend on the threads.
+//
+// Each trial compresses with the smallest dictionary that holds its input rather than the
+// preset's 64 MiB: an input shorter than either finds the same matches, and a fresh encoder
+// clears its match finder's tables, which for 64 MiB costs several times the compression of
+// one chunk. The Block Header still declares the preset's dictionary, as the easy encoder does.
+
+static uint32_t XZ_dicionario(size_t n) {
+    uint32_t d = LZMA_DICT_SIZE_MIN;
+    while (d < n) d *= 2;
+    return d;
+}
+
+// The raw LZMA2 of n bytes into saida; its length, or 0 on failure.
+static size_t XZ_lzma2(lzma_stream* c, const unsigned char* dados, size_t n,
+                       std::vector<unsigned char>* saida) {
+    lzma_options_lzma opcoes = XZ_opcoesPreset();
+    opcoes.dict_size = XZ_dicionario(n);
+    lzma_filter filtros[2] = {{LZMA_FILTER_LZMA2, &opcoes}, {LZMA_VLI_UNKNOWN, nullptr}};
+    if (lzma_raw_encoder(c, filtros) != LZMA_OK) return 0;
+    saida->resize(lzma_block_buffer_bound(n));
+    c->next_in = dados;
+    c->avail_in = n;
+    c->next_out = saida->data();
+    c->avail_out = saida->size();
+    lzma_ret r;
+    do r = lzma_code(c, LZMA_FINISH);
+    while (r == LZMA_OK && c->avail_out > 0);
+    if (r != LZMA_STREAM_END) return 0;
+    return saida->size() - c->avail_out;
+}
+
+// Runs a trial taken out of the queue, with the mutex held on entry and on return.
+static void XZ_executar(_arquivo_xz_escrita* e, Ensaio* x, lzma_stream* c,
+                        std::unique_lock<std::mutex>& trava) {
+    x->estado = 'R';
+    trava.unlock();
+    x->comprimidos = XZ_lzma2(c, x->entrada.data(), x->n, &x->saida);
+    std::vector<unsigned char>().swap(x->entrada);
+    trava.lock();
+    x->estado = 'P';
+    e->sinal.notify_all();
+}
+
+static void XZ_ajudar(_arquivo_xz_escrita* e) {
+    lzma_stream c = LZMA_STREAM_INIT;
+    std::unique_lock<std::mutex> trava(e->trava);
+    for (;;) {
+        e->sinal.wait(trava, [e] { return e->fim || !e->fila.empty(); });
+        if (e->fim) break;
+        Ensaio* x = e->fila.front();
+        e->fila.pop_front();
+        XZ_executar(e, x, &c, trava);
     }
-    e->tabela[e->pedacos++] = fim;
-    return true;
+    trava.unlock();
+    lzma_end(&c);
 }
 
-static Busca XZ_buscaNova() {
-    return {0, 0, SIZE_MAX, 0, 0, 0, 0, false, 0, 0, 0, 0};
+static unsigned XZ_quantosAjudantes() {
+    if (xz.ajudantes >= 0) return (unsigned)xz.ajudantes;
+    unsigned nucleos = std::thread::hardware_concurrency();
+    return std::min(nucleos > 1 ? nucleos - 1 : 0, MAXIMO_AJUDANTES);
 }
 
-// Writes a chunk built from e->bruto (comprimidos bytes of LZMA2 for n input bytes).
-static bool XZ_guardarPedaco(_arquivo_xz* e, size_t comprimidos, size_t n, uint32_t folga) {
+static void XZ_pararAjudantes(_arquivo_xz_escrita* e) {
+    {
+        std::lock_guard<std::mutex> trava(e->trava);
+        e->fim = true;
+    }
+    e->sinal.notify_all();
+    for (std::thread& t : e->ajudantes) t.join();
+    e->ajudantes.clear();
+}
+
+// The trial of n bytes at data offset inicio, created (waiting, outside the queue) if unknown.
+// With the mutex held.
+static Ensaio* XZ_achar(_arquivo_xz_escrita* e, uint32_t inicio, size_t n) {
+    for (Ensaio& x : e->ensaios)
+        if (x.inicio == inicio && x.n == n) return &x;
+    const unsigned char* dados = XZ_dados(e) + (inicio - e->total);
+    e->ensaios.push_back({inicio, n, std::vector<unsigned char>(dados, dados + n), {}, 0, 'E'});
+    return &e->ensaios.back();
+}
+
+// Queues the trials that follow the one of n bytes at the chunk's start, x, should it land (when
+// adivinhar), and forgets every other trial that is not running. With the mutex held.
+static void XZ_prever(_arquivo_xz_escrita* e, Ensaio* x, size_t n, bool adivinhar) {
+    unsigned ajudantes = adivinhar ? XZ_quantosAjudantes() : 0;
+    std::vector<Ensaio*> guardar = {x};
+    e->fila.clear();
+    uint64_t fim = (uint64_t)e->total + XZ_pendentes(e);
+    for (unsigned j = 1; j <= ajudantes; j++) {
+        uint64_t inicio = (uint64_t)e->total + j * (uint64_t)n;
+        if (inicio >= fim) break;
+        Ensaio* y = XZ_achar(e, (uint32_t)inicio, (size_t)std::min<uint64_t>(n, fim - inicio));
+        guardar.push_back(y);
+        if (y->estado == 'E') e->fila.push_back(y);
+    }
+    e->ensaios.remove_if([&](const Ensaio& y) {
+        return y.estado != 'R' && std::find(guardar.begin(), guardar.end(), &y) == guardar.end();
+    });
+    try {
+        while (e->ajudantes.size() < ajudantes && !e->fila.empty())
+            e->ajudantes.emplace_back(XZ_ajudar, e);
+    } catch (const std::system_error&) {
+        // No more threads: the queue then waits for this one.
+    }
+    e->sinal.notify_all();
+}
+
+// The trial of the first n pending bytes. While it runs elsewhere, this thread runs the queue.
+// adivinhar: the trials that follow it are worth running ahead.
+static const Ensaio* XZ_ensaio(_arquivo_xz_escrita* e, size_t n, bool adivinhar) {
+    e->tentativas++;
+    std::unique_lock<std::mutex> trava(e->trava);
+    Ensaio* x = XZ_achar(e, e->total, n);
+    XZ_prever(e, x, n, adivinhar);
+    while (x->estado != 'P') {
+        Ensaio* y = x->estado == 'E' ? x : e->fila.empty() ? nullptr : e->fila.front();
+        if (!y) {
+            e->sinal.wait(trava);
+            continue;
+        }
+        e->fila.erase(std::remove(e->fila.begin(), e->fila.end(), y), e->fila.end());
+        XZ_executar(e, y, &e->codificador, trava);
+    }
+    return x;
+}
+
+// --- Storing chunks ---
+
+// Writes a chunk built from comprimidos bytes of LZMA2 for the first n pending bytes.
+static bool XZ_guardarPedaco(_arquivo_xz_escrita* e, const unsigned char* comprimido,
+                             size_t comprimidos, size_t n, uint32_t folga) {
     unsigned char* pedaco = (unsigned char*)malloc(PEDACO);
     if (!pedaco) return false;
-    uint32_t tamanho = XZ_montar(e->bruto, comprimidos, n, folga, pedaco, PEDACO);
-    bool ok = tamanho == PEDACO;
+    bool ok = XZ_montar(comprimido, comprimidos, n, folga, pedaco, PEDACO) == PEDACO;
     if (ok) {
-        e->origem->escrever(e->origem, pedaco, PEDACO);
-        e->inicioPendente += n;
-        e->tamanhoDados -= n;
+        e->destino->escrever(e->destino, pedaco, PEDACO);
+        e->inicio += n;
         e->total += (uint32_t)n;
-        e->limiar = n; // the next chunk probably holds about as much
-        e->brutoEntrada = 0;
-        e->busca = XZ_buscaNova();
-        ok = XZ_acrescentarTabela(e, e->total);
+        e->tabela.push_back(e->total);
     }
     free(pedaco);
     return ok;
 }
 
-// A trial that fell short of the window by at most this much is completed, from the second
-// trial on, with the next input bytes stored uncompressed: an LZMA2 chunk without compression
-// after the compressed ones, sized so that the chunk lands exactly. It spends up to a few
-// kilobytes of the chunk on uncompressed bytes, but saves the third and later trials.
-static const uint32_t PREENCHIMENTO_MAXIMO = 4096;
+// Stores the first n pending bytes uncompressed, in one chunk of exactly 65536 bytes.
+static bool XZ_guardarCru(_arquivo_xz_escrita* e, size_t n) {
+    e->bruto.clear();
+    XZ_acrescentarCru(&e->bruto, XZ_dados(e), n, true);
+    e->bruto.push_back(0x00);
+    uint64_t tamanho = XZ_tamanhoMontado(e->bruto.size(), n, 0);
+    return tamanho <= PEDACO &&
+           XZ_guardarPedaco(e, e->bruto.data(), e->bruto.size(), n, (uint32_t)(PEDACO - tamanho));
+}
 
-// Stores the first i pending bytes (comprimidos bytes of LZMA2 in e->bruto) followed by as many
-// next bytes stored uncompressed as make the chunk exactly 65536 bytes; *usados gets the input
-// the chunk holds. False when there are not enough pending bytes.
-static bool XZ_guardarComCru(_arquivo_xz* e, size_t comprimidos, size_t i, size_t resta,
+// Stores the first i pending bytes (the trial x) followed by as many next bytes stored
+// uncompressed as make the chunk exactly 65536 bytes; *usados gets the input the chunk holds.
+// False when there are not enough pending bytes.
+static bool XZ_guardarComCru(_arquivo_xz_escrita* e, const Ensaio* x, size_t limite,
                              size_t* usados) {
-    if (comprimidos == 0 || e->bruto[comprimidos - 1] != 0x00) return false;
+    size_t i = x->n, comprimidos = x->comprimidos;
+    if (comprimidos == 0 || x->saida[comprimidos - 1] != 0x00) return false;
     size_t base = comprimidos - 1; // without the end marker
     uint64_t falta = PEDACO - XZ_tamanhoMontado(comprimidos, i, 0);
     for (size_t k = (size_t)falta; k > 0; k--) {
         uint64_t tamanho = XZ_tamanhoMontado(base + 3 + k + 1, i + k, 0);
         if (tamanho > PEDACO) continue;
-        if (tamanho + XZ_folgaMaxima() < PEDACO || i + k > resta || k > 65536) return false;
-        if (!XZ_reservarBruto(e, base + 3 + k + 1)) return false;
-        e->brutoEntrada = 0;
-        e->bruto[base] = 0x02; // uncompressed, same dictionary
-        e->bruto[base + 1] = (unsigned char)((k - 1) >> 8);
-        e->bruto[base + 2] = (unsigned char)(k - 1);
-        memcpy(e->bruto + base + 3, e->dados + e->inicioPendente + i, k);
-        e->bruto[base + 3 + k] = 0x00;
+        if (tamanho + XZ_folgaMaxima() < PEDACO || i + k > limite || k > 65536) return false;
+        e->bruto.assign(x->saida.begin(), x->saida.begin() + base);
+        XZ_acrescentarCru(&e->bruto, XZ_dados(e) + i, k, false);
+        e->bruto.push_back(0x00);
         *usados = i + k;
-        return XZ_guardarPedaco(e, base + 3 + k + 1, i + k, (uint32_t)(PEDACO - tamanho));
+        return XZ_guardarPedaco(e, e->bruto.data(), e->bruto.size(), i + k,
+                                (uint32_t)(PEDACO - tamanho));
     }
     return false;
 }
+
+// All that a chunk may hold compresses to less than a chunk: compresses a shorter prefix and
+// fills the chunk up with the bytes after it stored uncompressed, which never take more than a
+// chunk's worth of input.
+static bool XZ_guardarNoTeto(_arquivo_xz_escrita* e, size_t limite, size_t* usados) {
+    const Ensaio* x = XZ_ensaio(e, limite - PEDACO, false);
+    if (!x->comprimidos || XZ_tamanhoMontado(x->comprimidos, x->n, 0) > PEDACO) return false;
+    return XZ_guardarComCru(e, x, limite, usados);
+}
+
+// --- The search ---
 
 // The length the search aims at: the middle of the window, so that estimation errors either
 // way stay inside.
 static uint64_t XZ_alvo() {
     return PEDACO - XZ_folgaMaxima() / 2;
+}
+
+static Busca XZ_buscaNova() {
+    return {0, 0, SIZE_MAX, 0, 0, 0, 0, false, 0, 0, 0, 0};
 }
 
 // Next input length to try. First choice: from the last trial at the rate of its last LZMA2
@@ -365,10 +500,11 @@ static bool XZ_ultimoTrechoLZMA2(const unsigned char* dados, size_t n, uint32_t*
     return trechos >= 2;
 }
 
-static void XZ_anotar(Busca* b, size_t i, uint64_t tamanho, const unsigned char* bruto,
-                      size_t comprimidos) {
+static void XZ_anotar(Busca* b, const Ensaio* x, uint64_t tamanho) {
+    size_t i = x->n;
     b->ultimo = i, b->tamUltimo = tamanho;
-    if (!comprimidos || !XZ_ultimoTrechoLZMA2(bruto, comprimidos, &b->localEntrada, &b->localSaida))
+    if (!x->comprimidos ||
+        !XZ_ultimoTrechoLZMA2(x->saida.data(), x->comprimidos, &b->localEntrada, &b->localSaida))
         b->localEntrada = b->localSaida = 0;
     bool ladoBaixo = tamanho < PEDACO;
     b->mesmoLado = ladoBaixo == b->ultimoBaixo ? b->mesmoLado + 1 : 1;
@@ -383,381 +519,181 @@ static void XZ_anotar(Busca* b, size_t i, uint64_t tamanho, const unsigned char*
     }
 }
 
-// Pending bytes worth the next search, after all resta of them fit in tamanho stored bytes:
-// enough to reach the target at the rate the stored length has been growing.
-static size_t XZ_limiar(const Busca& b, size_t resta, uint64_t tamanho) {
-    uint64_t alvo = XZ_alvo();
-    if (tamanho >= alvo) return resta + 1;
-    uint64_t falta;
-    if (b.baixoAnterior < b.baixo && b.tamBaixoAnterior < b.tamBaixo)
-        falta = (alvo - tamanho) * (b.baixo - b.baixoAnterior) / (b.tamBaixo - b.tamBaixoAnterior);
-    else
-        falta = (alvo - tamanho) * resta / (tamanho ? tamanho : 1);
-    if (falta > (uint64_t)resta * 8) falta = (uint64_t)resta * 8;
-    return resta + (size_t)falta + 1;
-}
-
 static bool XZ_naJanela(uint64_t tamanho) {
     return tamanho <= PEDACO && tamanho + XZ_folgaMaxima() >= PEDACO;
 }
 
-// All that a chunk may hold compresses to less than a chunk: compresses a shorter prefix and
-// fills the chunk up with the bytes after it stored uncompressed, which never take more than a
-// chunk's worth of input.
-static bool XZ_guardarNoTeto(_arquivo_xz* e, size_t limite, size_t* usados) {
-    size_t i = limite - PEDACO;
-    size_t comprimidos = XZ_comprimir(e, i);
-    if (!comprimidos || XZ_tamanhoMontado(comprimidos, i, 0) > PEDACO) return false;
-    return XZ_guardarComCru(e, comprimidos, i, limite, usados);
-}
-
-// Stores chunks while the pending bytes would not fit one last chunk. forcar skips the test
-// that postpones the work until enough new data has arrived.
-static void XZ_processar(_arquivo_xz* e, bool forcar) {
+// Stores the next chunk unless every pending byte fits one last chunk (only when fechando,
+// the data being complete). False when nothing was stored.
+static bool XZ_guardarProximo(_arquivo_xz_escrita* e) {
     const size_t maximoCru = XZ_maximoCru();
-    while (e->tamanhoDados > 0 && !e->cabe) {
-        size_t resta = e->tamanhoDados;
-        // No chunk holds more than the cap, so the search looks no further.
-        size_t limite = resta < ARQUIVO_XZ_DADOS_MAXIMO ? resta : ARQUIVO_XZ_DADOS_MAXIMO;
-        if (!forcar && limite == resta && (resta * 11 / 10 <= PEDACO + 11 || resta < e->limiar))
-            return;
-        Busca& b = e->busca;
-        size_t i;
-        if (b.baixo > 0 && XZ_naJanela(b.tamBaixo))
-            i = b.baixo; // found before more data came
-        else if (b.baixo > 0 || b.alto <= limite)
-            i = XZ_estimar(b, limite);
-        else
-            i = e->tentativa < limite ? e->tentativa : limite;
+    size_t resta = XZ_pendentes(e);
+    if (resta <= maximoCru) return false; // one last chunk holds it all, uncompressed at worst
+    size_t limite = std::min<size_t>(resta, xz.tetoDados);
+    Busca b = XZ_buscaNova();
+    size_t i = std::min<size_t>(e->tentativa, limite);
+    for (int tentativa = 1;; tentativa++) {
+        // A first trial lands when the last chunk's did (data that compresses evenly, or not
+        // at all); later ones, from estimates, usually do.
+        const Ensaio* x = XZ_ensaio(e, i, tentativa > 1 || e->acertou);
+        uint64_t tamanho = x->comprimidos ? XZ_tamanhoMontado(x->comprimidos, i, 0) : UINT64_MAX;
+        if (i == resta && tamanho <= PEDACO) return false;
+        // Before any store is tried: one may ask for another trial, which forgets this one.
+        XZ_anotar(&b, x, tamanho);
+        size_t usados = i;
         bool guardou = false;
-        for (int tentativa = 1;; tentativa++) {
-            size_t comprimidos = XZ_comprimir(e, i);
-            uint64_t tamanho = comprimidos ? XZ_tamanhoMontado(comprimidos, i, 0) : UINT64_MAX;
-            if (i == resta && (tamanho <= PEDACO || resta <= maximoCru)) {
-                // Everything left fits one last chunk: wait for more data.
-                XZ_anotar(&b, i, tamanho, e->bruto, comprimidos);
-                e->cabe = true;
-                e->limiar = tamanho <= PEDACO ? XZ_limiar(b, resta, tamanho) : maximoCru + 1;
-                return;
-            }
-            size_t usados = i;
-            if (XZ_naJanela(tamanho))
-                guardou = XZ_guardarPedaco(e, comprimidos, i, (uint32_t)(PEDACO - tamanho));
-            else if (i == limite && tamanho < PEDACO)
-                guardou = XZ_guardarNoTeto(e, limite, &usados);
-            else if (tentativa >= 2 && tamanho < PEDACO && PEDACO - tamanho <= PREENCHIMENTO_MAXIMO)
-                guardou = XZ_guardarComCru(e, comprimidos, i, limite, &usados);
-            if (guardou) {
-                e->tentativa = (uint32_t)usados;
-                break;
-            }
-            XZ_anotar(&b, i, tamanho, e->bruto, comprimidos);
-            if (b.alto - b.baixo <= 1 || tentativa >= xz.limiteTentativas) break;
-            i = XZ_estimar(b, limite);
+        if (tentativa == 1 && XZ_incompressivel(tamanho, i)) {
+            guardou = XZ_guardarCru(e, maximoCru);
+            usados = maximoCru;
+        } else if (XZ_naJanela(tamanho)) {
+            guardou = XZ_guardarPedaco(e, x->saida.data(), x->comprimidos, i,
+                                       (uint32_t)(PEDACO - tamanho));
+        } else if (i == limite && tamanho < PEDACO) {
+            guardou = XZ_guardarNoTeto(e, limite, &usados);
+        } else if (tentativa >= 2 && tamanho < PEDACO && PEDACO - tamanho <= PREENCHIMENTO_MAXIMO) {
+            guardou = XZ_guardarComCru(e, x, limite, &usados);
         }
-        if (guardou) continue;
-        if (resta <= maximoCru) {
-            e->cabe = true;
-            e->limiar = maximoCru + 1;
-            return;
+        if (guardou) {
+            e->tentativa = (uint32_t)usados;
+            e->acertou = tentativa == 1 && usados == i;
+            return true;
         }
-        size_t cru = XZ_guardarCru(e, maximoCru);
-        uint64_t tamanho = XZ_tamanhoMontado(cru, maximoCru, 0);
-        if (!cru || tamanho > PEDACO ||
-            !XZ_guardarPedaco(e, cru, maximoCru, (uint32_t)(PEDACO - tamanho)))
-            return;
+        if (b.alto - b.baixo <= 1 || tentativa >= xz.limiteTentativas) break;
+        i = XZ_estimar(b, limite);
     }
-}
-
-// --- Reading chunks ---
-
-static uint32_t XZ_inicioPedaco(_arquivo_xz* e, uint32_t k) {
-    return k ? e->tabela[k - 1] : 0;
-}
-
-static uint32_t XZ_guardadoPedaco(_arquivo_xz* e, uint32_t k) {
-    return k + 1 == e->pedacos ? e->tamanhoDadosGuardados - PEDACO * k : PEDACO;
-}
-
-static bool XZ_crescerDados(_arquivo_xz* e, size_t quer) {
-    if (e->capacidadeDados >= quer) return true;
-    unsigned char* novo = (unsigned char*)realloc(e->dados, quer);
-    if (!novo) return false;
-    e->dados = novo;
-    e->capacidadeDados = quer;
+    // Given up: one chunk of uncompressed bytes, exact by construction.
+    if (!XZ_guardarCru(e, maximoCru)) return false;
+    e->tentativa = (uint32_t)maximoCru;
+    e->acertou = false;
     return true;
 }
 
-// Decodes the block of a stored chunk into e->dados; true only when it decodes to exactly the
-// size the table gives, which the opening capped. The dictionary is no bigger than that size,
-// whatever the header asks for, so a chunk never costs more than twice the cap.
-static bool XZ_decodificarBloco(_arquivo_xz* e, const unsigned char* guardado, size_t n) {
-    if (n == 0) return false;
-    lzma_filter filtros[LZMA_FILTERS_MAX + 1];
-    lzma_block bloco = {};
-    bloco.version = 1;
-    bloco.check = LZMA_CHECK_NONE;
-    bloco.filters = filtros;
-    bloco.header_size = lzma_block_header_size_decode(guardado[0]);
-    if (bloco.header_size > n || lzma_block_header_decode(&bloco, nullptr, guardado) != LZMA_OK)
-        return false;
-    uint32_t dicionario = (uint32_t)e->tamanhoDados;
-    if (dicionario < LZMA_DICT_SIZE_MIN) dicionario = LZMA_DICT_SIZE_MIN;
-    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
-        if (filtros[f].id == LZMA_FILTER_LZMA2 && filtros[f].options) {
-            lzma_options_lzma* opcoes = (lzma_options_lzma*)filtros[f].options;
-            if (opcoes->dict_size > dicionario) opcoes->dict_size = dicionario;
-        }
-    // A known size makes the decoder refuse a block that ends early or runs on.
-    bloco.uncompressed_size = e->tamanhoDados;
-    size_t lidos = bloco.header_size, escritos = 0;
-    bool inteiro = lzma_block_buffer_decode(&bloco, nullptr, guardado, &lidos, n, e->dados,
-                                            &escritos, e->tamanhoDados) == LZMA_OK &&
-                   escritos == e->tamanhoDados;
-    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++) free(filtros[f].options);
-    return inteiro;
+// Stores the chunks that are due: when fechando, every one but the last; while writing, a chunk
+// is cut only once twice what it may hold lies after its start. Where it is cut then depends on
+// the data alone, never on how the data was handed in, and the trials run ahead have data.
+static void XZ_processar(_arquivo_xz_escrita* e, bool fechando) {
+    while (XZ_pendentes(e) > (fechando ? 0 : 2 * (uint64_t)xz.tetoDados))
+        if (!XZ_guardarProximo(e)) return;
 }
 
-// Reads chunk k from where the source stands and decodes it. A chunk that does not decode
-// whole hands out none of its bytes: reads stop at its start, and the log says where.
-static void XZ_decodificar(_arquivo_xz* e, uint32_t k) {
-    e->atual = k + 1;
-    e->posicao = 0;
-    e->tamanhoDados = e->tabela[k] - XZ_inicioPedaco(e, k);
-    e->inteiro = false;
-    if (!e->bruto) e->bruto = (unsigned char*)malloc(PEDACO);
-    if (e->bruto && XZ_crescerDados(e, e->tamanhoDados)) {
-        // Read even when nothing is to be decoded: the next chunk is read from where this ends.
-        uint32_t lidos = e->origem->ler(e->origem, e->bruto, XZ_guardadoPedaco(e, k));
-        if (lidos > PEDACO) lidos = PEDACO;
-        e->inteiro = e->tamanhoDados == 0 || XZ_decodificarBloco(e, e->bruto, lidos);
+// The last chunk's LZMA2 into e->bruto: the pending bytes compressed, or stored uncompressed
+// when that saves too little or compressing would not fit (the search leaves no more than fits
+// one way or the other). Its stored length in *tamanho; false on failure.
+static bool XZ_ultimoPedaco(_arquivo_xz_escrita* e, uint64_t* tamanho) {
+    size_t n = XZ_pendentes(e);
+    const Ensaio* x = XZ_ensaio(e, n, false);
+    uint64_t comprimido = x->comprimidos ? XZ_tamanhoMontado(x->comprimidos, n, 0) : UINT64_MAX;
+    e->bruto.clear();
+    if (n <= XZ_maximoCru() && (comprimido > PEDACO || XZ_incompressivel(comprimido, n))) {
+        XZ_acrescentarCru(&e->bruto, XZ_dados(e), n, true);
+        e->bruto.push_back(0x00);
+    } else if (comprimido <= PEDACO) {
+        e->bruto.assign(x->saida.begin(), x->saida.begin() + x->comprimidos);
+    } else {
+        return false;
     }
-    if (!e->inteiro) ARQUIVO_logar(ERRO_PEDACO_DANIFICADO, (int)k);
+    *tamanho = XZ_tamanhoMontado(e->bruto.size(), n, 0);
+    return true;
 }
 
 // --- Operations ---
 
-static void XZ_liberar(_arquivo* a) {
-    _arquivo_xz* e = XZ_estado(a);
-    lzma_end(&e->codificador);
-    free(e->tabela);
-    free(e->dados);
-    free(e->bruto);
-    free(e);
-    free(a);
-}
-
-static uint32_t ARQUIVO_xz_ler(_arquivo* a, void* destino, uint32_t quantidade) {
-    _arquivo_xz* e = XZ_estado(a);
-    if (e->modo != 'S') return 0;
-    unsigned char* saida = (unsigned char*)destino;
-    uint32_t entregue = 0;
-    while (entregue < quantidade) {
-        if (e->atual > 0 && !e->inteiro) break; // a damaged chunk: the stream ends here
-        if (e->atual > 0 && e->posicao < e->tamanhoDados) {
-            uint32_t parte = quantidade - entregue;
-            if (parte > e->tamanhoDados - e->posicao)
-                parte = (uint32_t)(e->tamanhoDados - e->posicao);
-            memcpy(saida + entregue, e->dados + e->posicao, parte);
-            e->posicao += parte;
-            entregue += parte;
-            continue;
-        }
-        if (e->atual == e->pedacos) break;
-        uint32_t k = e->atual;
-        XZ_decodificar(e, k);
-        e->proximoGuardado += XZ_guardadoPedaco(e, k);
-    }
-    return entregue;
+static uint32_t ARQUIVO_xz_escrita_ler(_arquivo*, void*, uint32_t) {
+    return 0;
 }
 
 static uint32_t ARQUIVO_xz_escrever(_arquivo* a, const void* origem, uint32_t quantidade) {
-    _arquivo_xz* e = XZ_estado(a);
-    if (e->modo != 'N') return 0;
+    _arquivo_xz_escrita* e = XZ_estado(a);
     // Positions are 32-bit: accept no more than the stream can address.
-    uint64_t livre = (uint64_t)UINT32_MAX - e->total - e->tamanhoDados;
+    uint64_t livre = (uint64_t)UINT32_MAX - e->total - XZ_pendentes(e);
     if (quantidade > livre) quantidade = (uint32_t)livre;
     if (quantidade == 0) return 0;
-    size_t fim = e->inicioPendente + e->tamanhoDados;
-    if (fim + quantidade > e->capacidadeDados && e->inicioPendente > 0) {
-        memmove(e->dados, e->dados + e->inicioPendente, e->tamanhoDados);
-        e->inicioPendente = 0;
-        fim = e->tamanhoDados;
+    if (e->inicio > 0 && e->inicio >= e->pendente.size() / 2) {
+        e->pendente.erase(e->pendente.begin(), e->pendente.begin() + e->inicio);
+        e->inicio = 0;
     }
-    if (fim + quantidade > e->capacidadeDados) {
-        size_t nova = e->capacidadeDados ? e->capacidadeDados : 1u << 17;
-        while (nova < fim + quantidade) nova *= 2;
-        if (!XZ_crescerDados(e, nova)) return 0;
-    }
-    memcpy(e->dados + fim, origem, quantidade);
-    e->tamanhoDados += quantidade;
-    e->cabe = false;
+    const unsigned char* bytes = (const unsigned char*)origem;
+    e->pendente.insert(e->pendente.end(), bytes, bytes + quantidade);
     XZ_processar(e, false);
     return quantidade;
 }
 
-static uint32_t ARQUIVO_xz_posicao(_arquivo* a) {
-    _arquivo_xz* e = XZ_estado(a);
-    if (e->modo == 'N') return e->total + (uint32_t)e->tamanhoDados;
-    return (e->atual > 1 ? e->tabela[e->atual - 2] : 0) + e->posicao;
+static uint32_t ARQUIVO_xz_escrita_posicao(_arquivo* a) {
+    _arquivo_xz_escrita* e = XZ_estado(a);
+    return e->total + (uint32_t)XZ_pendentes(e);
 }
 
-static void ARQUIVO_xz_irPara(_arquivo* a, uint32_t p) {
-    _arquivo_xz* e = XZ_estado(a);
-    if (e->modo != 'S') return;
-    if (e->atual > 0) {
-        uint32_t inicio = XZ_inicioPedaco(e, e->atual - 1);
-        if (inicio <= p && p < e->tabela[e->atual - 1]) {
-            e->posicao = p - inicio;
-            return;
-        }
-    }
-    if (p >= e->tabela[e->pedacos - 1]) return;
-    uint32_t baixo = 0, alto = e->pedacos - 1; // the first chunk whose end lies past p
-    while (baixo < alto) {
-        uint32_t meio = baixo + (alto - baixo) / 2;
-        if (p < e->tabela[meio])
-            alto = meio;
-        else
-            baixo = meio + 1;
-    }
-    e->origem->irPara(e->origem, PEDACO * baixo);
-    XZ_decodificar(e, baixo);
-    e->proximoGuardado = PEDACO * baixo + XZ_guardadoPedaco(e, baixo);
-    e->posicao = p - XZ_inicioPedaco(e, baixo);
-}
-
-// The last chunk: what the easy encoder makes of the pending bytes, or the same bytes stored
-// uncompressed when that would not fit (the chunk search leaves no more than fits that way).
-static size_t XZ_ultimoPedaco(_arquivo_xz* e, uint64_t* tamanho) {
-    size_t n = e->tamanhoDados;
-    size_t comprimidos = XZ_comprimir(e, n);
-    *tamanho = comprimidos ? XZ_tamanhoMontado(comprimidos, n, 0) : UINT64_MAX;
-    if (*tamanho <= PEDACO) return comprimidos;
-    comprimidos = XZ_guardarCru(e, n);
-    *tamanho = comprimidos ? XZ_tamanhoMontado(comprimidos, n, 0) : UINT64_MAX;
-    return *tamanho <= PEDACO ? comprimidos : 0;
-}
+static void ARQUIVO_xz_escrita_irPara(_arquivo*, uint32_t) {}
 
 // Once closed: what is stored, the last chunk and the table. Stores the chunks that are due.
-static uint32_t ARQUIVO_xz_tamanho(_arquivo* a) {
-    _arquivo_xz* e = XZ_estado(a);
-    if (e->modo == 'S') return e->tabela[e->pedacos - 1];
+static uint32_t ARQUIVO_xz_escrita_tamanho(_arquivo* a) {
+    _arquivo_xz_escrita* e = XZ_estado(a);
     XZ_processar(e, true);
-    uint64_t tamanho = e->origem->tamanho(e->origem) + (uint64_t)ENTRADA_TABELA * e->pedacos;
-    if (e->tamanhoDados > 0) {
-        uint64_t ultimo = 0;
-        XZ_ultimoPedaco(e, &ultimo);
-        tamanho += ultimo + ENTRADA_TABELA;
-    }
+    uint64_t tamanho =
+        e->destino->tamanho(e->destino) + (uint64_t)ENTRADA_TABELA * e->tabela.size();
+    uint64_t ultimo = 0;
+    if (XZ_pendentes(e) > 0 && XZ_ultimoPedaco(e, &ultimo)) tamanho += ultimo + ENTRADA_TABELA;
     return (uint32_t)tamanho;
 }
 
-static void ARQUIVO_xz_fechar(_arquivo* a) {
-    _arquivo_xz* e = XZ_estado(a);
-    if (e->modo == 'N') {
-        XZ_processar(e, true);
-        bool ok = true;
-        if (e->tamanhoDados > 0) {
-            uint64_t tamanho = 0;
-            size_t comprimidos = XZ_ultimoPedaco(e, &tamanho);
-            unsigned char* pedaco = comprimidos ? (unsigned char*)malloc(PEDACO) : nullptr;
-            uint32_t montado =
-                pedaco ? XZ_montar(e->bruto, comprimidos, e->tamanhoDados, 0, pedaco, PEDACO) : 0;
-            ok = montado > 0 && montado <= PEDACO;
-            if (ok) {
-                e->origem->escrever(e->origem, pedaco, montado);
-                e->total += (uint32_t)e->tamanhoDados;
-                ok = XZ_acrescentarTabela(e, e->total);
-            }
-            free(pedaco);
+static void ARQUIVO_xz_escrita_fechar(_arquivo* a) {
+    _arquivo_xz_escrita* e = XZ_estado(a);
+    XZ_processar(e, true);
+    bool ok = true;
+    uint64_t tamanho = 0;
+    if (XZ_pendentes(e) > 0) {
+        unsigned char* pedaco = (unsigned char*)malloc(PEDACO);
+        ok = pedaco && XZ_ultimoPedaco(e, &tamanho);
+        uint32_t montado =
+            ok ? XZ_montar(e->bruto.data(), e->bruto.size(), XZ_pendentes(e), 0, pedaco, PEDACO)
+               : 0;
+        ok = montado > 0;
+        if (ok) {
+            e->destino->escrever(e->destino, pedaco, montado);
+            e->total += (uint32_t)XZ_pendentes(e);
+            e->tabela.push_back(e->total);
         }
-        // A writer that never stored anything leaves an empty stream, which readers reject.
-        if (ok && e->pedacos > 0) {
-            unsigned char* tabela = (unsigned char*)malloc((size_t)e->pedacos * ENTRADA_TABELA);
-            if (tabela) {
-                for (uint32_t k = 0; k < e->pedacos; k++)
-                    for (int b = 0; b < 4; b++)
-                        tabela[4 * k + b] = (unsigned char)(e->tabela[k] >> (8 * b));
-                e->origem->escrever(e->origem, tabela, e->pedacos * ENTRADA_TABELA);
-                free(tabela);
-            }
-        }
+        free(pedaco);
     }
-    e->origem->fechar(e->origem);
-    XZ_liberar(a);
-}
-
-static _arquivo* ARQUIVO_xz_criar(_arquivo* a) {
-    _arquivo_xz* e = XZ_estado(a);
-    _arquivo* nova = e->origem->criar(e->origem);
-    if (!nova) return nullptr;
-    if (e->modo == 'N') return arquivo_criarXZ(nova);
-    _arquivo* leitor = arquivo_lerXZ(nova);
-    if (!leitor) nova->fechar(nova);
-    return leitor;
-}
-
-static const _arquivo XZ_OPERACOES = {
-    ARQUIVO_xz_ler,     ARQUIVO_xz_escrever, ARQUIVO_xz_posicao, ARQUIVO_xz_irPara,
-    ARQUIVO_xz_tamanho, ARQUIVO_xz_fechar,   ARQUIVO_xz_criar,   nullptr};
-
-static _arquivo* XZ_novo(_arquivo* origem, char modo) {
-    _arquivo_xz* e = (_arquivo_xz*)calloc(1, sizeof(_arquivo_xz));
-    if (!e) return nullptr;
-    _arquivo* a = ARQUIVO_novoArquivo(XZ_OPERACOES, e);
-    if (!a) {
-        free(e);
-        return nullptr;
+    // A writer that never stored anything leaves an empty stream, which readers reject.
+    if (ok && !e->tabela.empty()) {
+        std::vector<unsigned char> tabela;
+        for (uint32_t fim : e->tabela)
+            for (int b = 0; b < 4; b++) tabela.push_back((unsigned char)(fim >> (8 * b)));
+        e->destino->escrever(e->destino, tabela.data(), (uint32_t)tabela.size());
     }
-    e->origem = origem;
-    e->modo = modo;
-    e->tentativa = PEDACO;
-    e->busca = XZ_buscaNova();
-    return a;
+    XZ_pararAjudantes(e);
+    e->destino->fechar(e->destino);
+    lzma_end(&e->codificador);
+    delete e;
+    free(a);
 }
+
+static _arquivo* ARQUIVO_xz_escrita_criar(_arquivo* a) {
+    _arquivo* nova = XZ_estado(a)->destino->criar(XZ_estado(a)->destino);
+    return nova ? arquivo_criarXZ(nova) : nullptr;
+}
+
+static const _arquivo XZ_OPERACOES_ESCRITA = {ARQUIVO_xz_escrita_ler,     ARQUIVO_xz_escrever,
+                                              ARQUIVO_xz_escrita_posicao, ARQUIVO_xz_escrita_irPara,
+                                              ARQUIVO_xz_escrita_tamanho, ARQUIVO_xz_escrita_fechar,
+                                              ARQUIVO_xz_escrita_criar,   nullptr};
 
 _arquivo* arquivo_criarXZ(_arquivo* destino) {
-    return destino ? XZ_novo(destino, 'N') : nullptr;
-}
-
-_arquivo* arquivo_lerXZ(_arquivo* origem) {
-    ARQUIVO_logar("Abrindo arquivo compactado para leitura", -1);
-    if (origem) {
-        uint64_t guardado = origem->tamanho(origem);
-        uint64_t pedacos = (guardado + PEDACO + ENTRADA_TABELA - 1) / (PEDACO + ENTRADA_TABELA);
-        uint64_t dadosGuardados = guardado - ENTRADA_TABELA * pedacos;
-        // The last chunk must hold 1 to 65536 stored bytes, which also keeps the table inside.
-        bool valido = pedacos > 0 && dadosGuardados > (uint64_t)PEDACO * (pedacos - 1);
-        _arquivo* a = valido ? XZ_novo(origem, 'S') : nullptr;
-        if (a) {
-            _arquivo_xz* e = XZ_estado(a);
-            size_t bytes = (size_t)pedacos * ENTRADA_TABELA;
-            unsigned char* tabela = (unsigned char*)malloc(bytes);
-            e->tabela = (uint32_t*)malloc((size_t)pedacos * sizeof(uint32_t));
-            e->pedacos = (uint32_t)pedacos;
-            e->tamanhoDadosGuardados = (uint32_t)dadosGuardados;
-            origem->irPara(origem, (uint32_t)dadosGuardados);
-            valido = tabela && e->tabela && origem->ler(origem, tabela, (uint32_t)bytes) == bytes;
-            for (uint32_t k = 0; valido && k < e->pedacos; k++) {
-                const unsigned char* b = tabela + ENTRADA_TABELA * k;
-                e->tabela[k] = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 |
-                               (uint32_t)b[3] << 24;
-                uint32_t inicio = k ? e->tabela[k - 1] : 0;
-                valido = e->tabela[k] >= inicio && e->tabela[k] - inicio <= ARQUIVO_XZ_DADOS_MAXIMO;
-            }
-            free(tabela);
-            if (valido) {
-                origem->irPara(origem, 0);
-                ARQUIVO_logar("Arquivo compactado aberto para leitura com sucesso", -1);
-                return a;
-            }
-            e->origem = nullptr;
-            XZ_liberar(a);
-        }
+    if (!destino) return nullptr;
+    _arquivo_xz_escrita* e = new (std::nothrow) _arquivo_xz_escrita();
+    if (!e) return nullptr;
+    _arquivo* a = ARQUIVO_novoArquivo(XZ_OPERACOES_ESCRITA, e);
+    if (!a) {
+        delete e;
+        return nullptr;
     }
-    ARQUIVO_logar("Erro ao abrir arquivo compactado para leitura", -1);
-    return nullptr;
+    e->destino = destino;
+    // Data that does not compress fills a chunk with exactly this much, so the first trial of
+    // the next chunk starts where it is guessed to start.
+    e->tentativa = (uint32_t)XZ_maximoCru();
+    e->acertou = true;
+    return a;
 }
 
 uint32_t ARQUIVO_xz_tentativas(_arquivo* a) {
@@ -765,14 +701,17 @@ uint32_t ARQUIVO_xz_tentativas(_arquivo* a) {
 }
 
 uint32_t ARQUIVO_xz_pedacos(_arquivo* a) {
-    return XZ_estado(a)->pedacos;
-}
-
-size_t ARQUIVO_xz_memoria(_arquivo* a) {
-    _arquivo_xz* e = XZ_estado(a);
-    return e->capacidadeDados + e->capacidadeBruto + (size_t)e->capacidadeTabela * 4;
+    return (uint32_t)XZ_estado(a)->tabela.size();
 }
 
 void ARQUIVO_xz_mudarLimiteTentativas(int limite) {
     xz.limiteTentativas = limite < 1 ? 1 : limite;
+}
+
+void ARQUIVO_xz_mudarTetoDados(uint32_t teto) {
+    xz.tetoDados = teto ? teto : 1;
+}
+
+void ARQUIVO_xz_mudarAjudantesDoEscritor(int ajudantes) {
+    xz.ajudantes = ajudantes;
 }

@@ -2,10 +2,12 @@
 
 #include <SFML/Window/Clipboard.hpp>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <locale>
 #include <string>
@@ -19,10 +21,18 @@
 #endif
 
 static const char* PLATAFORMA_FORMATO = "PLATAFORMA - %s";
-static char ERRO_ABRIR_RECURSOS[] = "Erro ao abrir arquivo de recursos";
+static const char ERRO_ABRIR_RECURSOS[] = "Erro ao abrir arquivo de recursos";
+// Why a path tried at start-up gave no archive, one line each under the error.
+static const char NAO_EXISTE[] = "n\xe3o existe";
+static const char E_PASTA[] = "\xe9 uma pasta, n\xe3o um arquivo";
+static const char SEM_PERMISSAO[] = "sem permiss\xe3o de leitura";
+static const char NAO_PODE_SER_LIDO[] = "n\xe3o pode ser lido: ";
 static const char RECURSO_INEXISTENTE[] = "Recurso n\xe3o encontrado no arquivo: ";
+static const char RECURSO_RECUSADO[] = "Recurso recusado pela lista de integridade: ";
 static const char* ARQUIVO_RECURSOS = "recursos.dad";
 static const char* VARIAVEL_CHAVE = "ZEMBRASCA_CHAVE";
+// Set to 1, every member opened is first checked against the archive's integrity list.
+static const char* VARIAVEL_VERIFICAR = "ZEMBRASCA_VERIFICAR";
 static const size_t TAMANHO_CHAVE = 16;
 
 struct _plataforma_arquivo {
@@ -34,6 +44,10 @@ struct _plataforma_arquivo {
 static struct {
     char log;
     unsigned recursos; // the archive's container; 0 when it could not be read
+    bool verificar;    // members are checked against the integrity list before use
+    std::string erro;  // the last start-up failure, with the paths tried and why
+    bool pastaDefinida;
+    std::string pastaExecutavel; // where to look after the working folder; "" for nowhere
 } plataforma;
 
 static int PLATAFORMA_logar(const char* mensagem, int valor) {
@@ -210,27 +224,120 @@ const unsigned char* plataforma_chaveRecursos() {
     return chave;
 }
 
+// The folder of the running program, where the build and installs put the archive.
+static std::string PLATAFORMA_pastaExecutavel() {
+    if (plataforma.pastaDefinida) return plataforma.pastaExecutavel;
+    char caminho[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", caminho, sizeof caminho - 1);
+    if (n <= 0) return "";
+    std::string s(caminho, (size_t)n);
+    size_t barra = s.rfind('/');
+    return barra == std::string::npos ? "" : s.substr(0, barra ? barra : 1);
+}
+
+static bool PLATAFORMA_mesmaPasta(const std::string& a, const std::string& b) {
+    struct stat x, y;
+    return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+           x.st_ino == y.st_ino;
+}
+
+static const char* PLATAFORMA_textoMotivo(ArquivoMotivo motivo) {
+    switch (motivo) {
+    case ARQUIVO_VAZIO: return "est\xe1 vazio";
+    case ARQUIVO_CHAVE_OU_FORMATO:
+        return "n\xe3o \xe9 um arquivo de recursos, ou a chave est\xe1 errada";
+    case ARQUIVO_TRUNCADO: return "est\xe1 truncado: o fim falta ou est\xe1 danificado";
+    case ARQUIVO_DANIFICADO:
+        return "est\xe1 danificado: a tabela de peda\xe7os ou o diret\xf3rio n\xe3o se l\xea";
+    case ARQUIVO_ABERTO: break;
+    }
+    return "";
+}
+
+static std::string PLATAFORMA_textoErro(int erro) {
+    if (erro == ENOENT || erro == ENOTDIR) return NAO_EXISTE;
+    if (erro == EISDIR) return E_PASTA;
+    if (erro == EACCES || erro == EPERM) return SEM_PERMISSAO;
+    return std::string(NAO_PODE_SER_LIDO) + strerror(erro);
+}
+
+// Opens the archive at caminho; 0, and why in *motivo, when it is not there or not readable.
+// *ausente tells a file that does not exist from one that does but failed.
+static unsigned PLATAFORMA_abrirRecursos(const std::string& caminho, const unsigned char* chave,
+                                         std::string* motivo, bool* ausente) {
+    errno = 0;
+    _arquivo* arquivo = plataforma_lerArquivo(caminho.c_str());
+    if (!arquivo) {
+        int erro = errno ? errno : ENOENT;
+        *ausente = erro == ENOENT;
+        *motivo = PLATAFORMA_textoErro(erro);
+        return 0;
+    }
+    *ausente = false;
+    ArquivoMotivo m = ARQUIVO_ABERTO;
+    unsigned id = ARQUIVO_lerCadeia(arquivo, chave, nullptr, &m);
+    if (!id) *motivo = PLATAFORMA_textoMotivo(m);
+    return id;
+}
+
 char* plataforma_iniciar(char log) {
     plataforma.log = log;
     plataforma.recursos = 0;
+    plataforma.verificar = false;
     PLATAFORMA_logar("Iniciando m\xf3"
                      "dulo de plataforma",
                      -1);
-    // An archive that the chain cannot open fails the start-up like a missing one: without it
-    // the game would start with nothing to show.
-    if (_arquivo* arquivo = plataforma_lerArquivo(ARQUIVO_RECURSOS)) {
-        const unsigned char* chave = plataforma_chaveRecursos();
-        if (!chave) PLATAFORMA_logar("Chave de recursos inv\xe1lida em ZEMBRASCA_CHAVE", -1);
-        plataforma.recursos = ARQUIVO_lerCadeia(arquivo, chave, nullptr);
+    // The archive in the working folder is the one to use; only when there is none there, the
+    // one beside the program. An archive that the chain cannot open fails the start-up like a
+    // missing one: without it the game would start with nothing to show.
+    std::vector<std::string> motivos;
+    const unsigned char* chave = plataforma_chaveRecursos();
+    if (!chave) {
+        PLATAFORMA_logar("Chave de recursos inv\xe1lida em ZEMBRASCA_CHAVE", -1);
+        motivos.push_back(PLATAFORMA_ERRO_CHAVE);
+    } else {
+        char atual[PATH_MAX];
+        std::string pastaAtual = getcwd(atual, sizeof atual) ? atual : "";
+        std::string aoLado = PLATAFORMA_pastaExecutavel();
+        std::vector<std::pair<std::string, std::string>> caminhos = {
+            {ARQUIVO_RECURSOS,
+             pastaAtual.empty() ? ARQUIVO_RECURSOS : pastaAtual + "/" + ARQUIVO_RECURSOS}};
+        if (!aoLado.empty() && !PLATAFORMA_mesmaPasta(aoLado, pastaAtual)) {
+            std::string outro = aoLado + "/" + ARQUIVO_RECURSOS;
+            caminhos.push_back({outro, outro});
+        }
+        for (const auto& caminho : caminhos) {
+            std::string motivo;
+            bool ausente = false;
+            plataforma.recursos = PLATAFORMA_abrirRecursos(caminho.first, chave, &motivo, &ausente);
+            if (plataforma.recursos) break;
+            motivos.push_back(caminho.second + ": " + motivo);
+            if (!ausente) break;
+        }
     }
     if (!plataforma.recursos) {
         PLATAFORMA_logar(ERRO_ABRIR_RECURSOS, -1);
-        return ERRO_ABRIR_RECURSOS;
+        plataforma.erro = ERRO_ABRIR_RECURSOS;
+        for (const std::string& motivo : motivos) plataforma.erro += "\n  " + motivo;
+        return &plataforma.erro[0];
+    }
+    // Checking reads each member twice, so only when asked; an archive without a list (or
+    // with a damaged one) is said once here.
+    const char* verificar = getenv(VARIAVEL_VERIFICAR);
+    plataforma.verificar = verificar && strcmp(verificar, "1") == 0;
+    if (plataforma.verificar) {
+        char* erro = arquivo_lerListaIntegridade(plataforma.recursos);
+        if (erro) PLATAFORMA_logar(erro, -1);
     }
     PLATAFORMA_logar("M\xf3"
                      "dulo de plataforma iniciado com sucesso",
                      -1);
     return nullptr;
+}
+
+void PLATAFORMA_mudarPastaDoExecutavel(const char* pasta) {
+    plataforma.pastaDefinida = pasta != nullptr;
+    plataforma.pastaExecutavel = pasta ? pasta : "";
 }
 
 void plataforma_atualizar() {}
@@ -241,9 +348,23 @@ Recurso* plataforma_pegarRecurso(const char* nome) {
     return new Recurso(nome);
 }
 
-Recurso::Recurso(const char* nome) : arquivo(arquivo_lerArquivo(plataforma.recursos, nome)) {
-    if (!arquivo && plataforma.log == 'S')
-        PLATAFORMA_logar((std::string(RECURSO_INEXISTENTE) + (nome ? nome : "")).c_str(), -1);
+// Whether member nome may be used: always, unless checking was asked for and the member does
+// not match the archive's integrity list.
+static bool PLATAFORMA_conferido(const char* nome) {
+    if (!plataforma.verificar || !nome) return true;
+    char* erro = arquivo_conferirMembro(plataforma.recursos, nome);
+    if (!erro) return true;
+    if (plataforma.log == 'S')
+        PLATAFORMA_logar((std::string(RECURSO_RECUSADO) + nome + " (" + erro + ")").c_str(), -1);
+    return false;
+}
+
+Recurso::Recurso(const char* nome) : arquivo(nullptr) {
+    if (PLATAFORMA_conferido(nome)) {
+        arquivo = arquivo_lerArquivo(plataforma.recursos, nome);
+        if (!arquivo && plataforma.log == 'S')
+            PLATAFORMA_logar((std::string(RECURSO_INEXISTENTE) + (nome ? nome : "")).c_str(), -1);
+    }
 }
 
 Recurso::~Recurso() {

@@ -23,8 +23,11 @@ class Recurso : public sf::InputStream {
     _arquivo* arquivo;
 };
 
-// Opens recursos.dad from the working directory; null, or "Erro ao abrir arquivo de recursos"
-// when it is missing or the chain cannot read it.
+// Opens recursos.dad from the working folder or, when there is none there, from the program's
+// folder; null on success. Otherwise a text starting "Erro ao abrir arquivo de recursos", then
+// one line for each path tried, saying why it gave no archive (missing, unreadable, not an
+// archive or a wrong key, truncated, damaged), or the key's problem. It stays valid until the
+// next call.
 char* plataforma_iniciar(char log);
 void plataforma_atualizar();
 void plataforma_finalizar();
@@ -44,3 +47,5 @@ char* plataforma_pegarTextoCopiado();
 // The 16-byte key of the resource archive: the build's setting (MOTOR_CHAVE_RECURSOS), or the
 // environment variable ZEMBRASCA_CHAVE when set; null when that variable is not 16 bytes long.
 const unsigned char* plataforma_chaveRecursos();
+// What the game and the archive tool say when plataforma_chaveRecursos() is null.
+const char PLATAFORMA_ERRO_CHAVE[] = "ZEMBRASCA_CHAVE deve ter exatamente 16 bytes";

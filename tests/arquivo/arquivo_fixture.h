@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <strings.h>
 #include <string>
 #include <utility>
@@ -182,6 +183,23 @@ inline Bytes comEntradaNaTabela(Bytes comprimido, size_t k, uint32_t valor) {
     return comprimido;
 }
 
+// A container's directory for members of these names and sizes stored from offset 0 on, and the
+// trailing offset that points to it.
+inline Bytes diretorio(const std::vector<std::pair<std::string, uint32_t>>& membros) {
+    Bytes b;
+    uint32_t fim = 0;
+    auto numero = [&](uint32_t n) {
+        for (int k = 0; k < 4; k++) b.push_back((unsigned char)(n >> (8 * k)));
+    };
+    for (const auto& m : membros) {
+        numero(fim += m.second);
+        b.push_back((unsigned char)m.first.size());
+        b.insert(b.end(), m.first.begin(), m.first.end());
+    }
+    numero(fim);
+    return b;
+}
+
 // A compressed stream of one chunk whose block decodes to `zeros` zero bytes and then `resto`,
 // while its table claims `declarado` data bytes: with many zeros, a compression bomb of a few
 // tens of kilobytes.
@@ -210,6 +228,141 @@ inline Bytes bombaXZ(uint64_t zeros, const Bytes& resto, uint32_t declarado) {
     return guardado;
 }
 
+// The compressed layer under an archive's encryption.
+inline Bytes decifrado(const Bytes& arquivo, const unsigned char* chave = CHAVE) {
+    Memoria m;
+    m.bytes = arquivo;
+    _arquivo* aes = arquivo_lerAES(abrirMemoria(&m, 'S'), chave);
+    Bytes b = lerTudo(aes);
+    aes->fechar(aes);
+    return b;
+}
+
+// The container under the compression: what the chain hands the directory reader.
+inline Bytes descomprimido(const Bytes& comprimido) {
+    Memoria m;
+    m.bytes = comprimido;
+    _arquivo* xz = arquivo_lerXZ(abrirMemoria(&m, 'S'));
+    Bytes b = lerTudo(xz);
+    xz->fechar(xz);
+    return b;
+}
+
+// The compressed layer the writer makes of dados, written in pieces of `pedaco` bytes.
+inline Bytes comprimido(const Bytes& dados, size_t pedaco = 1 << 20) {
+    Memoria m;
+    _arquivo* a = arquivo_criarXZ(abrirMemoria(&m, 'N'));
+    for (size_t i = 0; i < dados.size(); i += pedaco) {
+        uint32_t n = (uint32_t)std::min(pedaco, dados.size() - i);
+        EXPECT_EQ(a->escrever(a, dados.data() + i, n), n);
+    }
+    a->fechar(a);
+    return m.bytes;
+}
+
+// --- Chunks of any size, laid out as the format's own writer does ---
+
+// Raw LZMA2 of n bytes at a fast preset, without its end marker: a few hundred megabytes of zeros
+// take about a second.
+inline Bytes lzma2Rapido(const unsigned char* dados, size_t n) {
+    lzma_options_lzma opcoes;
+    lzma_lzma_preset(&opcoes, 0);
+    lzma_filter filtros[2] = {{LZMA_FILTER_LZMA2, &opcoes}, {LZMA_VLI_UNKNOWN, nullptr}};
+    Bytes saida(65536); // what does not fit would not fit a chunk either
+    lzma_stream s = LZMA_STREAM_INIT;
+    EXPECT_EQ(lzma_raw_encoder(&s, filtros), LZMA_OK);
+    s.next_in = dados;
+    s.avail_in = n;
+    s.next_out = saida.data();
+    s.avail_out = saida.size();
+    lzma_ret r;
+    do r = lzma_code(&s, LZMA_FINISH);
+    while (r == LZMA_OK && s.avail_out > 0);
+    EXPECT_EQ(r, LZMA_STREAM_END);
+    saida.resize(saida.size() - s.avail_out - 1); // the end marker
+    lzma_end(&s);
+    return saida;
+}
+
+// One chunk (an xz stream without its 12-byte header): a block header declaring LZMA2 with the
+// dictionary `dicionario`, padded by `folga` bytes; the LZMA2 data for n data bytes; block
+// padding, index and stream footer.
+inline Bytes montarPedaco(const Bytes& lzma2, uint64_t n, uint32_t dicionario, uint32_t folga = 0) {
+    lzma_options_lzma opcoes;
+    lzma_lzma_preset(&opcoes, 9);
+    opcoes.dict_size = dicionario;
+    lzma_filter filtros[2] = {{LZMA_FILTER_LZMA2, &opcoes}, {LZMA_VLI_UNKNOWN, nullptr}};
+    lzma_block bloco = {};
+    bloco.check = LZMA_CHECK_NONE;
+    bloco.compressed_size = LZMA_VLI_UNKNOWN;
+    bloco.uncompressed_size = LZMA_VLI_UNKNOWN;
+    bloco.filters = filtros;
+    EXPECT_EQ(lzma_block_header_size(&bloco), LZMA_OK);
+    bloco.header_size += folga;
+    Bytes pedaco(bloco.header_size);
+    EXPECT_EQ(lzma_block_header_encode(&bloco, pedaco.data()), LZMA_OK);
+    pedaco.insert(pedaco.end(), lzma2.begin(), lzma2.end());
+    pedaco.resize((pedaco.size() + 3) & ~(size_t)3, 0);
+    lzma_index* indice = lzma_index_init(nullptr);
+    EXPECT_EQ(lzma_index_append(indice, nullptr, bloco.header_size + lzma2.size(), n), LZMA_OK);
+    size_t pos = pedaco.size();
+    pedaco.resize(pos + lzma_index_size(indice) + LZMA_STREAM_HEADER_SIZE);
+    EXPECT_EQ(lzma_index_buffer_encode(indice, pedaco.data(), &pos, pedaco.size()), LZMA_OK);
+    lzma_stream_flags rodape = {};
+    rodape.check = LZMA_CHECK_NONE;
+    rodape.backward_size = lzma_index_size(indice);
+    EXPECT_EQ(lzma_stream_footer_encode(&rodape, pedaco.data() + pos), LZMA_OK);
+    lzma_index_end(indice, nullptr);
+    return pedaco;
+}
+
+// The compressed layer of dados with every chunk but the last exactly 65536 stored bytes, as the
+// format's writer fills them whatever data they hold: the first chunk compresses the first
+// `comprimidos` bytes, and each chunk is filled up with the next bytes stored uncompressed (the
+// writer's own way of landing exactly). Chunks declare preset 9's dictionary, 64 MiB.
+inline Bytes comprimidoSemTeto(const Bytes& dados, size_t comprimidos) {
+    const uint32_t DICIONARIO = 64u << 20;
+    Bytes guardado;
+    std::vector<uint32_t> tabela;
+    size_t pos = 0;
+    while (pos < dados.size() || tabela.empty()) {
+        Bytes comprimido =
+            pos == 0 && comprimidos ? lzma2Rapido(dados.data(), comprimidos) : Bytes();
+        size_t base = pos == 0 ? comprimidos : 0, resta = dados.size() - pos - base;
+        // The LZMA2 data with k bytes stored after the compressed ones.
+        auto lzma2 = [&](size_t k) {
+            Bytes b = comprimido;
+            if (k) {
+                b.push_back(comprimido.empty() ? 0x01
+                                               : 0x02); // the first one resets the dictionary
+                b.push_back((unsigned char)((k - 1) >> 8));
+                b.push_back((unsigned char)(k - 1));
+                b.insert(b.end(), dados.begin() + pos + base, dados.begin() + pos + base + k);
+            }
+            b.push_back(0x00);
+            return b;
+        };
+        size_t k = std::min<size_t>(resta, 65536);
+        Bytes pedaco = montarPedaco(lzma2(k), base + k, DICIONARIO);
+        if (pedaco.size() > 65536 || k < resta) {
+            // Not the last: the most stored bytes whose chunk, padded, is exactly 65536 bytes.
+            for (k = std::min<size_t>(k, 65536 - comprimido.size()); k > 0; k--) {
+                pedaco = montarPedaco(lzma2(k), base + k, DICIONARIO);
+                if (pedaco.size() <= 65536 && pedaco.size() + 1000 >= 65536) break;
+            }
+            pedaco =
+                montarPedaco(lzma2(k), base + k, DICIONARIO, (uint32_t)(65536 - pedaco.size()));
+            EXPECT_EQ(pedaco.size(), 65536u);
+        }
+        guardado.insert(guardado.end(), pedaco.begin(), pedaco.end());
+        pos += base + k;
+        tabela.push_back((uint32_t)pos);
+    }
+    for (uint32_t fim : tabela)
+        for (int b = 0; b < 4; b++) guardado.push_back((unsigned char)(fim >> (8 * b)));
+    return guardado;
+}
+
 // The AES layer's bytes over `conteudo`.
 inline Bytes emAES(const Bytes& conteudo, const unsigned char* chave = CHAVE) {
     Memoria m;
@@ -222,17 +375,51 @@ inline Bytes emAES(const Bytes& conteudo, const unsigned char* chave = CHAVE) {
 // A whole archive whose one member, `nome`, is `zeros` zero bytes in a single chunk whose table
 // claims `declarado` data bytes (0: the true size).
 inline Bytes arquivoBomba(uint64_t zeros, uint32_t declarado, const std::string& nome) {
-    Bytes diretorio;
-    auto numero = [&](uint32_t n) {
-        for (int b = 0; b < 4; b++) diretorio.push_back((unsigned char)(n >> (8 * b)));
-    };
-    numero((uint32_t)zeros);
-    diretorio.push_back((unsigned char)nome.size());
-    diretorio.insert(diretorio.end(), nome.begin(), nome.end());
-    numero((uint32_t)zeros);
-    uint32_t total = (uint32_t)(zeros + diretorio.size());
-    return emAES(bombaXZ(zeros, diretorio, declarado ? declarado : total),
-                 plataforma_chaveRecursos());
+    // The same chunk serves every claim: compressing the zeros takes a while.
+    static std::map<std::pair<uint64_t, std::string>, Bytes> feitos;
+    Bytes d = diretorio({{nome, (uint32_t)zeros}});
+    uint32_t total = (uint32_t)(zeros + d.size());
+    Bytes& bomba = feitos[{zeros, nome}];
+    if (bomba.empty()) bomba = bombaXZ(zeros, d, total);
+    Bytes b = bomba;
+    if (declarado)
+        for (int k = 0; k < 4; k++) b[b.size() - 4 + k] = (unsigned char)(declarado >> (8 * k));
+    return emAES(b, plataforma_chaveRecursos());
+}
+
+// Small members beside a few hundred megabytes of zeros, packed as the format's writer lays them
+// out without a cap: the first member and the zeros compressed into one chunk of 65536 stored
+// bytes, which the next member's first bytes fill up, then full chunks of stored bytes. Built
+// once: the compressed layer, and the members with the zeros left out (they follow the first).
+struct ArquivoDeZeros {
+    static constexpr uint32_t ZEROS = 256u << 20;
+    Membros pequenos;
+    Bytes comprimido;
+};
+
+inline const ArquivoDeZeros& arquivoDeZeros() {
+    static const ArquivoDeZeros a = [] {
+        ArquivoDeZeros r;
+        r.pequenos = {{"antes.txt", bytes(std::string("o que vem antes dos zeros"))},
+                      {"depois.png", misturados(150000, 77)},
+                      {"fim.txt", Bytes(3, 'c')}};
+        std::vector<std::pair<std::string, uint32_t>> nomes;
+        Bytes dados;
+        for (const auto& m : r.pequenos) {
+            dados.insert(dados.end(), m.second.begin(), m.second.end());
+            nomes.push_back({m.first, (uint32_t)m.second.size()});
+            if (nomes.size() == 1) {
+                dados.resize(dados.size() + ArquivoDeZeros::ZEROS, 0);
+                nomes.push_back({"zeros.bin", ArquivoDeZeros::ZEROS});
+            }
+        }
+        Bytes d = diretorio(nomes);
+        dados.insert(dados.end(), d.begin(), d.end());
+        r.comprimido =
+            comprimidoSemTeto(dados, r.pequenos[0].second.size() + ArquivoDeZeros::ZEROS);
+        return r;
+    }();
+    return a;
 }
 
 // Reads a possibly damaged archive (with the key CHAVE) as the game and the tool do: every
@@ -307,10 +494,17 @@ inline std::string explorar(const Bytes& guardado) {
     return r;
 }
 
-// Archives that the reading chain cannot open, each named by its damage, with the game's key.
-// Computed once: the bombs take a moment.
-inline const std::vector<std::pair<std::string, Bytes>>& arquivosQueNaoAbrem() {
-    static const std::vector<std::pair<std::string, Bytes>> casos = [] {
+// An archive that the reading chain cannot open, named by its damage, and why the chain says
+// it does not open.
+struct ArquivoRuim {
+    std::string nome;
+    Bytes bytes;
+    ArquivoMotivo motivo;
+};
+
+// Such archives, with the game's key. Computed once: the bomb takes a moment.
+inline const std::vector<ArquivoRuim>& arquivosQueNaoAbrem() {
+    static const std::vector<ArquivoRuim> casos = [] {
         const unsigned char* chave = plataforma_chaveRecursos();
         Membros membros = {{"a.png", misturados(3000, 7)}};
         Bytes bom = emAES(conteudoComprimido(membros), chave);
@@ -318,15 +512,15 @@ inline const std::vector<std::pair<std::string, Bytes>>& arquivosQueNaoAbrem() {
             emAES(conteudoComprimido(membros), (const unsigned char*)"outra chave 1234");
         Bytes trocado = bom;
         trocado[200] ^= 0x10; // 16 bytes of the only chunk, which holds the directory too
-        return std::vector<std::pair<std::string, Bytes>>{
-            {"vazio", {}},
-            {"truncado", Bytes(bom.begin(), bom.end() - 100)},
-            {"sem o ultimo bloco", Bytes(bom.begin(), bom.end() - 16)},
-            {"outra chave", outraChave},
-            {"aleatorio", aleatorios(bom.size(), 5)},
-            {"bit trocado", trocado},
-            {"bomba", arquivoBomba(256u << 20, 0, "a.png")},
-            {"bomba que mente", arquivoBomba(256u << 20, ARQUIVO_XZ_DADOS_MAXIMO, "a.png")},
+        return std::vector<ArquivoRuim>{
+            {"vazio", {}, ARQUIVO_VAZIO},
+            {"truncado", Bytes(bom.begin(), bom.end() - 100), ARQUIVO_TRUNCADO},
+            {"sem o ultimo bloco", Bytes(bom.begin(), bom.end() - 16), ARQUIVO_TRUNCADO},
+            {"outra chave", outraChave, ARQUIVO_CHAVE_OU_FORMATO},
+            {"aleatorio", aleatorios(bom.size(), 5), ARQUIVO_CHAVE_OU_FORMATO},
+            {"bit trocado", trocado, ARQUIVO_DANIFICADO},
+            {"bomba que mente", arquivoBomba(256u << 20, ARQUIVO_XZ_DADOS_MAXIMO, "a.png"),
+             ARQUIVO_DANIFICADO},
         };
     }();
     return casos;

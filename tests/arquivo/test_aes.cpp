@@ -97,6 +97,38 @@ TEST(AES, LotesIguaisABlocoABloco) {
     }
 }
 
+// The AES instructions give, block for block, what the lookup tables give, for every key size,
+// random keys and data, and any number of blocks (the fast path works eight at a time).
+TEST(AES, InstrucoesDoProcessadorIguaisAsTabelas) {
+    if (!AES::temInstrucoes()) GTEST_SKIP() << "this processor has no AES instructions";
+    uint32_t s = 2024;
+    auto aleatorio = [&s] {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return (unsigned char)(s >> 24);
+    };
+    for (unsigned bits : {128u, 192u, 256u})
+        for (int rodada = 0; rodada < 20; rodada++) {
+            unsigned char chave[32];
+            for (unsigned char& c : chave) c = aleatorio();
+            AES aes;
+            aes.makeKey(chave, bits, AES::DIR_BOTH);
+            size_t n = 1 + (size_t)rodada * 3 % 37;
+            std::vector<unsigned char> claro(16 * n);
+            for (unsigned char& c : claro) c = aleatorio();
+            std::vector<unsigned char> rapido = claro, tabela = claro;
+            aes.encryptBlocks(rapido.data(), n);
+            aes.encryptBlocksTabela(tabela.data(), n);
+            ASSERT_EQ(rapido, tabela) << bits << " bits, round " << rodada;
+            ASSERT_NE(rapido, claro);
+            aes.decryptBlocks(rapido.data(), n);
+            aes.decryptBlocksTabela(tabela.data(), n);
+            ASSERT_EQ(rapido, claro) << bits << " bits, round " << rodada;
+            ASSERT_EQ(tabela, claro) << bits << " bits, round " << rodada;
+        }
+}
+
 TEST(AES, TamanhosDeChave) {
     struct Caso {
         unsigned bits, keyBits, keySize;

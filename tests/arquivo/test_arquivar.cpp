@@ -47,6 +47,12 @@ std::string como(const Bytes& b) {
     return std::string(b.begin(), b.end());
 }
 
+// An archive file in the test folder made of the given bytes.
+void gravarBytes(const std::string& caminho, const Bytes& b) {
+    std::ofstream(caminho, std::ios::binary)
+        .write((const char*)b.data(), (std::streamsize)b.size());
+}
+
 TEST_F(Ferramenta, CriarListarMostrarExtrairVerificar) {
     std::string heroi = como(misturados(90000, 1)), pulo = como(aleatorios(5000, 2));
     gravar("origem/imagens/heroi.png", heroi);
@@ -56,18 +62,28 @@ TEST_F(Ferramenta, CriarListarMostrarExtrairVerificar) {
 
     Processo s = rodar(arquivar("criar recursos.dad origem"));
     ASSERT_EQ(s.status, 0) << s.erro;
+    // The list: a header line and one line of 64 + 1 + size + 1 + name + 1 bytes per member.
+    uint32_t lista = 30 + (67 + 11 + 1) + (67 + 5 + 17) + (67 + 4 + 13) + (67 + 1 + 5);
     EXPECT_EQ(s.saida, "Leia-me.txt, 4 bytes finalizados\n"
                        "imagens/heroi.png, 90000 bytes finalizados\n"
                        "sons/pulo.ogg, 5000 bytes finalizados\n"
-                       "vazio, 0 bytes finalizados\n");
+                       "vazio, 0 bytes finalizados\n"
+                       ".integridade.sha256, " +
+                           std::to_string(lista) + " bytes finalizados\n");
     EXPECT_TRUE(existe("recursos.dad"));
 
     s = rodar(arquivar("listar recursos.dad"));
     EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.saida, "         4  Leia-me.txt\n"
-                       "     90000  imagens/heroi.png\n"
-                       "      5000  sons/pulo.ogg\n"
-                       "         0  vazio\n");
+    char linhaDaLista[200];
+    snprintf(linhaDaLista, sizeof linhaDaLista,
+             "%10u  [lista de integridade: .integridade.sha256, com nome, tamanho e SHA-256 de "
+             "cada membro]\n",
+             lista);
+    EXPECT_EQ(s.saida, std::string("         4  Leia-me.txt\n"
+                                   "     90000  imagens/heroi.png\n"
+                                   "      5000  sons/pulo.ogg\n"
+                                   "         0  vazio\n") +
+                           linhaDaLista);
 
     s = rodar(arquivar("mostrar recursos.dad IMAGENS/Heroi.PNG"));
     EXPECT_EQ(s.status, 0);
@@ -83,11 +99,19 @@ TEST_F(Ferramenta, CriarListarMostrarExtrairVerificar) {
 
     s = rodar(arquivar("verificar recursos.dad"));
     EXPECT_EQ(s.status, 0) << s.erro;
-    // No checksum in the format: it says what it checked, and no more.
-    EXPECT_EQ(s.saida,
-              "recursos.dad: 4 members, 95004 bytes, every member decodes to its full size\n");
+    EXPECT_EQ(s.saida, "recursos.dad: 4 membros, 95004 bytes, todos conferem com a lista de "
+                       "integridade (SHA-256)\n");
+    // The list is the SHA-256 of each member, as sha256sum gives it.
+    s = rodar(arquivar("mostrar recursos.dad .integridade.sha256"));
+    EXPECT_EQ(s.status, 0) << s.erro;
+    Processo soma = rodar("cd origem && sha256sum Leia-me.txt imagens/heroi.png");
+    std::string primeira = soma.saida.substr(0, 64),
+                segunda = soma.saida.substr(soma.saida.find('\n') + 1, 64);
+    EXPECT_EQ(s.saida.substr(0, 30 + 64 + 14),
+              "arquivar-integridade 1 sha256\n" + primeira + " 4 Leia-me.txt");
+    EXPECT_NE(s.saida.find(segunda + " 90000 imagens/heroi.png\n"), std::string::npos) << s.saida;
 
-    // The engine reads what the tool wrote.
+    // The engine reads what the tool wrote, and the list in it.
     Memoria m;
     std::string dad = ler(pasta + "/recursos.dad");
     m.bytes.assign(dad.begin(), dad.end());
@@ -97,6 +121,8 @@ TEST_F(Ferramenta, CriarListarMostrarExtrairVerificar) {
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(como(lerTudo(a)) == heroi);
     a->fechar(a);
+    EXPECT_EQ(arquivo_lerListaIntegridade(id), nullptr);
+    EXPECT_EQ(arquivo_conferirMembro(id, "Imagens/Heroi.png"), nullptr);
 }
 
 TEST_F(Ferramenta, AjudaEUsoErrado) {
@@ -113,18 +139,23 @@ TEST_F(Ferramenta, ErrosComMensagemESaidaDiferenteDeZero) {
     gravar("origem/a.txt", "aaa");
     ASSERT_EQ(rodar(arquivar("criar bom.dad origem")).status, 0);
     gravar("lixo.dad", como(aleatorios(4096, 3)));
+    std::string bom = ler(pasta + "/bom.dad");
+    gravar("curto.dad", bom.substr(0, bom.size() - 5));
+    gravar("vazio.dad", "");
     struct Caso {
         const char* linha;
         const char* mensagem;
     } casos[] = {
-        {"listar nada.dad", "cannot open nada.dad"},
-        {"listar lixo.dad", "lixo.dad is not a resource archive, or the key is wrong"},
-        {"listar origem", "origem is a folder, not an archive"},
-        {"mostrar bom.dad b.txt", "no member named b.txt"},
-        {"extrair bom.dad b.txt saida.txt", "no member named b.txt"},
-        {"criar novo.dad nao-existe", "cannot read folder nao-existe"},
-        {"criar novo.dad origem/a.txt", "cannot read folder origem/a.txt"},
-        {"verificar lixo.dad", "not a resource archive"},
+        {"listar nada.dad", "não foi possível abrir nada.dad"},
+        {"listar lixo.dad", "lixo.dad não é um arquivo de recursos, ou a chave está errada"},
+        {"listar curto.dad", "curto.dad está truncado: o fim falta ou está danificado"},
+        {"listar vazio.dad", "vazio.dad está vazio"},
+        {"listar origem", "origem é uma pasta, não um arquivo de recursos"},
+        {"mostrar bom.dad b.txt", "não há membro chamado b.txt"},
+        {"extrair bom.dad b.txt saida.txt", "não há membro chamado b.txt"},
+        {"criar novo.dad nao-existe", "não foi possível ler a pasta nao-existe"},
+        {"criar novo.dad origem/a.txt", "não foi possível ler a pasta origem/a.txt"},
+        {"verificar lixo.dad", "não é um arquivo de recursos"},
     };
     for (const Caso& c : casos) {
         Processo s = rodar(arquivar(c.linha));
@@ -137,10 +168,10 @@ TEST_F(Ferramenta, ErrosComMensagemESaidaDiferenteDeZero) {
     // Another key: the archive does not open.
     Processo s = rodar("ZEMBRASCA_CHAVE=0123456789abcdef " + arquivar("listar bom.dad"));
     EXPECT_EQ(s.status, 1);
-    EXPECT_NE(s.erro.find("or the key is wrong"), std::string::npos);
+    EXPECT_NE(s.erro.find("ou a chave está errada"), std::string::npos);
     s = rodar("ZEMBRASCA_CHAVE=curta " + arquivar("listar bom.dad"));
     EXPECT_EQ(s.status, 1);
-    EXPECT_NE(s.erro.find("ZEMBRASCA_CHAVE must be exactly 16 bytes"), std::string::npos);
+    EXPECT_NE(s.erro.find("ZEMBRASCA_CHAVE deve ter exatamente 16 bytes"), std::string::npos);
     // The same variable packs and reads with its own key.
     ASSERT_EQ(
         rodar("ZEMBRASCA_CHAVE=0123456789abcdef " + arquivar("criar outro.dad origem")).status, 0);
@@ -154,24 +185,83 @@ TEST_F(Ferramenta, FalhaAoEmpacotarNaoTocaODestino) {
     gravar("origem/" + std::string(200, 'p') + "/" + std::string(60, 'q'), "x"); // name > 255 bytes
     Processo s = rodar(arquivar("criar alvo.dad origem"));
     EXPECT_EQ(s.status, 1);
-    EXPECT_NE(s.erro.find("longer than 255 bytes"), std::string::npos);
+    EXPECT_NE(s.erro.find("(nome com mais de 255 bytes)"), std::string::npos) << s.erro;
     EXPECT_EQ(ler(pasta + "/alvo.dad"), "antigo");
     EXPECT_EQ(system(("test -z \"$(ls -A '" + pasta + "' | grep arquivar)\"").c_str()), 0)
         << "a temporary file was left behind";
 }
 
-TEST_F(Ferramenta, NomesQueSaemDaPastaSaoRecusados) {
-    for (const char* nome : {"../fora.txt", "/tmp/absoluto.txt", "a/../../fora.txt", "a/b/.."}) {
+// The names refused on extraction, and why. Each is refused alone: the members beside it are
+// extracted, and the exit is 1. criar refuses those a folder can hold before packing anything.
+struct NomeRecusado {
+    const char* nome;
+    const char* motivo;
+    bool emPasta; // a file of a folder can be named so
+};
+const NomeRecusado NOMES_RECUSADOS[] = {
+    {"../fora.txt", "componente '..' no caminho", false},
+    {"/tmp/absoluto.txt", "caminho absoluto", false},
+    {"a/../../fora.txt", "componente '..' no caminho", false},
+    {"a/b/..", "componente '..' no caminho", false},
+    {"./x", "componente '.' no caminho", false},
+    {"a//b", "componente vazio no caminho", false},
+    {"a/", "componente vazio no caminho", false},
+    {"", "nome vazio", false},
+    {"z\\y", "barra invertida, um separador de pastas no Windows", true},
+    {"linha\nquebrada", "caractere de controle", true},
+    {"sino\x07", "caractere de controle", true},
+};
+
+TEST_F(Ferramenta, ExtrairTudoRecusaCadaNomeInseguroEExtraiOResto) {
+    for (const NomeRecusado& c : NOMES_RECUSADOS) {
         Memoria m;
-        escreverArquivo(&m, {{"bom.txt", Bytes(3, 'b')}, {nome, Bytes(3, 'x')}});
-        std::ofstream(pasta + "/mau.dad", std::ios::binary)
-            .write((const char*)m.bytes.data(), m.bytes.size());
+        escreverArquivo(
+            &m, {{"bom.txt", Bytes(3, 'b')}, {c.nome, Bytes(3, 'x')}, {"z/fim.txt", Bytes(2, 'z')}},
+            plataforma_chaveRecursos());
+        gravarBytes(pasta + "/mau.dad", m.bytes);
         Processo s = rodar(arquivar("extrair-tudo mau.dad dentro/fundo"));
+        EXPECT_EQ(s.status, 1) << c.nome;
+        EXPECT_NE(s.erro.find("recusado: " + ARQUIVO_escaparNome(c.nome) + " (" + c.motivo + ")"),
+                  std::string::npos)
+            << c.nome << ": " << s.erro;
+        EXPECT_EQ(ler(pasta + "/dentro/fundo/bom.txt"), "bbb") << c.nome;
+        EXPECT_EQ(ler(pasta + "/dentro/fundo/z/fim.txt"), "zz") << c.nome;
+        EXPECT_EQ(rodar("find . -name '*fora*' -o -name '*absoluto*' -o -name 'x' -o -name 'b' -o "
+                        "-name '*quebrada' -o -name 'z*y' -o -name 'sino*'")
+                      .saida,
+                  "")
+            << c.nome;
+        ASSERT_EQ(rodar("rm -rf dentro").status, 0);
+    }
+}
+
+TEST_F(Ferramenta, CriarRecusaOsMesmosNomesAntesDeEmpacotar) {
+    gravar("alvo.dad", "antigo");
+    for (const NomeRecusado& c : NOMES_RECUSADOS) {
+        if (!c.emPasta) continue;
+        gravar("origem/bom.txt", "bbb");
+        gravar(std::string("origem/") + c.nome, "x");
+        Processo s = rodar(arquivar("criar alvo.dad origem"));
+        EXPECT_EQ(s.status, 1) << c.nome;
+        EXPECT_NE(s.erro.find("recusado: " + ARQUIVO_escaparNome(c.nome) + " (" + c.motivo + ")"),
+                  std::string::npos)
+            << c.nome << ": " << s.erro;
+        EXPECT_EQ(s.saida, "") << c.nome << ": nothing was packed";
+        EXPECT_EQ(ler(pasta + "/alvo.dad"), "antigo") << c.nome;
+        EXPECT_EQ(rodar("ls -A").saida, "alvo.dad\norigem\n") << c.nome;
+        ASSERT_EQ(rodar("rm -rf origem").status, 0);
+    }
+    // The list's name is the archive's own, in any letter case.
+    for (const char* nome : {".integridade.sha256", ".INTEGRIDADE.Sha256"}) {
+        gravar("origem/bom.txt", "bbb");
+        gravar(std::string("origem/") + nome, "x");
+        Processo s = rodar(arquivar("criar alvo.dad origem"));
         EXPECT_EQ(s.status, 1) << nome;
-        EXPECT_NE(s.erro.find("refusing member name"), std::string::npos) << nome;
-        EXPECT_FALSE(existe("dentro/fora.txt"));
-        EXPECT_FALSE(existe("fora.txt"));
-        EXPECT_FALSE(existe("dentro/fundo/bom.txt")) << "nothing is extracted from such an archive";
+        EXPECT_NE(s.erro.find(std::string("recusado: ") + nome +
+                              " (nome reservado para a lista de integridade)"),
+                  std::string::npos)
+            << s.erro;
+        ASSERT_EQ(rodar("rm -rf origem").status, 0);
     }
 }
 
@@ -196,12 +286,6 @@ TEST_F(Ferramenta, OJogoPassaDaPlataformaComUmArquivoDaFerramenta) {
 }
 
 // --- Damage, limits and folders ---
-
-// An archive file in the test folder made of the given bytes.
-void gravarBytes(const std::string& caminho, const Bytes& b) {
-    std::ofstream(caminho, std::ios::binary)
-        .write((const char*)b.data(), (std::streamsize)b.size());
-}
 
 // A member across a damaged chunk: every command that reads it names it and exits 1, and
 // nothing of it is written out; whole members still extract.
@@ -228,8 +312,8 @@ TEST_F(Ferramenta, MembroDanificadoEApontadoENuncaExtraido) {
     const unsigned char* chave = plataforma_chaveRecursos();
     for (const Caso& c : casos) {
         gravarBytes(pasta + "/d.dad", emAES(c.comprimido, chave));
-        std::string danificado = "member imagens/grande.png is damaged: only " +
-                                 std::to_string(c.inteiros) + " of its 1000000 bytes decode";
+        std::string danificado = "o membro imagens/grande.png está danificado: só " +
+                                 std::to_string(c.inteiros) + " de seus 1000000 bytes decodificam";
 
         Processo s = rodar(arquivar("listar d.dad"));
         EXPECT_EQ(s.status, 0) << c.nome << ": the directory itself is whole";
@@ -248,7 +332,8 @@ TEST_F(Ferramenta, MembroDanificadoEApontadoENuncaExtraido) {
         s = rodar(arquivar("extrair-tudo d.dad saida"));
         EXPECT_EQ(s.status, 1) << c.nome;
         EXPECT_NE(s.erro.find(danificado), std::string::npos) << c.nome << ": " << s.erro;
-        EXPECT_NE(s.erro.find(std::to_string(c.danificados) + " damaged members not extracted"),
+        EXPECT_NE(s.erro.find("d.dad: problemas: " + std::to_string(c.danificados) +
+                              "; nenhum membro errado foi extraído"),
                   std::string::npos)
             << s.erro;
         EXPECT_FALSE(existe("saida/imagens/grande.png")) << c.nome;
@@ -279,18 +364,14 @@ TEST_F(Ferramenta, ArquivosQueNaoAbremSaoRecusados) {
         xz->escrever(xz, lixo.data(), (uint32_t)lixo.size());
         xz->fechar(xz);
     }
-    Bytes semTabela = bom;
-    semTabela.resize(4);
     struct Caso {
         const char* nome;
         Bytes comprimido;
-        const char* mensagem;
     } casos[] = {
-        {"o pedaco do diretorio danificado", diretorioDanificado, "its directory does not read"},
-        {"o diretorio aponta para fora", semContainer.bytes, "its directory does not read"},
-        {"a tabela passa do teto",
-         comEntradaNaTabela(bom, 0, (uint32_t)bom.size() + ARQUIVO_XZ_DADOS_MAXIMO),
-         "its compressed layer does not open"},
+        {"o pedaco do diretorio danificado", diretorioDanificado},
+        {"o diretorio aponta para fora", semContainer.bytes},
+        {"a tabela promete mais do que o pedaco tem",
+         comEntradaNaTabela(bom, 0, (uint32_t)bom.size() + ARQUIVO_XZ_DADOS_MAXIMO)},
     };
     const unsigned char* chave = plataforma_chaveRecursos();
     for (const Caso& c : casos) {
@@ -299,17 +380,19 @@ TEST_F(Ferramenta, ArquivosQueNaoAbremSaoRecusados) {
              {"listar d.dad", "verificar d.dad", "extrair-tudo d.dad saida"}) {
             Processo s = rodar(arquivar(comando));
             EXPECT_EQ(s.status, 1) << c.nome << ", " << comando << ": " << s.erro;
-            EXPECT_NE(s.erro.find(std::string("d.dad is damaged: ") + c.mensagem),
+            EXPECT_NE(s.erro.find("d.dad está danificado: a tabela de pedaços ou o diretório não "
+                                  "se lê"),
                       std::string::npos)
                 << c.nome << ", " << comando << ": " << s.erro;
-            EXPECT_EQ(s.erro.find("key"), std::string::npos) << c.nome << ": " << s.erro;
+            EXPECT_EQ(s.erro.find("chave"), std::string::npos) << c.nome << ": " << s.erro;
             EXPECT_EQ(s.saida, "") << c.nome;
         }
         EXPECT_FALSE(existe("saida"));
     }
 }
 
-// A 39 KB archive whose one chunk decodes to 256 MB: refused, in bounded memory.
+// A 39 KB archive whose one chunk decodes to 256 MB: a valid archive when its table says so,
+// damaged when the table claims less; read in bounded memory either way.
 TEST_F(Ferramenta, BombaDeDescompressaoEmMemoriaLimitada) {
     Memoria pequeno;
     escreverArquivo(&pequeno, {{"a.png", misturados(3000, 10)}}, plataforma_chaveRecursos());
@@ -322,13 +405,39 @@ TEST_F(Ferramenta, BombaDeDescompressaoEmMemoriaLimitada) {
         gravarBytes(pasta + "/bomba.dad", bomba);
         for (const char* comando : {"listar bomba.dad", "verificar bomba.dad"}) {
             Processo s = rodar(arquivar(comando));
-            EXPECT_EQ(s.status, 1) << comando << ": " << s.erro;
-            EXPECT_NE(s.erro.find("bomba.dad is damaged"), std::string::npos) << s.erro;
+            if (declarado == 0) {
+                EXPECT_EQ(s.status, 0) << comando << ": " << s.erro;
+            } else {
+                EXPECT_EQ(s.status, 1) << comando << ": " << s.erro;
+                EXPECT_NE(s.erro.find("bomba.dad está danificado"), std::string::npos) << s.erro;
+            }
             EXPECT_LT(s.picoKB, base + 32 * 1024) << comando << " (declared " << declarado << ")";
         }
     }
 }
 
+// An archive as the format's writer packs 256 MB of zeros beside small members: the members show
+// whole, and the tool holds no more than the chunk's dictionary and a window.
+TEST_F(Ferramenta, PedacoDeCentenasDeMegabytesEmMemoriaLimitada) {
+    const ArquivoDeZeros& z = arquivoDeZeros();
+    Memoria pequeno;
+    escreverArquivo(&pequeno, {{"a.png", misturados(3000, 10)}}, plataforma_chaveRecursos());
+    gravarBytes(pasta + "/pequeno.dad", pequeno.bytes);
+    long base = rodar(arquivar("mostrar pequeno.dad a.png > /dev/null")).picoKB;
+    ASSERT_GT(base, 0);
+    gravarBytes(pasta + "/zeros.dad", emAES(z.comprimido, plataforma_chaveRecursos()));
+    // Only zeros, as many as there should be: cmp reaches the end of what the tool printed.
+    Processo s = rodar(arquivar("mostrar zeros.dad zeros.bin | cmp - /dev/zero"));
+    EXPECT_NE(s.erro.find("EOF on - after byte " + std::to_string(ArquivoDeZeros::ZEROS) + ","),
+              std::string::npos)
+        << s.erro;
+    EXPECT_LT(s.picoKB, base + 96 * 1024);
+    s = rodar(arquivar("mostrar zeros.dad depois.png"));
+    EXPECT_EQ(s.saida, como(z.pequenos[1].second));
+}
+
+// A member whose path crosses a symbolic link in the output folder is refused; the others are
+// extracted, and the file outside is left alone.
 TEST_F(Ferramenta, ExtrairTudoNaoSegueLinksDaPastaDeSaida) {
     Memoria m;
     escreverArquivo(&m, {{"imagens/x.png", Bytes(5, 'x')}, {"b.txt", Bytes(3, 'b')}},
@@ -337,28 +446,31 @@ TEST_F(Ferramenta, ExtrairTudoNaoSegueLinksDaPastaDeSaida) {
     struct Caso {
         const char* nome;
         const char* preparar; // shell lines run in the test folder
+        const char* recusado;
         const char* link;
         const char* fora;     // the file outside saida the link leads to
         const char* conteudo; // what it must still hold ("": it must not exist)
+        const char* extraido; // the other member, which is extracted
     } casos[] = {
         {"link para uma pasta", "mkdir -p saida fora && ln -s ../fora saida/imagens",
-         "saida/imagens", "fora/x.png", ""},
+         "imagens/x.png", "saida/imagens", "fora/x.png", "", "saida/b.txt"},
         {"link para um arquivo",
-         "mkdir -p saida && echo antigo > alvo.txt && ln -s ../alvo.txt saida/b.txt", "saida/b.txt",
-         "alvo.txt", "antigo\n"},
+         "mkdir -p saida && echo antigo > alvo.txt && ln -s ../alvo.txt saida/b.txt", "b.txt",
+         "saida/b.txt", "alvo.txt", "antigo\n", "saida/imagens/x.png"},
     };
     for (const Caso& c : casos) {
         ASSERT_EQ(rodar(c.preparar).status, 0) << c.nome;
         Processo s = rodar(arquivar("extrair-tudo a.dad saida"));
         EXPECT_EQ(s.status, 1) << c.nome;
-        EXPECT_NE(s.erro.find(std::string("refusing to follow the symbolic link ") + c.link),
+        EXPECT_NE(s.erro.find(std::string("recusado: ") + c.recusado +
+                              " (o caminho passa pelo link simbólico " + c.link + ")"),
                   std::string::npos)
             << c.nome << ": " << s.erro;
         EXPECT_EQ(ler(pasta + "/" + c.fora), c.conteudo) << c.nome;
-        EXPECT_EQ(rodar("find saida -type f").saida, "") << c.nome << ": nothing is extracted";
+        EXPECT_EQ(rodar("find saida -type f").saida, std::string(c.extraido) + "\n") << c.nome;
         ASSERT_EQ(rodar("rm -rf saida fora alvo.txt").status, 0);
     }
-    // Without links the same extraction works.
+    // Without links everything is extracted.
     EXPECT_EQ(rodar(arquivar("extrair-tudo a.dad saida")).status, 0);
     EXPECT_EQ(ler(pasta + "/saida/imagens/x.png"), "xxxxx");
 }
@@ -368,17 +480,17 @@ TEST_F(Ferramenta, CriarRecusaNomesQueSoDiferemNaCaixa) {
         std::vector<std::string> arquivos;
         const char* par; // the two names the message gives
     } casos[] = {
-        {{"Leia.txt", "M.txt", "leia.txt"}, "Leia.txt and leia.txt"},
-        {{"x.txt", "X.txt", "X.TXT"}, "X.TXT and X.txt"},
-        {{"sub/Fundo.png", "SUB/fundo.png"}, "SUB/fundo.png and sub/Fundo.png"},
+        {{"Leia.txt", "M.txt", "leia.txt"}, "Leia.txt e leia.txt"},
+        {{"x.txt", "X.txt", "X.TXT"}, "X.TXT e X.txt"},
+        {{"sub/Fundo.png", "SUB/fundo.png"}, "SUB/fundo.png e sub/Fundo.png"},
     };
     for (const Caso& c : casos) {
         for (const std::string& a : c.arquivos) gravar("origem/" + a, a);
         Processo s = rodar(arquivar("criar a.dad origem"));
         EXPECT_EQ(s.status, 1) << c.par;
-        EXPECT_NE(s.erro.find(std::string("refusing to pack ") + c.par +
-                              ": names that differ only in letter case"),
-                  std::string::npos)
+        EXPECT_NE(
+            s.erro.find(std::string("recusados ") + c.par + ": nomes que diferem só em maiúsculas"),
+            std::string::npos)
             << s.erro;
         EXPECT_FALSE(existe("a.dad")) << c.par;
         ASSERT_EQ(rodar("rm -rf origem").status, 0);
@@ -392,7 +504,7 @@ TEST_F(Ferramenta, CriarRecusaODestinoDentroDaPastaEmpacotada) {
                                 "origem/../origem/c.dad", "./origem/sub/../d.dad"}) {
         Processo s = rodar(arquivar(std::string("criar ") + destino + " origem"));
         EXPECT_EQ(s.status, 1) << destino;
-        EXPECT_NE(s.erro.find("inside the folder being packed"), std::string::npos)
+        EXPECT_NE(s.erro.find("dentro da pasta empacotada"), std::string::npos)
             << destino << ": " << s.erro;
     }
     EXPECT_EQ(ler(pasta + "/origem/a.txt"), "aaa");
@@ -409,35 +521,337 @@ TEST_F(Ferramenta, LimiteDeTamanhoDeArquivo) {
         const char* antes;
         const char* mensagem;
     } casos[] = {
-        {"ulimit -f 64", "arquivar: a file being written passed the file size limit (ulimit -f)"},
-        {"trap '' XFSZ; ulimit -f 64", "arquivar: cannot write a.dad: File too large"},
+        {"ulimit -f 64",
+         "arquivar: um arquivo sendo escrito passou do limite de tamanho (ulimit -f)"},
+        {"trap '' XFSZ; ulimit -f 64", "arquivar: não foi possível escrever a.dad: File too large"},
     };
     for (const Caso& c : casos) {
         Processo s = rodar(std::string(c.antes) + "; " + arquivar("criar a.dad origem"));
         EXPECT_EQ(s.status, 1) << c.antes;
         EXPECT_NE(s.erro.find(c.mensagem), std::string::npos) << c.antes << ": " << s.erro;
-        EXPECT_EQ(s.erro.find("key"), std::string::npos) << s.erro;
+        EXPECT_EQ(s.erro.find("chave"), std::string::npos) << s.erro;
         EXPECT_EQ(rodar("ls -A").saida, "origem\n") << c.antes << ": nothing left behind";
     }
 }
 
-TEST_F(Ferramenta, ListarEscapaCaracteresDeControle) {
+// Names reach the terminal as valid UTF-8 only: control bytes (C0, DEL, C1), the backslash and
+// every byte outside a valid UTF-8 sequence are escaped.
+TEST_F(Ferramenta, ListarEscapaTudoQueNaoEUTF8ValidoEOsControles) {
+    struct Caso {
+        const char* nome;
+        const char* impresso;
+    } casos[] = {
+        {"linha\nquebrada.png", "linha\\nquebrada.png"},
+        {"tab\there", "tab\\there"},
+        {"sino\x07\x7f", "sino\\x07\\x7f"},
+        {"barra\\invertida", "barra\\\\invertida"},
+        {"latin1 acentua\xe7\xe3o", "latin1 acentua\\xe7\\xe3o"},
+        {"utf8 acentua\xc3\xa7\xc3\xa3o", "utf8 acentua\xc3\xa7\xc3\xa3o"},
+        {"jogo \xf0\x9f\x8e\xae", "jogo \xf0\x9f\x8e\xae"},
+        {"csi \x9b[31m", "csi \\x9b[31m"},
+        {"csi utf8 \xc2\x9b[31m", "csi utf8 \\xc2\\x9b[31m"},
+        {"nbsp\xc2\xa0", "nbsp\xc2\xa0"},
+        {"longo \xc0\xaf", "longo \\xc0\\xaf"},
+        {"cortado \xe2\x82", "cortado \\xe2\\x82"},
+        {"metade \xed\xa0\x80", "metade \\xed\\xa0\\x80"},
+        {"alem \xf4\x90\x80\x80", "alem \\xf4\\x90\\x80\\x80"},
+    };
+    Membros membros;
+    std::string esperado;
+    for (const Caso& c : casos) {
+        membros.push_back({c.nome, Bytes(3, 'x')});
+        esperado += std::string("         3  ") + c.impresso + "\n";
+    }
     Memoria m;
-    escreverArquivo(&m,
-                    {{"linha\nquebrada.png", Bytes(1, 1)},
-                     {"tab\there", Bytes(2, 2)},
-                     {"sino\x07\x7f", Bytes(3, 3)},
-                     {"barra\\invertida", Bytes(4, 4)},
-                     {"acentua\xe7\xe3o", Bytes(5, 5)}},
-                    plataforma_chaveRecursos());
+    escreverArquivo(&m, membros, plataforma_chaveRecursos());
     gravarBytes(pasta + "/a.dad", m.bytes);
     Processo s = rodar(arquivar("listar a.dad"));
     EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.saida, "         1  linha\\nquebrada.png\n"
-                       "         2  tab\\there\n"
-                       "         3  sino\\x07\\x7f\n"
-                       "         4  barra\\\\invertida\n"
-                       "         5  acentua\xe7\xe3o\n");
+    EXPECT_EQ(s.saida, esperado);
+}
+
+// Symbolic links are followed, to files and to folders; a link back to a folder on the way
+// down, a link without a target and special files are left out, each named, and the rest is
+// packed.
+TEST_F(Ferramenta, CriarSegueLinksEAvisaDoQueDeixaDeFora) {
+    gravar("origem/a.txt", "aaa");
+    gravar("origem/sub/b.txt", "bbb");
+    gravar("fora/c.txt", "ccc");
+    ASSERT_EQ(rodar("cd origem && ln -s sub link-sub && ln -s a.txt link-a && ln -s ../../fora "
+                    "sub/fora && ln -s .. sub/volta && ln -s nada quebrado && mkfifo fila")
+                  .status,
+              0);
+    Processo s = rodar("timeout 60 " + arquivar("criar a.dad origem"));
+    EXPECT_EQ(s.status, 0) << s.erro;
+    for (const char* aviso :
+         {"arquivar: ignorado: fila (arquivo especial: FIFO)\n",
+          "arquivar: ignorado: quebrado (link simbólico sem destino)\n",
+          "arquivar: ignorado: sub/volta (laço de links: leva a uma pasta que o contém)\n",
+          "arquivar: ignorado: link-sub/volta (laço de links: leva a uma pasta que o contém)\n"})
+        EXPECT_NE(s.erro.find(aviso), std::string::npos) << aviso << s.erro;
+    s = rodar(arquivar("listar a.dad") + " | grep -v integridade");
+    EXPECT_EQ(s.saida, "         3  a.txt\n"
+                       "         3  link-a\n"
+                       "         3  link-sub/b.txt\n"
+                       "         3  link-sub/fora/c.txt\n"
+                       "         3  sub/b.txt\n"
+                       "         3  sub/fora/c.txt\n");
+}
+
+// An interruption by any of these signals removes the temporary archive.
+TEST_F(Ferramenta, SinaisLimpamOTemporario) {
+    gravar("origem/grande.bin", como(misturados(3u << 20, 12)));
+    struct Caso {
+        const char* sinal;
+        const char* status; // the shell's for a process the signal ended
+    } casos[] = {{"INT", "130"}, {"TERM", "143"}, {"HUP", "129"}, {"QUIT", "131"}};
+    for (const Caso& c : casos) {
+        // A background job of sh ignores INT and QUIT unless told otherwise. Waits (boundedly)
+        // for the temporary file, then sends the signal.
+        Processo s = rodar(std::string("ulimit -c 0; env --default-signal ") +
+                           arquivar("criar a.dad origem") +
+                           " >/dev/null & p=$!; n=0; while [ -z \"$(ls -A | grep arquivar-)\" ] "
+                           "&& [ $n -lt 3000 ]; do sleep 0.01; n=$((n+1)); done; kill -" +
+                           c.sinal + " $p; wait $p; echo $?");
+        EXPECT_EQ(s.saida, std::string(c.status) + "\n") << c.sinal;
+        EXPECT_EQ(rodar("ls -A").saida, "origem\n") << c.sinal << ": nothing left behind";
+        ASSERT_EQ(rodar("rm -f a.dad").status, 0);
+    }
+}
+
+// The target is checked before any work: a folder, something that is not a regular file, a
+// folder that does not exist.
+TEST_F(Ferramenta, CriarRecusaODestinoAntesDeEmpacotar) {
+    gravar("origem/a.txt", "aaa");
+    ASSERT_EQ(rodar("mkdir pasta.dad && mkfifo fila.dad").status, 0);
+    struct Caso {
+        const char* destino;
+        const char* mensagem;
+    } casos[] = {
+        {"pasta.dad", "arquivar: pasta.dad é uma pasta\n"},
+        {"fila.dad", "arquivar: fila.dad existe e não é um arquivo comum\n"},
+        {"nao/existe/a.dad", "arquivar: não foi possível escrever na pasta de nao/existe/a.dad: "
+                             "No such file or directory\n"},
+    };
+    for (const Caso& c : casos) {
+        Processo s = rodar("timeout 60 " + arquivar(std::string("criar ") + c.destino + " origem"));
+        EXPECT_EQ(s.status, 1) << c.destino;
+        EXPECT_EQ(s.erro, c.mensagem);
+        EXPECT_EQ(s.saida, "") << c.destino << ": nothing was packed";
+    }
+    EXPECT_EQ(rodar("ls -A . pasta.dad | tr '\\n' ' '").saida,
+              ".: fila.dad origem pasta.dad  pasta.dad: ");
+}
+
+// The same folder packs into the same bytes, whatever the time. The case: a compressed layer
+// whose length is a multiple of 16, where the encrypted layer's trailer starts with a seed byte
+// drawn from its generator, which would otherwise be seeded from the clock.
+TEST_F(Ferramenta, CriarDaSempreOsMesmosBytes) {
+    bool achado = false;
+    for (size_t k = 0; k < 64 && !achado; k++) {
+        gravar("origem/a.bin", como(aleatorios(1000 + k, 16)));
+        ASSERT_EQ(rodar(arquivar("criar a.dad origem")).status, 0);
+        achado =
+            decifrado(bytes(ler(pasta + "/a.dad")), plataforma_chaveRecursos()).size() % 16 == 0;
+    }
+    ASSERT_TRUE(achado);
+    ASSERT_EQ(rodar("sleep 1").status, 0);
+    ASSERT_EQ(rodar(arquivar("criar b.dad origem")).status, 0);
+    EXPECT_TRUE(ler(pasta + "/a.dad") == ler(pasta + "/b.dad"));
+}
+
+// --- The integrity list against damage that still decodes ---
+
+class Integridade : public Ferramenta {
+  protected:
+    void SetUp() override {
+        Ferramenta::SetUp();
+        arquivos = {{"a.txt", "aaa"},
+                    {"ruido.bin", como(aleatorios(140000, 13))},
+                    {"texto.txt", como(misturados(250000, 14))},
+                    {"z.txt", "zz"}};
+        for (const auto& a : arquivos) gravar("origem/" + a.first, a.second);
+        ASSERT_EQ(rodar(arquivar("criar bom.dad origem")).status, 0);
+        guardado = decifrado(bytes(ler(pasta + "/bom.dad")), plataforma_chaveRecursos());
+        tabela = tabelaDePedacos(guardado);
+        Memoria m;
+        m.bytes = descomprimido(guardado);
+        container = m.bytes;
+        _arquivo* f = abrirMemoria(&m, 'S');
+        ASSERT_TRUE(ARQUIVO_lerDiretorio(f, &entradas));
+        f->fechar(f);
+    }
+    // An archive over compressed-layer bytes.
+    void gravarArquivo(const Bytes& comprimido) {
+        gravarBytes(pasta + "/d.dad", emAES(comprimido, plataforma_chaveRecursos()));
+    }
+    const _arquivo_membro& entrada(const std::string& nome) {
+        for (const _arquivo_membro& e : entradas)
+            if (nome == e.nome) return e;
+        ADD_FAILURE() << nome;
+        return entradas[0];
+    }
+    // verificar and extrair-tudo on d.dad: both fail, name the problems, and extract exactly
+    // the members in `extraidos`, byte for byte.
+    void conferirDano(const char* dano, const std::vector<std::string>& problemas,
+                      const std::vector<std::string>& extraidos) {
+        Processo v = rodar(arquivar("verificar d.dad"));
+        EXPECT_EQ(v.status, 1) << dano;
+        EXPECT_EQ(v.saida, "") << dano;
+        Processo x = rodar(arquivar("extrair-tudo d.dad saida"));
+        EXPECT_EQ(x.status, 1) << dano;
+        for (const std::string& p : problemas) {
+            EXPECT_NE(v.erro.find("arquivar: " + p + "\n"), std::string::npos)
+                << dano << ": " << v.erro;
+            EXPECT_NE(x.erro.find("arquivar: " + p + "\n"), std::string::npos)
+                << dano << ": " << x.erro;
+        }
+        std::string lista;
+        for (const auto& a : arquivos)
+            if (std::find(extraidos.begin(), extraidos.end(), a.first) != extraidos.end()) {
+                EXPECT_TRUE(ler(pasta + "/saida/" + a.first) == a.second)
+                    << dano << ", " << a.first;
+                lista += "saida/" + a.first + "\n";
+            }
+        EXPECT_EQ(rodar("find saida -type f | sort").saida, lista) << dano;
+        ASSERT_EQ(rodar("rm -rf saida").status, 0);
+    }
+
+    std::vector<std::pair<std::string, std::string>> arquivos;
+    Bytes guardado, container;
+    std::vector<uint32_t> tabela;
+    std::vector<_arquivo_membro> entradas;
+};
+
+// The first chunk that stores some of the data range [de, ate) uncompressed after compressed
+// data (a "tail"), or wholly uncompressed when cauda is false; the stored offset of one of
+// those bytes and the data offset it holds, or false.
+bool acharCru(const Bytes& guardado, const std::vector<uint32_t>& tabela, uint32_t de, uint32_t ate,
+              bool cauda, size_t* pos, uint32_t* dado) {
+    for (size_t k = 0; k + 1 < tabela.size(); k++) {
+        const unsigned char* p = &guardado[k * 65536];
+        size_t i = ((size_t)p[0] + 1) * 4;
+        uint32_t fora = k ? tabela[k - 1] : 0;
+        bool comprimido = false;
+        while (p[i] != 0x00) {
+            unsigned controle = p[i];
+            if (controle == 0x01 || controle == 0x02) {
+                uint32_t n = (((uint32_t)p[i + 1] << 8) | p[i + 2]) + 1;
+                if ((comprimido || !cauda) && fora + n / 2 >= de && fora + n / 2 < ate) {
+                    *pos = k * 65536 + i + 3 + n / 2;
+                    *dado = fora + n / 2;
+                    return true;
+                }
+                i += 3 + n, fora += n;
+            } else {
+                comprimido = true;
+                fora +=
+                    (((uint32_t)(controle & 0x1f) << 16) | ((uint32_t)p[i + 1] << 8) | p[i + 2]) +
+                    1;
+                i += (controle >= 0xc0 ? 6 : 5) + (((size_t)p[i + 3] << 8 | p[i + 4]) + 1);
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(Integridade, BitTrocadoEmDadosGuardadosSemCompressao) {
+    struct Caso {
+        const char* nome;
+        const char* membro;
+        bool cauda;
+    } casos[] = {
+        {"dados incompressiveis", "ruido.bin", false},
+        {"cauda sem compressao de um pedaco", "texto.txt", true},
+    };
+    for (const Caso& c : casos) {
+        const _arquivo_membro& m = entrada(c.membro);
+        size_t pos = 0;
+        uint32_t dado = 0;
+        ASSERT_TRUE(acharCru(guardado, tabela, m.inicio, m.fim, c.cauda, &pos, &dado)) << c.nome;
+        Bytes danificado = guardado;
+        danificado[pos] ^= 0x08;
+        // Without the list this damage would go unseen: the chunk decodes to its full size.
+        Bytes lido = descomprimido(danificado);
+        ASSERT_EQ(lido.size(), container.size()) << c.nome;
+        EXPECT_EQ(lido[dado], container[dado] ^ 0x08) << c.nome;
+        gravarArquivo(danificado);
+        std::vector<std::string> extraidos;
+        for (const auto& a : arquivos)
+            if (a.first != c.membro) extraidos.push_back(a.first);
+        conferirDano(c.nome,
+                     {std::string("o membro ") + c.membro + " difere da lista de integridade"},
+                     extraidos);
+    }
+}
+
+// A flip in the directory that renames a member (the directory stored uncompressed decodes
+// whatever its bytes): the new name is not in the list and the old one is missing.
+TEST_F(Integridade, BitTrocadoNoDiretorio) {
+    struct Caso {
+        const char* nome;
+        const char* membro;
+        const char* novo;
+        std::vector<std::string> problemas;
+        std::vector<std::string> extraidos;
+    } casos[] = {
+        {"um membro renomeado",
+         "texto.txt",
+         "texto.txu",
+         {"o membro texto.txu não está na lista de integridade",
+          "o membro texto.txt da lista de integridade falta no arquivo"},
+         {"a.txt", "ruido.bin", "z.txt"}},
+        {"a lista renomeada",
+         ".integridade.sha256",
+         ".integridade.sha257",
+         {"a lista de integridade está sob um nome danificado: .integridade.sha257"},
+         {"a.txt", "ruido.bin", "texto.txt", "z.txt"}},
+    };
+    for (const Caso& c : casos) {
+        Bytes dados = container;
+        // The name, searched backwards from the trailing offset.
+        size_t diretorio = dados.size() - 4 - strlen(c.membro);
+        while (std::string((const char*)&dados[diretorio], strlen(c.membro)) != c.membro)
+            diretorio--;
+        dados[diretorio + strlen(c.membro) - 1] ^= 0x01;
+        gravarArquivo(comprimido(dados));
+        conferirDano(c.nome, c.problemas, c.extraidos);
+    }
+}
+
+// Archives written before the list existed (by the engine alone) read and verify as before,
+// and say that their bytes were not checked.
+TEST_F(Ferramenta, ArquivoSemListaVerificaEDizQueNaoConferiu) {
+    Memoria m;
+    escreverArquivo(&m, {{"a.txt", Bytes(3, 'a')}, {"b/c.png", misturados(70000, 15)}},
+                    plataforma_chaveRecursos());
+    gravarBytes(pasta + "/velho.dad", m.bytes);
+    Processo s = rodar(arquivar("verificar velho.dad"));
+    EXPECT_EQ(s.status, 0) << s.erro;
+    EXPECT_EQ(s.saida, "velho.dad: 2 membros, 70003 bytes, todos decodificam por inteiro; sem "
+                       "lista de integridade, os bytes em si não foram conferidos\n");
+    s = rodar(arquivar("extrair-tudo velho.dad saida"));
+    EXPECT_EQ(s.status, 0) << s.erro;
+    EXPECT_EQ(ler(pasta + "/saida/a.txt"), "aaa");
+    EXPECT_EQ(rodar(arquivar("listar velho.dad")).saida,
+              "         3  a.txt\n     70000  b/c.png\n");
+}
+
+// As many members as a directory may hold, 16 bytes each: read in stored order through one
+// chain, they verify (each used to re-open the chain and decode its chunk again: minutes).
+TEST_F(Ferramenta, MuitosMembrosPequenos) {
+    Membros membros;
+    for (uint32_t k = 0; k < ARQUIVO_MEMBROS_MAXIMO; k++) {
+        char nome[32];
+        snprintf(nome, sizeof nome, "p%02u/m%05u", k % 64, k);
+        membros.push_back({nome, aleatorios(16, k + 1)});
+    }
+    Memoria m;
+    escreverArquivo(&m, membros, plataforma_chaveRecursos());
+    gravarBytes(pasta + "/muitos.dad", m.bytes);
+    Processo s = rodar(arquivar("verificar muitos.dad"));
+    EXPECT_EQ(s.status, 0) << s.erro;
+    EXPECT_NE(s.saida.find("muitos.dad: 65536 membros, 1048576 bytes"), std::string::npos);
 }
 
 } // namespace

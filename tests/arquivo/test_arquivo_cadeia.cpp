@@ -2,6 +2,7 @@
 // several threads at once, and damaged archives.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -51,7 +52,93 @@ TEST_F(Arquivos, IdaEVoltaPelaCadeiaInteira) {
     EXPECT_EQ(lerArquivo(&m, (const unsigned char*)"vQ7mK2pX9rL4wN8Z"), 0u);
 }
 
-// An archive in a real file, so that every member's chain has its own file handle.
+// The format's writer fills every chunk to 65536 stored bytes whatever data it holds, so a few
+// megabytes of zeros share one chunk with their neighbours. Such an archive opens, and every
+// member reads back, the 3-byte one beside the zeros too.
+TEST_F(Arquivos, ChunksSemTetoDoEscritorDoFormatoAbrem) {
+    Membros membros = {{"tres.txt", Bytes(3, '3')},
+                       {"zeros.bin", Bytes(3u << 20, 0)},
+                       {"texto.txt", repetitivos(1u << 20)},
+                       {"imagem.png", misturados(200000, 84)},
+                       {"fim.txt", Bytes(1, 'f')}};
+    ARQUIVO_xz_mudarTetoDados(UINT32_MAX);
+    Bytes comprimido = conteudoComprimido(membros);
+    ARQUIVO_xz_mudarTetoDados(ARQUIVO_XZ_DADOS_MAXIMO);
+    std::vector<uint32_t> tabela = tabelaDePedacos(comprimido);
+    EXPECT_GT(tabela[0], 4u << 20) << "the zeros and the text fill one chunk";
+    Memoria m;
+    m.bytes = emAES(comprimido);
+    unsigned id = lerArquivo(&m);
+    ASSERT_NE(id, 0u);
+    for (const auto& membro : membros) {
+        _arquivo* a = arquivo_lerArquivo(id, membro.first.c_str());
+        ASSERT_NE(a, nullptr) << membro.first;
+        EXPECT_TRUE(lerTudo(a, 100000) == membro.second) << membro.first;
+        a->fechar(a);
+    }
+}
+
+// Hundreds of megabytes in one chunk, through the whole chain: the members on either side read
+// back, and the zeros start where they should (the compressed layer's tests read them through).
+TEST_F(Arquivos, CentenasDeMegabytesNumPedacoPelaCadeia) {
+    const ArquivoDeZeros& z = arquivoDeZeros();
+    Memoria m;
+    m.bytes = emAES(z.comprimido);
+    unsigned id = lerArquivo(&m);
+    ASSERT_NE(id, 0u);
+    for (const auto& membro : z.pequenos) {
+        _arquivo* a = arquivo_lerArquivo(id, membro.first.c_str());
+        ASSERT_NE(a, nullptr) << membro.first;
+        EXPECT_TRUE(lerTudo(a) == membro.second) << membro.first;
+        a->fechar(a);
+    }
+    _arquivo* a = arquivo_lerArquivo(id, "zeros.bin");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->tamanho(a), ArquivoDeZeros::ZEROS);
+    Bytes inicio(1 << 20, 1);
+    ASSERT_EQ(a->ler(a, inicio.data(), (uint32_t)inicio.size()), inicio.size());
+    EXPECT_EQ(inicio, Bytes(1 << 20, 0));
+    a->fechar(a);
+    ARQUIVO_descartarArquivos(id);
+    EXPECT_EQ(m.abertos, 0);
+}
+
+// Many small members in few chunks: opening one opens nothing below the compressed layer, and
+// each chunk is read and decoded once however many of its members are read, at once or in turn.
+TEST_F(Arquivos, MuitosMembrosPequenosNaoReabremACadeia) {
+    Membros membros;
+    for (int i = 0; i < 3000; i++) {
+        char nome[32];
+        snprintf(nome, sizeof nome, "pecas/%05d.bin", i);
+        membros.push_back({nome, aleatorios(16, (uint32_t)i + 1)});
+    }
+    Memoria m;
+    escreverArquivo(&m, membros);
+    _arquivo* conteudo = nullptr;
+    unsigned id = ARQUIVO_lerCadeia(abrirMemoria(&m, 'S'), CHAVE, &conteudo);
+    ASSERT_NE(id, 0u);
+    size_t janelas = (m.bytes.size() + 65535) / 65536;
+    m.leituras.clear();
+    std::vector<_arquivo*> abertos;
+    for (size_t i = 0; i < membros.size(); i += 3) {
+        abertos.push_back(arquivo_lerArquivo(id, membros[i].first.c_str()));
+        ASSERT_NE(abertos.back(), nullptr);
+    }
+    EXPECT_EQ(m.abertos, 1);
+    for (size_t k = 0; k < abertos.size(); k++) {
+        EXPECT_TRUE(lerTudo(abertos[k]) == membros[3 * k].second) << membros[3 * k].first;
+        abertos[k]->fechar(abertos[k]);
+    }
+    for (const auto& membro : membros) {
+        _arquivo* a = arquivo_lerArquivo(id, membro.first.c_str());
+        ASSERT_TRUE(a && lerTudo(a) == membro.second) << membro.first;
+        a->fechar(a);
+    }
+    EXPECT_LE(m.leituras.size(), janelas) << "each stored window read once";
+    ARQUIVO_descartarArquivos(id);
+}
+
+// An archive in a real file, its members read on several threads at once.
 class ArquivoEmDisco : public Arquivos {
   protected:
     void SetUp() override {
@@ -126,6 +213,30 @@ TEST_F(ArquivoEmDisco, OitoThreadsAbremELemMembros) {
 }
 
 // --- Damaged archives ---
+
+// The chain tells why an archive does not open: empty, a wrong key (or not an archive at all),
+// cut short, or damaged under a key and an end that check. What it opened it closes again.
+TEST_F(Arquivos, ACadeiaDizPorQueNaoAbre) {
+    for (const ArquivoRuim& caso : arquivosQueNaoAbrem()) {
+        Memoria m;
+        m.bytes = caso.bytes;
+        ArquivoMotivo motivo = ARQUIVO_ABERTO;
+        EXPECT_EQ(
+            ARQUIVO_lerCadeia(abrirMemoria(&m, 'S'), plataforma_chaveRecursos(), nullptr, &motivo),
+            0u)
+            << caso.nome;
+        EXPECT_EQ(motivo, caso.motivo) << caso.nome;
+        EXPECT_EQ(m.abertos, 0) << caso.nome;
+    }
+    Memoria m;
+    escreverArquivo(&m, {{"a", Bytes(5, 'a')}}, plataforma_chaveRecursos());
+    ArquivoMotivo motivo = ARQUIVO_VAZIO;
+    unsigned id =
+        ARQUIVO_lerCadeia(abrirMemoria(&m, 'S'), plataforma_chaveRecursos(), nullptr, &motivo);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(motivo, ARQUIVO_ABERTO);
+    ARQUIVO_descartarArquivos(id);
+}
 
 TEST_F(Arquivos, ArquivosDanificadosNaoDerrubamNemTravam) {
     Membros membros = {{"a.png", misturados(100000, 91)},

@@ -34,26 +34,6 @@ std::vector<Bytes> containers() {
     return r;
 }
 
-// The compressed layer under an archive's encryption.
-Bytes decifrado(const Bytes& arquivo) {
-    Memoria m;
-    m.bytes = arquivo;
-    _arquivo* aes = arquivo_lerAES(abrirMemoria(&m, 'S'), CHAVE);
-    Bytes b = lerTudo(aes);
-    aes->fechar(aes);
-    return b;
-}
-
-// The container under the compression: what the chain hands the directory reader.
-Bytes descomprimido(const Bytes& comprimido) {
-    Memoria m;
-    m.bytes = comprimido;
-    _arquivo* xz = arquivo_lerXZ(abrirMemoria(&m, 'S'));
-    Bytes b = lerTudo(xz);
-    xz->fechar(xz);
-    return b;
-}
-
 void numero(Bytes* b, size_t p, uint32_t n) {
     for (int i = 0; i < 4 && p + i < b->size(); i++) (*b)[p + i] = (unsigned char)(n >> (8 * i));
 }
@@ -114,8 +94,8 @@ Bytes entrada(const std::vector<Bytes>& arquivos, const std::vector<Bytes>& comp
     }
 }
 
-// The corpus: each file is named d_OUTCOME.dad, its outcome as explorar gives it with spaces as
-// '_' and '*' as '+'.
+// The corpus: each file is named d_OUTCOME.dad or d_OUTCOME.WHAT.dad, its outcome as explorar
+// gives it with spaces as '_' and '*' as '+'.
 std::vector<std::pair<std::string, std::string>> corpus() {
     std::string pasta = std::string(MOTOR_DIR_FONTES) + "/tests/arquivo/corpus";
     std::vector<std::pair<std::string, std::string>> arquivos;
@@ -123,7 +103,7 @@ std::vector<std::pair<std::string, std::string>> corpus() {
         while (dirent* e = readdir(d)) {
             std::string nome = e->d_name;
             if (nome.size() < 7 || nome.compare(0, 2, "d_") != 0) continue;
-            std::string desfecho = nome.substr(2, nome.size() - 6);
+            std::string desfecho = nome.substr(2, nome.find('.') - 2);
             std::replace(desfecho.begin(), desfecho.end(), '_', ' ');
             std::replace(desfecho.begin(), desfecho.end(), '+', '*');
             arquivos.push_back({pasta + "/" + nome, desfecho});

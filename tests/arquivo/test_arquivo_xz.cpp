@@ -2,6 +2,8 @@
 // seeks, refused and damaged streams.
 #include <lzma.h>
 
+#include <algorithm>
+
 #include "arquivo_fixture.h"
 
 using namespace teste;
@@ -311,6 +313,63 @@ TEST_F(Leitura, CriarDaUmLeitorIndependente) {
     outro->fechar(outro);
 }
 
+// Readers made by criar share the decoded chunks: a chunk is read from the source and decoded
+// once, whichever reader asks first, and a reader moving about inside its chunk reads nothing.
+TEST_F(Leitura, LeitoresDoMesmoFluxoDecodificamCadaPedacoUmaVez) {
+    _arquivo* outro = a->criar(a);
+    ASSERT_NE(outro, nullptr);
+    m.leituras.clear();
+    EXPECT_EQ(lerEm(tabela[1] + 10, 100), trecho(tabela[1] + 10, 100)); // the third chunk
+    outro->irPara(outro, tabela[1] + 5);
+    Bytes b(tabela[2] - tabela[1]);
+    ASSERT_EQ(outro->ler(outro, b.data(), (uint32_t)b.size()), b.size()); // on into the fourth
+    EXPECT_EQ(b, trecho(tabela[1] + 5, (uint32_t)b.size()));
+    EXPECT_EQ(lerEm(tabela[0] + 1, 10), trecho(tabela[0] + 1, 10)); // the second
+    outro->irPara(outro, tabela[0] + 5);
+    ASSERT_EQ(outro->ler(outro, b.data(), 10), 10u);
+    EXPECT_TRUE(std::equal(b.begin(), b.begin() + 10, dados->begin() + tabela[0] + 5));
+    std::vector<std::pair<uint32_t, uint32_t>> esperadas = {
+        {2 * PEDACO, PEDACO}, {3 * PEDACO, PEDACO}, {PEDACO, PEDACO}};
+    EXPECT_EQ(m.leituras, esperadas);
+    outro->fechar(outro);
+    EXPECT_EQ(m.abertos, 1) << "criar opens nothing below";
+}
+
+// With no room for decoded chunks, each reader still keeps the one it stands in.
+TEST_F(Leitura, SemCacheCadaLeitorGuardaOPedacoOndeEsta) {
+    ARQUIVO_xz_mudarCache(0);
+    m.leituras.clear();
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(lerEm(tabela[0] + 7 * i, 5), trecho(tabela[0] + 7 * i, 5));
+        EXPECT_EQ(lerEm(tabela[2] + 9 * i, 5), trecho(tabela[2] + 9 * i, 5));
+    }
+    ARQUIVO_xz_mudarCache(32u << 20);
+    EXPECT_EQ(m.leituras.size(), 6u) << "each move to the other chunk decodes it again";
+    size_t antes = m.leituras.size();
+    EXPECT_EQ(lerEm(tabela[2] + 100, 5), trecho(tabela[2] + 100, 5));
+    EXPECT_EQ(m.leituras.size(), antes);
+}
+
+// A reader told how far it will read has the chunks up to there decoded ahead: their stored
+// bytes are fetched at once, and other threads decode them. Without helpers, nothing ahead.
+TEST_F(Leitura, LeituraAnunciadaDecodificaAdiante) {
+    unsigned antes = ARQUIVO_xz_mudarAjudantes(1);
+    for (unsigned ajudantes : {0u, 1u}) {
+        ARQUIVO_xz_mudarAjudantes(ajudantes);
+        _arquivo* b = ler(&m);                     // decoded chunks of its own
+        ARQUIVO_xz_anteciparAte(b, tabela[3] + 1); // into the fifth chunk
+        m.leituras.clear();
+        b->irPara(b, tabela[0] + 3);
+        std::vector<std::pair<uint32_t, uint32_t>> esperadas = {{PEDACO, PEDACO}};
+        for (uint32_t k = 2; ajudantes && k <= 4; k++) esperadas.push_back({k * PEDACO, PEDACO});
+        EXPECT_EQ(m.leituras, esperadas) << ajudantes << " helpers";
+        Bytes tudo = lerTudo(b, 7000);
+        EXPECT_TRUE(tudo == trecho(tabela[0] + 3, (uint32_t)(dados->size() - tabela[0] - 3)));
+        b->fechar(b);
+    }
+    ARQUIVO_xz_mudarAjudantes(antes);
+}
+
 // Stored streams of C full chunks: 65540·C bytes still give C chunks.
 TEST(ArquivoXZ, PedacosTodosCheios) {
     // Random data: find the length whose easy-encoder stream is exactly 65548 bytes.
@@ -353,8 +412,6 @@ TEST(ArquivoXZ, TabelasInvalidasSaoRecusadas) {
     ASSERT_EQ(tabela.size(), 3u);
     // The first two entries swapped.
     Bytes decrescente = comEntradaNaTabela(comEntradaNaTabela(bom, 0, tabela[1]), 1, tabela[0]);
-    // The last entry one byte beyond what a chunk may hold.
-    Bytes alemDoTeto = comEntradaNaTabela(bom, 2, tabela[1] + ARQUIVO_XZ_DADOS_MAXIMO + 1);
     struct Caso {
         const char* nome;
         Bytes guardado;
@@ -363,7 +420,6 @@ TEST(ArquivoXZ, TabelasInvalidasSaoRecusadas) {
         {"1 byte", Bytes(1, 0)},
         {"3 bytes", Bytes(3, 0)},
         {"segunda entrada menor que a primeira", decrescente},
-        {"pedaco alem do teto", alemDoTeto},
         {"ultimo pedaco vazio", Bytes(65540 + 1, 0)},
         {"ultimo pedaco negativo", Bytes(65540 + 3, 0)},
     };
@@ -443,38 +499,191 @@ TEST(ArquivoXZ, PedacoDanificadoParaALeituraEDizOnde) {
     a->fechar(a);
 }
 
-// A chunk never holds more than ARQUIVO_XZ_DADOS_MAXIMO data bytes: a table that claims more
-// is refused at opening, and a chunk that decodes to more than its table says is damaged. Either
-// way reading costs bounded memory, however much the chunk would decode to.
-TEST(ArquivoXZ, BombaDeDescompressaoNaoPassaDoTeto) {
-    const uint64_t zeros = 256u << 20;
+// Reads a stream to its end in pieces of 1 MiB without keeping the bytes: how many came, whether
+// they were all zero, and the most memory the reader held meanwhile.
+struct Varredura {
+    uint64_t bytes = 0;
+    bool zeros = true;
+    size_t memoria = 0;
+};
+
+Varredura varrer(_arquivo* a) {
+    Varredura v;
+    Bytes buffer(1 << 20);
+    while (uint32_t n = a->ler(a, buffer.data(), (uint32_t)buffer.size())) {
+        v.bytes += n;
+        v.zeros = v.zeros && std::all_of(buffer.begin(), buffer.begin() + n,
+                                         [](unsigned char c) { return c == 0; });
+        v.memoria = std::max(v.memoria, ARQUIVO_xz_memoria(a));
+    }
+    return v;
+}
+
+// A chunk may hold any amount of data: hundreds of megabytes of zeros, as the format's writer
+// packs them, read back byte for byte, at any position, in bounded memory.
+TEST(ArquivoXZ, PedacoDeCentenasDeMegabytesLeByteAByte) {
+    const ArquivoDeZeros& z = arquivoDeZeros();
+    std::vector<uint32_t> tabela = tabelaDePedacos(z.comprimido);
+    const Bytes& antes = z.pequenos[0].second;
+    ASSERT_GE(tabela.size(), 3u);
+    ASSERT_GT(tabela[0], ArquivoDeZeros::ZEROS); // one chunk holds them all
+    Memoria m;
+    m.bytes = z.comprimido;
+    _arquivo* a = ler(&m);
+    ASSERT_NE(a, nullptr);
+    // The first member, the zeros, then the rest (the other members and the directory).
+    Bytes b(antes.size());
+    ASSERT_EQ(a->ler(a, b.data(), (uint32_t)b.size()), b.size());
+    EXPECT_EQ(b, antes);
+    Bytes resto;
+    for (size_t k = 1; k < z.pequenos.size(); k++)
+        resto.insert(resto.end(), z.pequenos[k].second.begin(), z.pequenos[k].second.end());
+    Bytes buffer(1 << 20);
+    uint64_t zeros = 0;
+    size_t memoria = 0;
+    while (zeros < ArquivoDeZeros::ZEROS) {
+        uint32_t n = (uint32_t)std::min<uint64_t>(buffer.size(), ArquivoDeZeros::ZEROS - zeros);
+        ASSERT_EQ(a->ler(a, buffer.data(), n), n) << zeros;
+        ASSERT_TRUE(std::all_of(buffer.begin(), buffer.begin() + n, [](unsigned char c) {
+            return c == 0;
+        })) << zeros;
+        zeros += n;
+        memoria = std::max(memoria, ARQUIVO_xz_memoria(a));
+    }
+    Bytes depois = lerTudo(a);
+    ASSERT_GE(depois.size(), resto.size());
+    EXPECT_TRUE(std::equal(resto.begin(), resto.end(), depois.begin()));
+    EXPECT_EQ(a->posicao(a), a->tamanho(a));
+    // The dictionary (64 MiB, as declared) and a window: not the chunk's size.
+    EXPECT_LE(memoria, (64u << 20) + (4u << 20));
+    // Seeks into the zeros, forwards and back, and out to the member after them.
+    uint32_t depoisDosZeros = (uint32_t)(antes.size() + ArquivoDeZeros::ZEROS);
+    for (uint32_t p : {200u << 20, 5u << 20, depoisDosZeros - 10, (uint32_t)antes.size() - 3}) {
+        a->irPara(a, p);
+        Bytes lido(20);
+        ASSERT_EQ(a->ler(a, lido.data(), 20), 20u) << p;
+        for (uint32_t i = 0; i < 20; i++) {
+            uint32_t q = p + i;
+            unsigned char esperado = q < antes.size()     ? antes[q]
+                                     : q < depoisDosZeros ? 0
+                                                          : resto[q - depoisDosZeros];
+            ASSERT_EQ(lido[i], esperado) << q;
+        }
+    }
+    a->fechar(a);
+    EXPECT_EQ(m.abertos, 0);
+}
+
+// A chunk of raw LZMA2 chunks only (how the writer keeps data that does not compress) is copied
+// out without the decoder. Whatever its bytes, the reader hands out what liblzma's block decoder
+// makes of it: all of it when that decodes to the table's size, else nothing.
+TEST(ArquivoXZ, PedacoSemCompressaoComoODecodificador) {
+    Bytes a = aleatorios(40000, 3), b = aleatorios(20001, 4), c3 = aleatorios(20002, 5);
+    auto cru = [](std::vector<std::pair<unsigned char, const Bytes*>> trechos) {
+        Bytes lzma2;
+        for (const auto& t : trechos) {
+            lzma2.push_back(t.first);
+            lzma2.push_back((unsigned char)((t.second->size() - 1) >> 8));
+            lzma2.push_back((unsigned char)(t.second->size() - 1));
+            lzma2.insert(lzma2.end(), t.second->begin(), t.second->end());
+        }
+        lzma2.push_back(0x00);
+        return lzma2;
+    };
+    Bytes comprimido = lzma2Rapido(b.data(), b.size());
+    comprimido.push_back(0x00);
+    Bytes semFim = cru({{1, &a}});
+    semFim.pop_back();
+    Bytes desconhecido = cru({{1, &a}});
+    desconhecido[0] = 0x03;
+    struct Caso {
+        const char* nome;
+        Bytes lzma2;
+        uint32_t declarado;
+        bool padding; // a non-zero byte in the block padding
+    } casos[] = {
+        {"um trecho", cru({{1, &a}}), 40000, false},
+        {"dois trechos", cru({{1, &a}, {2, &b}}), 60001, false},
+        {"os dois reiniciam o dicionario", cru({{1, &a}, {1, &b}}), 60001, false},
+        {"o primeiro sem reiniciar", cru({{2, &a}}), 40000, false},
+        {"a tabela promete mais", cru({{1, &a}}), 40001, false},
+        {"a tabela promete menos", cru({{1, &a}}), 39999, false},
+        {"sem o marcador do fim", semFim, 40000, false},
+        {"controle desconhecido", desconhecido, 40000, false},
+        {"preenchimento nao nulo", cru({{1, &a}, {2, &c3}}), 60002, true},
+        {"comprimido", comprimido, 20001, false},
+    };
+    for (const Caso& c : casos) {
+        Bytes pedaco = montarPedaco(c.lzma2, c.declarado, 1u << 20);
+        size_t cabecalho = lzma_block_header_size_decode(pedaco[0]);
+        if (c.padding) {
+            ASSERT_NE((cabecalho + c.lzma2.size()) % 4, 0u) << c.nome;
+            pedaco[cabecalho + c.lzma2.size()] = 1;
+        }
+        // What liblzma makes of the block.
+        lzma_filter filtros[LZMA_FILTERS_MAX + 1];
+        lzma_block bloco = {};
+        bloco.version = 1;
+        bloco.filters = filtros;
+        bloco.header_size = (uint32_t)cabecalho;
+        ASSERT_EQ(lzma_block_header_decode(&bloco, nullptr, pedaco.data()), LZMA_OK) << c.nome;
+        bloco.uncompressed_size = c.declarado;
+        Bytes esperado(c.declarado);
+        size_t lidos = cabecalho, escritos = 0;
+        bool inteiro = lzma_block_buffer_decode(&bloco, nullptr, pedaco.data(), &lidos,
+                                                pedaco.size(), esperado.data(), &escritos,
+                                                esperado.size()) == LZMA_OK &&
+                       escritos == c.declarado;
+        for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++) free(filtros[f].options);
+        Memoria m;
+        m.bytes = pedaco;
+        for (int k = 0; k < 4; k++) m.bytes.push_back((unsigned char)(c.declarado >> (8 * k)));
+        _arquivo* x = ler(&m);
+        ASSERT_NE(x, nullptr) << c.nome;
+        EXPECT_TRUE(lerTudo(x) == (inteiro ? esperado : Bytes())) << c.nome << ", whole: " << inteiro;
+        x->fechar(x);
+    }
+}
+
+// A table entry that does not match its chunk, under a block header that claims a 1.5 GiB
+// dictionary: reading stops where the data and the table part, never hands out more than the
+// table promises, and memory stays within the dictionary's cap (64 MiB, preset 9's) however
+// large the chunk or the claim.
+TEST(ArquivoXZ, TabelaQueNaoBateComOPedacoEmMemoriaLimitada) {
+    const uint32_t ZEROS = 96u << 20;
+    Bytes zeros(ZEROS, 0);
+    Bytes lzma2 = lzma2Rapido(zeros.data(), zeros.size());
+    zeros = Bytes();
+    lzma2.push_back(0x00);
+    Bytes pedaco = montarPedaco(lzma2, ZEROS, 3u << 29);
+    ASSERT_LT(pedaco.size(), 65536u);
     struct Caso {
         const char* nome;
         uint32_t declarado;
-        bool abre;
     } casos[] = {
-        {"a tabela diz a verdade", (uint32_t)zeros, false},
-        {"a tabela diz um byte alem do teto", ARQUIVO_XZ_DADOS_MAXIMO + 1, false},
-        {"a tabela diz o teto", ARQUIVO_XZ_DADOS_MAXIMO, true},
-        {"a tabela diz pouco", 1000, true},
+        {"a tabela diz a verdade", ZEROS},
+        {"a tabela promete mais", 1u << 30},
+        {"a tabela promete menos", 8u << 20},
+        {"a tabela promete pouco mais de 1 MiB", (1u << 20) + 1},
+        {"a tabela promete 1000 bytes", 1000},
     };
-    Bytes bomba = bombaXZ(zeros, {}, 0);
-    ASSERT_LT(bomba.size(), 65540u);
     for (const Caso& c : casos) {
         Memoria m;
-        m.bytes = bomba;
-        for (int b = 0; b < 4; b++)
-            m.bytes[m.bytes.size() - 4 + b] = (unsigned char)(c.declarado >> (8 * b));
-        _arquivo* fonte = abrirMemoria(&m, 'S');
-        _arquivo* a = arquivo_lerXZ(fonte);
-        ASSERT_EQ(a != nullptr, c.abre) << c.nome;
-        if (!a) {
-            fonte->fechar(fonte);
-            continue;
-        }
-        Bytes lido = lerTudo(a, 1 << 20);
-        EXPECT_EQ(lido.size(), 0u) << c.nome;
-        EXPECT_LE(ARQUIVO_xz_memoria(a), ARQUIVO_XZ_DADOS_MAXIMO + 2 * PEDACO) << c.nome;
+        m.bytes = pedaco;
+        for (int b = 0; b < 4; b++) m.bytes.push_back((unsigned char)(c.declarado >> (8 * b)));
+        _arquivo* a = ler(&m);
+        ASSERT_NE(a, nullptr) << c.nome;
+        EXPECT_EQ(a->tamanho(a), c.declarado) << c.nome;
+        Varredura v = varrer(a);
+        EXPECT_TRUE(v.zeros) << c.nome;
+        if (c.declarado == ZEROS)
+            EXPECT_EQ(v.bytes, ZEROS) << c.nome;
+        else
+            EXPECT_LT(v.bytes, c.declarado) << c.nome << ": stops short";
+        EXPECT_LE(v.bytes, ZEROS) << c.nome;
+        unsigned char b;
+        EXPECT_EQ(a->ler(a, &b, 1), 0u) << c.nome << ": and stays stopped";
+        EXPECT_LE(v.memoria, (64u << 20) + (4u << 20)) << c.nome;
         a->fechar(a);
     }
 }

@@ -12,7 +12,20 @@ using namespace teste;
 
 namespace {
 
-// A fresh folder under /tmp, made the working directory for the test's life.
+// A start-up's answer as text, so that a success compares unequal to any error.
+std::string texto(const char* erro) {
+    return erro ? erro : "(sucesso)";
+}
+
+// The start-up's error for these lines, one for each path tried.
+std::string erroDosRecursos(const std::vector<std::string>& linhas) {
+    std::string erro = "Erro ao abrir arquivo de recursos";
+    for (const std::string& linha : linhas) erro += "\n  " + linha;
+    return erro;
+}
+
+// A fresh folder under /tmp, made the working directory for the test's life, and the only place
+// the start-up looks for the archive (the test program sits beside the game's).
 class Pasta : public Arquivos {
   protected:
     void SetUp() override {
@@ -24,8 +37,10 @@ class Pasta : public Arquivos {
         ASSERT_NE(getcwd(atual, sizeof atual), nullptr);
         anterior = atual;
         ASSERT_EQ(chdir(pasta.c_str()), 0);
+        PLATAFORMA_mudarPastaDoExecutavel(pasta.c_str());
     }
     void TearDown() override {
+        PLATAFORMA_mudarPastaDoExecutavel(nullptr);
         EXPECT_EQ(chdir(anterior.c_str()), 0);
         std::string comando = "rm -rf '" + pasta + "'";
         EXPECT_EQ(system(comando.c_str()), 0);
@@ -84,8 +99,7 @@ TEST_F(Pasta, SemArquivoDeRecursos) {
     testing::internal::CaptureStderr();
     char* erro = plataforma_iniciar('S');
     std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_NE(erro, nullptr);
-    EXPECT_STREQ(erro, "Erro ao abrir arquivo de recursos");
+    EXPECT_EQ(texto(erro), erroDosRecursos({pasta + "/recursos.dad: n\xe3o existe"}));
     EXPECT_EQ(log, "PLATAFORMA - Iniciando m\xf3"
                    "dulo de plataforma\n"
                    "PLATAFORMA - Tentando ler arquivo:\n"
@@ -136,27 +150,34 @@ TEST_F(Pasta, RecursosDoArquivo) {
     delete outro;
 }
 
-// An archive the chain cannot open fails the start-up as a missing one does.
+// An archive the chain cannot open fails the start-up as a missing one does, and the error says
+// why, as far as the bytes tell: a wrong key apart from a truncated or damaged archive.
 TEST_F(Pasta, ArquivoQueACadeiaNaoAbreFalhaComoUmAusente) {
-    for (const auto& caso : arquivosQueNaoAbrem()) {
-        gravar("recursos.dad", caso.second);
+    const char* motivos[] = {
+        "", "est\xe1 vazio", "n\xe3o \xe9 um arquivo de recursos, ou a chave est\xe1 errada",
+        "est\xe1 truncado: o fim falta ou est\xe1 danificado",
+        "est\xe1 danificado: a tabela de peda\xe7os ou o diret\xf3rio n\xe3o se l\xea"};
+    for (const ArquivoRuim& caso : arquivosQueNaoAbrem()) {
+        gravar("recursos.dad", caso.bytes);
         testing::internal::CaptureStderr();
         char* erro = plataforma_iniciar('S');
         std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_STREQ(erro, "Erro ao abrir arquivo de recursos") << caso.first;
+        EXPECT_EQ(texto(erro), erroDosRecursos({pasta + "/recursos.dad: " + motivos[caso.motivo]}))
+            << caso.nome;
         EXPECT_NE(log.find("PLATAFORMA - Erro ao abrir arquivo de recursos\n"), std::string::npos)
-            << caso.first << ": " << log;
+            << caso.nome << ": " << log;
         EXPECT_EQ(log.find("dulo de plataforma iniciado com sucesso"), std::string::npos)
-            << caso.first;
+            << caso.nome;
         Recurso* r = plataforma_pegarRecurso("a.png");
-        EXPECT_EQ(r->getSize(), 0) << caso.first;
+        EXPECT_EQ(r->getSize(), 0) << caso.nome;
         delete r;
     }
-    // A folder by that name, and a key of the wrong length, too.
+    // A folder by that name.
     ASSERT_EQ(unlink("recursos.dad"), 0);
     ASSERT_EQ(mkdir("recursos.dad", 0755), 0);
     testing::internal::CaptureStderr();
-    EXPECT_STREQ(plataforma_iniciar('S'), "Erro ao abrir arquivo de recursos");
+    EXPECT_EQ(texto(plataforma_iniciar('S')),
+              erroDosRecursos({pasta + "/recursos.dad: \xe9 uma pasta, n\xe3o um arquivo"}));
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("PLATAFORMA - Erro ao abrir arquivo:\nPLATAFORMA - Is a directory\n"),
               std::string::npos)
@@ -166,6 +187,57 @@ TEST_F(Pasta, ArquivoQueACadeiaNaoAbreFalhaComoUmAusente) {
     escreverArquivo(&m, {{"a.png", Bytes(100, 1)}}, plataforma_chaveRecursos());
     gravar("recursos.dad", m.bytes);
     ASSERT_EQ(plataforma_iniciar('N'), nullptr);
+}
+
+// The archive in the working folder comes first; only when there is none there, the one beside
+// the program. One that is there but does not open is not passed over for the other.
+TEST_F(Pasta, ProcuraNaPastaDeTrabalhoEDepoisAoLadoDoPrograma) {
+    ASSERT_EQ(mkdir("programa", 0755), 0);
+    std::string programa = pasta + "/programa";
+    PLATAFORMA_mudarPastaDoExecutavel(programa.c_str());
+    Memoria aqui, ali;
+    escreverArquivo(&aqui, {{"aqui.png", Bytes(10, 1)}}, plataforma_chaveRecursos());
+    escreverArquivo(&ali, {{"ali.png", Bytes(20, 2)}}, plataforma_chaveRecursos());
+    struct Caso {
+        const char* nome;
+        const Bytes* aqui; // null: no file
+        const Bytes* ali;
+        const char* membro; // the member found, or null when the start-up fails
+        std::vector<std::string> linhas;
+    } casos[] = {
+        {"nos dois", &aqui.bytes, &ali.bytes, "aqui.png", {}},
+        {"so ao lado do programa", nullptr, &ali.bytes, "ali.png", {}},
+        {"em nenhum",
+         nullptr,
+         nullptr,
+         nullptr,
+         {pasta + "/recursos.dad: n\xe3o existe", programa + "/recursos.dad: n\xe3o existe"}},
+        {"o daqui vazio",
+         &arquivosQueNaoAbrem()[0].bytes,
+         &ali.bytes,
+         nullptr,
+         {pasta + "/recursos.dad: est\xe1 vazio"}},
+        {"o de la vazio",
+         nullptr,
+         &arquivosQueNaoAbrem()[0].bytes,
+         nullptr,
+         {pasta + "/recursos.dad: n\xe3o existe", programa + "/recursos.dad: est\xe1 vazio"}},
+    };
+    for (const Caso& c : casos) {
+        unlink("recursos.dad");
+        unlink("programa/recursos.dad");
+        if (c.aqui) gravar("recursos.dad", *c.aqui);
+        if (c.ali) gravar("programa/recursos.dad", *c.ali);
+        char* erro = plataforma_iniciar('N');
+        if (!c.membro) {
+            EXPECT_EQ(texto(erro), erroDosRecursos(c.linhas)) << c.nome;
+            continue;
+        }
+        EXPECT_EQ(texto(erro), texto(nullptr)) << c.nome;
+        Recurso* r = plataforma_pegarRecurso(c.membro);
+        EXPECT_GT(r->getSize(), 0) << c.nome;
+        delete r;
+    }
 }
 
 // A member that is not there logs one line naming it; one that is damaged reads short and the

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,11 +15,23 @@
 
 namespace {
 
-// Runs the game in an empty folder (no recursos.dad), on a sound device every machine has.
-teste::Processo rodarSemArquivo(const std::string& argumentos) {
+// A copy of the game in a folder of its own, which is then run from there (on a sound device
+// every machine has): the game looks for recursos.dad beside itself too, and the build's sits
+// beside the built game.
+struct JogoSozinho {
     teste::PastaTemporaria pasta;
-    return teste::rodarProcesso(pasta.caminho, std::string("ALSOFT_DRIVERS=null ") +
-                                                   MOTOR_BINARIO_JOGO + " " + argumentos);
+    JogoSozinho() {
+        std::filesystem::copy_file(MOTOR_BINARIO_JOGO, pasta / "zembrasca");
+    }
+    teste::Processo rodar(const std::string& argumentos, const std::string& ambiente = "") {
+        return teste::rodarProcesso(pasta.caminho, "ALSOFT_DRIVERS=null " + ambiente +
+                                                       " ./zembrasca " + argumentos);
+    }
+};
+
+// The error line when there is no recursos.dad in the folder, where the game is.
+std::string semArquivo(const std::string& pasta) {
+    return "Erro ao abrir arquivo de recursos\n  " + pasta + "/recursos.dad: n\xe3o existe\n";
 }
 
 const char* LOG_SEM_ARQUIVO =
@@ -39,28 +53,37 @@ const char* LOG_SEM_ARQUIVO =
     "PLATAFORMA - Erro ao abrir arquivo:\n"
     "PLATAFORMA - No such file or directory\n"
     "PLATAFORMA - Erro ao abrir arquivo de recursos\n"
-    "Erro ao abrir arquivo de recursos\n"
+    "%s"
     "ARQUIVO - Finalizando m\xf3" "dulo de arquivo\n"
     "AUDIO - Finalizando m\xf3" "dulo de audio\n"
     "VIDEO - Finalizando m\xf3" "dulo de v\xed" "deo\n"
     "F\xcdSICA - M\xf3" "dulo de f\xedsica finalizado\n";
 
+// The log without an archive, the error line in its place.
+std::string logSemArquivo(const std::string& pasta) {
+    std::string log = LOG_SEM_ARQUIVO;
+    return log.replace(log.find("%s"), 2, semArquivo(pasta));
+}
+
 TEST(Principal, SemArquivoComLogEscreveCadaModuloESaiComFalha) {
-    teste::Processo s = rodarSemArquivo("-log");
-    EXPECT_EQ(s.erro, LOG_SEM_ARQUIVO);
+    JogoSozinho jogo;
+    teste::Processo s = jogo.rodar("-log");
+    EXPECT_EQ(s.erro, logSemArquivo(jogo.pasta.caminho));
     EXPECT_EQ(s.status, 1);
 }
 
 TEST(Principal, SemLogSoAMensagemDeErro) {
-    teste::Processo s = rodarSemArquivo("");
-    EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n");
+    JogoSozinho jogo;
+    teste::Processo s = jogo.rodar("");
+    EXPECT_EQ(s.erro, semArquivo(jogo.pasta.caminho));
     EXPECT_EQ(s.status, 1);
 }
 
 TEST(Principal, ChavesEmQualquerOrdemERepetidas) {
+    JogoSozinho jogo;
     for (const char* argumentos : {"-vsyncOff -log -telacheia", "-telacheia -log -vsyncOff -log"}) {
-        teste::Processo s = rodarSemArquivo(argumentos);
-        EXPECT_EQ(s.erro, LOG_SEM_ARQUIVO) << argumentos;
+        teste::Processo s = jogo.rodar(argumentos);
+        EXPECT_EQ(s.erro, logSemArquivo(jogo.pasta.caminho)) << argumentos;
         EXPECT_EQ(s.status, 1) << argumentos;
     }
 }
@@ -68,20 +91,21 @@ TEST(Principal, ChavesEmQualquerOrdemERepetidas) {
 // A switch that is not one (a typo, another case) is no longer ignored: the usage on standard
 // error and status 2, before anything starts. -h and --help print it on standard output.
 TEST(Principal, AjudaEChaveDesconhecida) {
-    teste::Processo ajuda = rodarSemArquivo("-h");
+    JogoSozinho jogo;
+    teste::Processo ajuda = jogo.rodar("-h");
     EXPECT_EQ(ajuda.status, 0);
     EXPECT_EQ(ajuda.erro, "");
     for (const char* parte : {"-telacheia", "-vsyncOff", "-log", "-roteiro", "-gravar", "Esc",
                               "F11", "Alt+Enter", "J0:", "eixo", "estado"})
         EXPECT_NE(ajuda.saida.find(parte), std::string::npos) << parte;
-    EXPECT_EQ(rodarSemArquivo("--help").saida, ajuda.saida);
-    EXPECT_EQ(rodarSemArquivo("-log --help").saida, ajuda.saida);
+    EXPECT_EQ(jogo.rodar("--help").saida, ajuda.saida);
+    EXPECT_EQ(jogo.rodar("-log --help").saida, ajuda.saida);
     const struct {
         const char *argumentos, *desconhecida;
     } casos[] = {{"-LOG", "-LOG"}, {"--log", "--log"}, {"-logx", "-logx"},
                  {"log", "log"},   {"-log -vsync", "-vsync"}, {"-", "-"}};
     for (const auto& [argumentos, desconhecida] : casos) {
-        teste::Processo s = rodarSemArquivo(argumentos);
+        teste::Processo s = jogo.rodar(argumentos);
         EXPECT_EQ(s.status, 2) << argumentos;
         EXPECT_EQ(s.saida, "") << argumentos;
         EXPECT_EQ(s.erro.rfind("zembrasca: opcao desconhecida: " + std::string(desconhecida) + "\n",
@@ -113,35 +137,86 @@ class ComArquivo : public teste::Arquivos {
 };
 
 // A recursos.dad that the chain cannot open is the start-up failure a missing one is: its
-// error line and exit status 1, never a game with nothing to show; and in bounded memory.
+// error line, saying why, and exit status 1, never a game with nothing to show; and in bounded
+// memory.
 TEST_F(ComArquivo, ArquivoQueNaoAbreSaiComFalha) {
+    const char* motivos[] = {
+        "", "est\xe1 vazio", "n\xe3o \xe9 um arquivo de recursos, ou a chave est\xe1 errada",
+        "est\xe1 truncado: o fim falta ou est\xe1 danificado",
+        "est\xe1 danificado: a tabela de peda\xe7os ou o diret\xf3rio n\xe3o se l\xea"};
+    gravar({});
     long base = jogar("").picoKB;
     ASSERT_GT(base, 0);
-    for (const auto& caso : teste::arquivosQueNaoAbrem()) {
-        gravar(caso.second);
+    for (const teste::ArquivoRuim& caso : teste::arquivosQueNaoAbrem()) {
+        gravar(caso.bytes);
         teste::Processo p = jogar("");
-        EXPECT_EQ(p.erro, "Erro ao abrir arquivo de recursos\n") << caso.first;
-        EXPECT_EQ(p.status, 1) << caso.first;
-        EXPECT_LT(p.picoKB, base + 32 * 1024) << caso.first;
+        EXPECT_EQ(p.erro, "Erro ao abrir arquivo de recursos\n  " + pasta.caminho +
+                              "/recursos.dad: " + motivos[caso.motivo] + "\n")
+            << caso.nome;
+        EXPECT_EQ(p.status, 1) << caso.nome;
+        EXPECT_LT(p.picoKB, base + 32 * 1024) << caso.nome;
     }
     // With the log: the layer that refused it, then the same lines as a missing archive.
-    gravar(teste::arquivosQueNaoAbrem()[5].second); // a bit flipped under the directory
+    gravar(teste::arquivosQueNaoAbrem()[5].bytes); // a bit flipped under the directory
     teste::Processo p = jogar("-log");
     EXPECT_EQ(p.status, 1);
     EXPECT_NE(p.erro.find("ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; "
                           "Valor: 0\n"),
               std::string::npos)
         << p.erro;
-    const char* fim = strstr(LOG_SEM_ARQUIVO, "PLATAFORMA - Erro ao abrir arquivo de recursos\n");
-    ASSERT_NE(fim, nullptr);
-    ASSERT_GE(p.erro.size(), strlen(fim));
-    EXPECT_EQ(p.erro.substr(p.erro.size() - strlen(fim)), fim);
+    std::string fim = logSemArquivo(pasta.caminho);
+    fim = fim.substr(fim.find("PLATAFORMA - Erro ao abrir arquivo de recursos\n"));
+    fim.replace(fim.find("n\xe3o existe"), strlen("n\xe3o existe"), motivos[ARQUIVO_DANIFICADO]);
+    ASSERT_GE(p.erro.size(), fim.size());
+    EXPECT_EQ(p.erro.substr(p.erro.size() - fim.size()), fim);
     // A folder named recursos.dad.
     ASSERT_EQ(unlink((pasta / "recursos.dad").c_str()), 0);
     ASSERT_EQ(mkdir((pasta / "recursos.dad").c_str(), 0755), 0);
     p = jogar("");
-    EXPECT_EQ(p.erro, "Erro ao abrir arquivo de recursos\n");
+    EXPECT_EQ(p.erro, "Erro ao abrir arquivo de recursos\n  " + pasta.caminho +
+                          "/recursos.dad: \xe9 uma pasta, n\xe3o um arquivo\n");
     EXPECT_EQ(p.status, 1);
+}
+
+// A 39 KB archive whose one chunk holds 256 MB of zeros and then the directory: a valid archive.
+// The game reads its directory through all those zeros and starts, in bounded memory.
+TEST_F(ComArquivo, BombaDeDescompressaoAbreEmMemoriaLimitada) {
+    gravar({});
+    long base = jogar("").picoKB;
+    ASSERT_GT(base, 0);
+    gravar(teste::arquivoBomba(256u << 20, 0, "a.png"));
+    std::ofstream(pasta / "fim.txt") << "300 fim\n";
+    teste::Processo p = jogar("-roteiro fim.txt");
+    EXPECT_EQ(p.status, 0) << p.erro.substr(0, 2000);
+    EXPECT_LT(p.picoKB, base + 32 * 1024);
+}
+
+// Run from another folder, the game finds the archive beside itself; when neither folder has
+// one, it names both. A key of the wrong length is said as such.
+TEST_F(ComArquivo, ProcuraOArquivoAoLadoDoJogo) {
+    JogoSozinho jogo;
+    std::string comando = "'" + jogo.pasta.caminho + "/zembrasca' ";
+    teste::Processo s = teste::rodarProcesso(pasta.caminho, comando);
+    EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n  " + pasta.caminho +
+                          "/recursos.dad: n\xe3o existe\n  " + jogo.pasta.caminho +
+                          "/recursos.dad: n\xe3o existe\n");
+    EXPECT_EQ(s.status, 1);
+    // An archive of one picture the game does not use: it starts without pictures.
+    teste::Memoria m;
+    teste::escreverArquivo(&m, {{"nada.png", teste::Bytes(10, 1)}}, plataforma_chaveRecursos());
+    std::ofstream(jogo.pasta / "recursos.dad", std::ios::binary)
+        .write((const char*)m.bytes.data(), (std::streamsize)m.bytes.size());
+    std::ofstream(pasta / "fim.txt") << "300 estado\n300 fim\n";
+    s = teste::rodarProcesso(pasta.caminho, "timeout -s KILL 60 " + comando + "-roteiro fim.txt");
+    EXPECT_EQ(s.status, 0) << s.erro.substr(0, 2000);
+    EXPECT_EQ(s.saida.compare(0, 2, "t="), 0) << s.saida;
+    for (const char* chave : {"curta", "uma chave longa demais"}) {
+        s = jogo.rodar("", std::string("ZEMBRASCA_CHAVE='") + chave + "'");
+        EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n  ZEMBRASCA_CHAVE deve ter "
+                          "exatamente 16 bytes\n")
+            << chave;
+        EXPECT_EQ(s.status, 1);
+    }
 }
 
 // A member that is missing or damaged costs its picture, not the game: one line names it and
