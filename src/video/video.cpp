@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <SFML/OpenGL.hpp>
+
 #include "arquivo/plataforma.h"
 #include "core/dados.h"
 #include "video/video_interno.h"
@@ -210,7 +212,23 @@ void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawab
                              const sf::RenderStates& estados) {
     // Blending something fully transparent changes no pixel: the hidden overlays cost nothing.
     if (VIDEO_cor(impressao).a == 0) return;
-    VIDEO_desenharNasVistasDe(impressao->entidade, desenho, estados);
+    unsigned quantidade;
+    const sf::IntRect* recortes = VIDEO_recortesDe(impressao->id, &quantidade);
+    if (!recortes) {
+        VIDEO_desenharNasVistasDe(impressao->entidade, desenho, estados);
+        return;
+    }
+    // Only where it shows: the same draw, once per rectangle of the window.
+    sf::RenderWindow* janela = video.janela;
+    if (!janela || !janela->setActive(true)) return;
+    int altura = (int)janela->getSize().y;
+    glEnable(GL_SCISSOR_TEST);
+    for (unsigned i = 0; i < quantidade; i++) {
+        const sf::IntRect& r = recortes[i];
+        glScissor(r.left, altura - r.top - r.height, r.width, r.height);
+        VIDEO_desenharNasVistasDe(impressao->entidade, desenho, estados);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 bool VIDEO_visivelNasVistas(unsigned entidade, const sf::FloatRect& limites) {
@@ -366,9 +384,9 @@ static void VIDEO_desenhar(int tempo) {
     VIDEO_logar("Iniciando impress\xe3"
                 "o com tempo atual",
                 (int)video.relogio);
-    video.janela->clear(sf::Color::Black);
     int desenhadas = 0;
     VIDEO_cobrir();
+    VIDEO_limpar(sf::Color::Black);
     // Walks the layers in increasing number; the list may change while a layer is drawn.
     longo anterior = -1;
     for (;;) {
@@ -381,6 +399,7 @@ static void VIDEO_desenhar(int tempo) {
             desenhadas++;
         }
     }
+    VIDEO_descobrir();
     VIDEO_desenharContornos();
     video.janela->display();
     // From the first frame on, the pictures wanted soon are decoded on another core.
@@ -526,6 +545,7 @@ char* video_destruirTextura(unsigned id) {
         return nullptr;
     }
     VIDEO_esquecerImagem(id, t);
+    free(t->celulas);
     free(t->caminho);
     return engine_vetorPersistente_removerPosicao(VIDEO_MODULO, video.texturas, id);
 }
@@ -666,6 +686,15 @@ unsigned VIDEO_aplicarConfiguracao(_video_impressao* impressao, unsigned config)
     }
     engine_vetorInteiro_adicionarNumero(VIDEO_MODULO, lista, (longo)aplicada);
     return aplicada;
+}
+
+bool VIDEO_mudando(const _video_impressao* impressao) {
+    unsigned lista = impressao->aplicadas;
+    for (unsigned i = lista ? engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, lista) : 0; i >= 1; i--)
+        if (VIDEO_aplicadaEm((unsigned)engine_vetorInteiro_pegarNumero(VIDEO_MODULO, lista, i),
+                             impressao))
+            return true;
+    return false;
 }
 
 // Nothing applied to a drawable may outlive it and reach the next one given its id.

@@ -1,12 +1,15 @@
 // Pictures: decoded on a thread of their own once the first frame is on the screen, waited
 // for one by one when a frame needs them sooner, uploaded on the main thread, and kept only as
 // the upload afterwards.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "video/video_interno.h"
 
@@ -16,6 +19,7 @@ struct VIDEO_decodificacao {
     sf::InputStream* recurso; // at its start; deleted by whoever decodes it
     sf::Image* imagem;        // the result, null when it does not decode
     char opaca;               // of the result
+    unsigned char* celulas;   // of the result, malloc'd
     enum { NA_FILA, DECODIFICANDO, PRONTA } estado;
     bool abandonada; // its texture is gone: the thread drops it when done
 };
@@ -50,13 +54,34 @@ class FluxoInterrompivel : public sf::InputStream {
 };
 } // namespace
 
-// 'S' when every pixel is opaque.
-static char VIDEO_opacidade(const sf::Image* imagem) {
+char VIDEO_medirOpacidade(const sf::Image* imagem, unsigned char** celulas) {
+    const unsigned largura = imagem->getSize().x, altura = imagem->getSize().y;
+    const unsigned colunas = (largura + VIDEO_CELULA - 1) / VIDEO_CELULA;
+    const unsigned linhas = (altura + VIDEO_CELULA - 1) / VIDEO_CELULA;
+    // Per square, the alphas ANDed (255 when all opaque) and ORed (0 when all transparent).
+    std::vector<sf::Uint8> e((size_t)colunas * linhas, 255), ou((size_t)colunas * linhas, 0);
     const sf::Uint8* p = imagem->getPixelsPtr();
-    size_t n = (size_t)imagem->getSize().x * imagem->getSize().y;
-    for (size_t i = 0; i < n; i++)
-        if (p[4 * i + 3] != 255) return 'N';
-    return 'S';
+    sf::Uint8 todos = 255;
+    for (unsigned y = 0; y < altura; y++) {
+        size_t linha = (size_t)(y / VIDEO_CELULA) * colunas;
+        for (unsigned c = 0; c < colunas; c++) {
+            sf::Uint8 a = 255, o = 0;
+            unsigned fim = std::min(largura, (c + 1) * VIDEO_CELULA);
+            for (unsigned x = c * VIDEO_CELULA; x < fim; x++) {
+                sf::Uint8 alfa = p[4 * ((size_t)y * largura + x) + 3];
+                a &= alfa;
+                o |= alfa;
+            }
+            e[linha + c] &= a;
+            ou[linha + c] |= o;
+            todos &= a;
+        }
+    }
+    *celulas = (unsigned char*)malloc(e.size() ? e.size() : 1);
+    if (*celulas)
+        for (size_t i = 0; i < e.size(); i++)
+            (*celulas)[i] = e[i] == 255 ? VIDEO_OPACA : ou[i] == 0 ? VIDEO_TRANSPARENTE : VIDEO_MISTA;
+    return todos == 255 ? 'S' : 'N';
 }
 
 sf::Image* VIDEO_decodificarAgora(sf::InputStream* recurso) {
@@ -97,9 +122,11 @@ static void VIDEO_trabalhar() {
         decodificador.emCurso++;
         trava.unlock();
         sf::Image* imagem = VIDEO_decodificarAgora(d->recurso);
-        char opaca = imagem && !decodificador.parar ? VIDEO_opacidade(imagem) : 0;
+        unsigned char* celulas = nullptr;
+        char opaca = imagem && !decodificador.parar ? VIDEO_medirOpacidade(imagem, &celulas) : 0;
         trava.lock();
         decodificador.emCurso--;
+        if (d->abandonada || decodificador.parar) free(celulas);
         if (d->abandonada) {
             delete imagem;
             delete d->recurso;
@@ -115,6 +142,7 @@ static void VIDEO_trabalhar() {
             d->recurso = nullptr;
             d->imagem = imagem;
             d->opaca = opaca;
+            d->celulas = celulas;
             d->estado = VIDEO_decodificacao::PRONTA;
             decodificador.mudou.notify_all();
         }
@@ -122,7 +150,8 @@ static void VIDEO_trabalhar() {
 }
 
 void VIDEO_decodificarDepois(_video_textura* textura, sf::InputStream* recurso) {
-    auto* d = new VIDEO_decodificacao{recurso, nullptr, 0, VIDEO_decodificacao::NA_FILA, false};
+    auto* d = new VIDEO_decodificacao{recurso, nullptr, 0, nullptr, VIDEO_decodificacao::NA_FILA,
+                                      false};
     textura->decodificacao = d;
     std::lock_guard<std::mutex> trava(decodificador.trava);
     decodificador.fila.push_back(d);
@@ -158,7 +187,7 @@ void VIDEO_pedirImagem(_video_textura* textura) {
 bool VIDEO_imagemPronta(_video_textura* textura) {
     textura->usada = video.relogio;
     if (textura->imagem) {
-        if (!textura->opaca) textura->opaca = VIDEO_opacidade(textura->imagem);
+        if (!textura->opaca) textura->opaca = VIDEO_medirOpacidade(textura->imagem, &textura->celulas);
         return true;
     }
     if (textura->grafica || textura->quebrada == 'S') return false;
@@ -178,12 +207,18 @@ bool VIDEO_imagemPronta(_video_textura* textura) {
         d->imagem = VIDEO_decodificarAgora(d->recurso);
         delete d->recurso;
         d->recurso = nullptr;
-        if (d->imagem) d->opaca = VIDEO_opacidade(d->imagem);
+        if (d->imagem) d->opaca = VIDEO_medirOpacidade(d->imagem, &d->celulas);
     } else {
         decodificador.mudou.wait(trava, [d] { return d->estado == VIDEO_decodificacao::PRONTA; });
     }
     textura->imagem = d->imagem;
-    textura->opaca = d->opaca;
+    // A picture decoded again is the same picture: what is known of it stays.
+    if (!textura->opaca) {
+        textura->opaca = d->opaca;
+        textura->celulas = d->celulas;
+    } else {
+        free(d->celulas);
+    }
     textura->decodificacao = nullptr;
     delete d;
     if (!textura->imagem) {
@@ -210,6 +245,7 @@ void VIDEO_esquecerDecodificacao(_video_textura* textura) {
         }
     delete d->recurso;
     delete d->imagem;
+    free(d->celulas);
     delete d;
 }
 

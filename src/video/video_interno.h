@@ -20,6 +20,7 @@ struct _video_textura {
     char* caminho;        // own copy of the path the texture was opened with
     unsigned largura, altura; // of the image, in pixels
     char opaca; // 'S' when no pixel lets anything through, 'N' when some do, 0 before it is known
+    unsigned char* celulas; // malloc'd, VIDEO_CELULA squares row by row, once known (opaca != 0)
     char quebrada; // 'S' once it did not decode (said once, not tried again)
     ulongo usada;  // video clock when last drawn or wanted
     unsigned quadrosX, quadrosY;
@@ -198,6 +199,10 @@ struct VIDEO_estado {
     VIDEO_lote lote;
     // By drawable id, for the frame being drawn: 1 when an opaque picture drawn later hides it.
     std::vector<char> encobertas;
+    // By drawable id, for the frame being drawn: where in recortes the window rectangles it is
+    // drawn in begin and how many there are; 0 of them draws it whole.
+    std::vector<std::pair<unsigned, unsigned>> partes;
+    std::vector<sf::IntRect> recortes;
 };
 
 extern VIDEO_estado video;
@@ -250,6 +255,8 @@ char* VIDEO_desenharCamada(_video_camada* camada, unsigned tempo);
 // Applies a configuration to a drawable at the video clock and records it there, so that it
 // is cancelled when the drawable is destroyed. The application, 0 on failure.
 unsigned VIDEO_aplicarConfiguracao(_video_impressao* impressao, unsigned config);
+// Whether a configuration is still applied to the drawable.
+bool VIDEO_mudando(const _video_impressao* impressao);
 // Physics X, Y and rotation of an entity, read through the registry.
 void VIDEO_ancora(unsigned entidade, longo* X, longo* Y, longo* R);
 // Fill colour of a drawable.
@@ -297,6 +304,13 @@ sf::InputStream* VIDEO_abrirRecurso(const char* nome);
 
 // The size a PNG's header gives, the stream back at its start; false for anything else.
 bool VIDEO_lerCabecalho(sf::InputStream* recurso, unsigned* largura, unsigned* altura);
+// What a picture lets through, square by square of VIDEO_CELULA pixels (the last ones of a row
+// or column may be narrower), row by row.
+const unsigned VIDEO_CELULA = 16;
+enum : unsigned char { VIDEO_TRANSPARENTE = 0, VIDEO_MISTA = 1, VIDEO_OPACA = 2 };
+// Fills *celulas with a new malloc'd array of the picture's squares (null when it cannot be
+// had); 'S' when every pixel is opaque, else 'N'.
+char VIDEO_medirOpacidade(const sf::Image* imagem, unsigned char** celulas);
 // Decodes a whole picture; null when it is none.
 sf::Image* VIDEO_decodificarAgora(sf::InputStream* recurso);
 // Leaves the picture to the decoding thread, which takes over the stream.
@@ -335,6 +349,13 @@ void VIDEO_cobrir();
 inline bool VIDEO_encoberta(unsigned id) {
     return id < video.encobertas.size() && video.encobertas[id];
 }
+// Clears what of the window no opaque picture of the frame covers whole (VIDEO_cobrir tells).
+void VIDEO_limpar(sf::Color cor);
+// The frame has been drawn: what VIDEO_cobrir found holds no longer.
+void VIDEO_descobrir();
+// The window rectangles the drawable is drawn in this frame; null (and *quantidade 0) when it
+// is drawn whole.
+const sf::IntRect* VIDEO_recortesDe(unsigned id, unsigned* quantidade);
 
 // --- Placement ---
 struct VIDEO_poligono {
