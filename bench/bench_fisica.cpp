@@ -1,9 +1,9 @@
 // Physics: one 16 ms frame of fisica_atualizar with n dynamic bodies (a rectangle and a
-// circle each) resting on a floor, against the same scene stepped with Bullet directly.
-// The difference is the module's own cost: reading the force properties through the
-// registry, invalidating positions, the contact hook and the figures' material (the
-// module's contacts bounce, the direct scene's do not). Both sides are timed in CPU time,
-// alternately, frame by frame; razao is the module's time over the library's.
+// circle each) resting on a floor, against the same scene stepped with Bullet directly,
+// contacts of the same friction and bounce included. The difference is the module's own
+// cost: reading the force properties through the registry, invalidating positions and the
+// contact hook. Both sides are timed in CPU time, alternately, frame by frame; razao is the
+// module's time over the library's.
 #include <benchmark/benchmark.h>
 
 #include "physics/fisica_interno.h"
@@ -70,6 +70,14 @@ struct CenaBullet {
         btRigidBody* r = corpos.back().get();
         r->setActivationState(DISABLE_DEACTIVATION);
         r->setDamping(0.5, 0.5);
+        // The module's bodies that are not dynamic are kinematic, so that configurations can
+        // move them; the solver keeps a velocity for them.
+        if (massa == 0)
+            r->setCollisionFlags(r->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        // The module's figures (friction and damping 500) give every contact friction 0.5
+        // and restitution 0.5; Bullet multiplies the two bodies' own values.
+        r->setFriction(btSqrt(btScalar(0.5)));
+        r->setRestitution(btSqrt(btScalar(0.5)));
         mundo.addRigidBody(r);
         return r;
     }
@@ -147,6 +155,7 @@ BENCHMARK(BM_FisicaQuadro)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(5000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,20 +1,27 @@
 // The game's own work per frame: the whole playthrough to the exit, run with every module but
 // no window, so nothing is drawn. What is timed is the content, physics, configurations and
-// sound bookkeeping of each 16 ms frame, in CPU time of this thread.
+// sound bookkeeping of each 16 ms frame, in CPU time of this thread. The label names the
+// longest three frames with the archive members the frame itself read (on this thread).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "arquivo/plataforma.h"
+#include "audio/audio_interno.h"
 #include "content/partida.h"
 #include "content/roteiro.h"
 #include "core/tempo.h"
 #include "core/tempo_interno.h"
 #include "input/entrada.h"
+#include "video/video_interno.h"
 
 namespace {
 
@@ -24,6 +31,20 @@ double cpuDaThread() {
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
+std::thread::id principal;
+std::string lidos; // members the main thread read during the current frame
+
+sf::InputStream* anotar(const char* nome) {
+    if (std::this_thread::get_id() == principal) lidos += lidos.empty() ? nome : " " + std::string(nome);
+    return plataforma_pegarRecurso(nome);
+}
+
+struct Quadro {
+    double cpu;
+    unsigned long tempo;
+    std::string lidos;
+};
+
 void BM_JogoQuadroSemDesenho(benchmark::State& estado) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     if (chdir(MOTOR_DIR_BUILD) != 0 ||
@@ -31,30 +52,47 @@ void BM_JogoQuadroSemDesenho(benchmark::State& estado) {
         estado.SkipWithError("no build folder or script");
         return;
     }
-    std::vector<double> quadros;
+    principal = std::this_thread::get_id();
+    video.carregar = anotar;
+    AUDIO_mudarCarregador(anotar);
+    std::vector<Quadro> quadros;
     for (auto _ : estado) {
+        lidos.clear();
         if (partida_iniciar('N', 'N', 'N', nullptr)) {
             estado.SkipWithError("no recursos.dad");
             return;
         }
         for (bool seguir = true; seguir;) {
+            lidos.clear();
             double inicio = cpuDaThread();
             seguir = partida_quadro();
-            quadros.push_back(cpuDaThread() - inicio);
+            quadros.push_back({cpuDaThread() - inicio, tempo_tempoAtual(), lidos});
         }
         partida_finalizar();
     }
     TEMPO_mudarRelogio(nullptr, nullptr);
     entrada_mudarFonte(nullptr);
-    std::sort(quadros.begin(), quadros.end());
+    video.carregar = nullptr;
+    AUDIO_mudarCarregador(nullptr);
+    std::sort(quadros.begin(), quadros.end(),
+              [](const Quadro& a, const Quadro& b) { return a.cpu > b.cpu; });
     double soma = 0;
-    for (double q : quadros) soma += q;
+    for (const Quadro& q : quadros) soma += q.cpu;
+    std::string rotulo;
+    for (size_t i = 0; i < 3 && i < quadros.size(); i++) {
+        char linha[64];
+        snprintf(linha, sizeof linha, "%st=%lu %.2fms", i ? "; " : "", quadros[i].tempo,
+                 quadros[i].cpu * 1e3);
+        rotulo += linha + (quadros[i].lidos.empty() ? "" : " " + quadros[i].lidos);
+    }
+    estado.SetLabel(rotulo);
     rusage uso;
     getrusage(RUSAGE_SELF, &uso);
     estado.counters["quadros"] = (double)quadros.size();
     estado.counters["us_media"] = soma / quadros.size() * 1e6;
-    estado.counters["us_p99"] = quadros[quadros.size() * 99 / 100] * 1e6;
-    estado.counters["us_max"] = quadros.back() * 1e6;
+    estado.counters["us_mediana"] = quadros[quadros.size() / 2].cpu * 1e6;
+    estado.counters["us_p99"] = quadros[quadros.size() / 100].cpu * 1e6;
+    estado.counters["us_max"] = quadros.front().cpu * 1e6;
     estado.counters["pico_MB"] = uso.ru_maxrss / 1024.0;
 }
 BENCHMARK(BM_JogoQuadroSemDesenho)->Iterations(1)->Unit(benchmark::kSecond);

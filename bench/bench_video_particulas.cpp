@@ -5,6 +5,8 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +74,73 @@ void BM_Particulas(benchmark::State& estado) {
     fisica_finalizar();
 }
 BENCHMARK(BM_Particulas)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// The baseline of BM_Particulas: the same particles (emitted at the same rate over the same
+// ellipse with the same velocities, accelerated, faded out over their second and then
+// dropped) kept by SFML alone, all of a frame's quads in one vertex array drawn at once.
+void BM_ParticulasVertices(benchmark::State& estado) {
+    sf::RenderWindow janela(sf::VideoMode(128, 72), "base");
+    janela.setVerticalSyncEnabled(false);
+    janela.setView(sf::View(sf::FloatRect(0, 0, 1280, 720)));
+    sf::Image imagem;
+    imagem.create(8, 8, sf::Color(200, 200, 200, 200));
+    sf::Texture textura;
+    textura.loadFromImage(imagem);
+    struct Particula {
+        float x, y, rotacao;
+        int vx, vy, idade;
+    };
+    std::vector<Particula> particulas;
+    sf::VertexArray quads(sf::Quads);
+    const double QUADRO = 16, POR_QUADRO = (double)estado.range(0) * QUADRO / 1000;
+    double acumulado = 0;
+    auto uniforme = [] { return (rand() % 32767) / 32767.0; };
+    auto quadro = [&](float X, float Y) {
+        acumulado += POR_QUADRO;
+        for (; acumulado >= 1; acumulado--) {
+            double a = uniforme() * 6.283185307179586, r = std::sqrt(uniforme());
+            double b = uniforme() * 6.283185307179586, s = std::sqrt(uniforme());
+            particulas.push_back({(float)(X + 200 * r * std::cos(a)),
+                                  (float)(Y + 100 * r * std::sin(a)), 0,
+                                  (int)(3000 + 2000 * s * std::cos(b)),
+                                  (int)(2000 * s * std::sin(b)), 0});
+        }
+        size_t vivas = 0;
+        for (Particula p : particulas) {
+            p.idade += (int)QUADRO;
+            if (p.idade >= 1000) continue;
+            p.vy += (int)(2000 * QUADRO / 100000);
+            p.x += (float)(p.vx * QUADRO * 0.00001);
+            p.y += (float)(p.vy * QUADRO * 0.00001);
+            particulas[vivas++] = p;
+        }
+        particulas.resize(vivas);
+        quads.resize(vivas * 4);
+        const sf::Vector2f cantos[4] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+        for (size_t i = 0; i < vivas; i++) {
+            const Particula& p = particulas[i];
+            sf::Transform t;
+            t.translate(p.x, p.y).rotate(p.rotacao);
+            sf::Color cor(200, 200, 200, (sf::Uint8)(255 - p.idade * 255 / 1000));
+            for (int k = 0; k < 4; k++)
+                quads[i * 4 + k] = sf::Vertex(t.transformPoint(cantos[k]), cor, cantos[k]);
+        }
+        janela.clear();
+        janela.draw(quads, &textura);
+        janela.display();
+    };
+    for (int q = 0; q < 80; q++) quadro(640, 360);
+    float X = 640;
+    double vivas = 0;
+    for (auto _ : estado) {
+        quadro(X = X == 640 ? 650 : 640, 360);
+        vivas += (double)particulas.size();
+    }
+    estado.counters["vivas"] = vivas / (double)estado.iterations();
+    estado.counters["por_particula"] =
+        benchmark::Counter(vivas, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ParticulasVertices)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // A link of range(1) pieces in fill form range(0) between two bodies that move every frame.
 void BM_Ligacao(benchmark::State& estado) {

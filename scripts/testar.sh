@@ -2,7 +2,8 @@
 # Sets up what is missing, builds, and runs the whole test suite headless.
 # Usage: testar.sh            (Release build in build/)
 #        testar.sh sanitize   (AddressSanitizer + UBSan build in build-sanitize/)
-#        testar.sh tsan       (ThreadSanitizer build in build-tsan/, the threaded audio tests)
+#        testar.sh tsan       (ThreadSanitizer build in build-tsan/, the threaded audio tests
+#                              and those of the picture decoding thread)
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$raiz/build"
@@ -21,7 +22,8 @@ if [[ "${1:-}" == "tsan" ]]; then
     # OpenAL Soft is not built with the sanitizer; only reports inside it are suppressed.
     export TSAN_OPTIONS="halt_on_error=1 suppressions=$raiz/tests/audio/tsan.supp"
     cd "$raiz/build-tsan"
-    exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ./motor_testes --gtest_filter='Audio*:Lista*'
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ./motor_testes \
+        --gtest_filter='Audio*:Lista*:VideoTeste.ImagensDecodificadasQuandoPedidas:VideoTeste.DecodificacaoInterrompida:VideoTeste.InvisivelSoDecodificadaSeVaiAparecer'
 fi
 bash "$raiz/scripts/preparar.sh" "$build" "${opcoes[@]}"
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --test-dir "$build" --output-on-failure -j 2

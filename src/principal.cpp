@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 
 #include <SFML/Graphics.hpp>
 
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
                            : gravacao ? roteiro_gravar(gravacao)
                                       : nullptr)
         return recusar(erro);
+    // Pictures come and go as the view moves: their memory goes back to the system when they
+    // are freed, instead of staying in the allocator (which by default keeps blocks the size
+    // of the last one it returned).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     sf::RenderWindow janela;
     entidades_mudarRegistro(conteudo_registrar_entidades);
 

@@ -2,11 +2,7 @@
 // build the whole level.
 #include "content/conteudo_interno.h"
 
-#include <cstring>
-#include <vector>
-
 #include "core/entidades.h"
-#include "video/video.h"
 
 struct _conteudo_funcao {
     const char* nome;
@@ -56,14 +52,6 @@ static const _conteudo_modelo CONTEUDO_MODELOS[MODELO_QUANTIDADE] = {
 
 #undef F
 
-// The pictures the level opens as it is built, besides the rooms' own.
-static const char* const CONTEUDO_IMAGENS[] = {
-    "template.png", "logo.png", "fundo.png",          "visao.png",
-    "morreu.png",   "vermelho.png", "preto.png",      "chaves.png",
-    "bloco.png",    "botao.png", "alavanca-base.png", "alavanca-alavanca.png",
-    "porta.png",    "bau.png",
-};
-
 static const size_t CONTEUDO_MAXIMO_TEXTOS = 8;
 
 static struct {
@@ -93,23 +81,8 @@ const char* CONTEUDO_texto(longo numero) {
     return conteudo.textos[numero - 1];
 }
 
-// Decodes every picture the level is built with, all at once on every core, instead of one by
-// one as the rooms open them.
-static void CONTEUDO_preCarregar() {
-    std::vector<const char*> nomes(std::begin(CONTEUDO_IMAGENS), std::end(CONTEUDO_IMAGENS));
-    for (const _nivel_sala& sala : NIVEL_SALAS)
-        for (size_t i = 0; i < sala.quantidadeDesenhos; i++) {
-            const char* imagem = sala.desenhos[i].imagem;
-            bool repetida = false;
-            for (const char* n : nomes) repetida = repetida || strcmp(n, imagem) == 0;
-            if (!repetida) nomes.push_back(imagem);
-        }
-    video_preCarregarImagens(nomes.data(), (unsigned)nomes.size());
-}
-
 char* conteudo_registrar_entidades() {
     conteudo.quantidadeTextos = 0;
-    CONTEUDO_preCarregar();
     for (int m = 0; m < MODELO_QUANTIDADE; m++) {
         const _conteudo_modelo& modelo = CONTEUDO_MODELOS[m];
         unsigned id = entidades_criarModelo(modelo.construtor);

@@ -457,17 +457,22 @@ longo engine_propriedade_pegarValor(unsigned modulo, unsigned modelo, unsigned p
     return ENGINE_atualizarPosicao(prop, pos, posicao, recalculado);
 }
 
-char* engine_propriedade_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade,
-                                    unsigned posicao, longo valor) {
-    char* erro = nullptr;
-    _engine_propriedade* prop = ENGINE_pegarPropriedade(modulo, modelo, propriedade, &erro);
-    if (!prop) return erro;
-    _engine_posicao* pos = ENGINE_pegarPosicao(prop, posicao);
+char* ENGINE_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao,
+                        _engine_propriedade* prop, _engine_posicao* pos, longo valor) {
     if (!pos) return prop->mudar(posicao, valor);
     if (valor == pos->valorBase) return nullptr;
     pos->valorBase = valor;
     ENGINE_invalidarPosicao(modulo, modelo, propriedade, posicao, prop, pos);
     return nullptr;
+}
+
+char* engine_propriedade_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                    unsigned posicao, longo valor) {
+    char* erro = nullptr;
+    _engine_propriedade* prop = ENGINE_pegarPropriedade(modulo, modelo, propriedade, &erro);
+    if (!prop) return erro;
+    return ENGINE_mudarValor(modulo, modelo, propriedade, posicao, prop,
+                             ENGINE_pegarPosicao(prop, posicao), valor);
 }
 
 char* engine_propriedade_invalidar(unsigned modulo, unsigned modelo, unsigned propriedade,
@@ -480,6 +485,30 @@ char* engine_propriedade_invalidar(unsigned modulo, unsigned modelo, unsigned pr
     pos->valorBase = prop->pegar(posicao);
     ENGINE_invalidarPosicao(modulo, modelo, propriedade, posicao, prop, pos);
     return nullptr;
+}
+
+char* engine_propriedades_invalidar(unsigned modulo, unsigned modelo, unsigned primeira,
+                                    unsigned ultima, unsigned posicao) {
+    char* erro = nullptr;
+    _engine_modelo* o = ENGINE_pegarModelo(modulo, modelo, &erro);
+    if (!o) return erro;
+    for (unsigned propriedade = primeira; propriedade <= ultima; propriedade++) {
+        auto* prop = (_engine_propriedade*)ENGINE_pegarPonteiro(&o->propriedades, propriedade);
+        _engine_posicao* pos = ENGINE_pegarPosicao(prop, posicao);
+        if (!pos) continue;
+        pos->valorBase = prop->pegar(posicao);
+        ENGINE_invalidarPosicao(modulo, modelo, propriedade, posicao, prop, pos);
+    }
+    return nullptr;
+}
+
+unsigned engine_propriedade_pegarUltimaPosicao(unsigned modulo, unsigned modelo,
+                                               unsigned propriedade) {
+    _engine_propriedade* prop = ENGINE_pegarPropriedade(modulo, modelo, propriedade, nullptr);
+    if (!prop) return 0;
+    unsigned n = prop->posicoes.quantidade;
+    while (n && !prop->posicoes.itens[n - 1]) n--;
+    return n;
 }
 
 char* engine_propriedade_mudarRecurso(unsigned modulo, unsigned modelo, unsigned propriedade,

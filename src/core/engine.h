@@ -97,6 +97,16 @@ char* engine_propriedade_mudarValor(unsigned modulo, unsigned modelo, unsigned p
 // The object changed outside the engine: re-read through the getter and invalidate.
 char* engine_propriedade_invalidar(unsigned modulo, unsigned modelo, unsigned propriedade,
                                    unsigned posicao);
+// The same for properties primeira to ultima of one object, skipping those it has no record
+// of: one lookup of the model for what a module moves every frame. Null or the first level's
+// message (module, model).
+char* engine_propriedades_invalidar(unsigned modulo, unsigned modelo, unsigned primeira,
+                                    unsigned ultima, unsigned posicao);
+// The highest object the registry keeps a record of for this property (a binding, a reference
+// to it, a value of its own); 0 when none or the property is unknown. Above it, reads and
+// writes go straight to the getter and setter and invalidating does nothing.
+unsigned engine_propriedade_pegarUltimaPosicao(unsigned modulo, unsigned modelo,
+                                               unsigned propriedade);
 // Binds the property of one object to a resource; 0 unbinds.
 char* engine_propriedade_mudarRecurso(unsigned modulo, unsigned modelo, unsigned propriedade,
                                       unsigned posicao, unsigned recurso);

@@ -176,6 +176,7 @@ static char* CONFIG_mudarPropriedade(unsigned modulo, unsigned modelo, unsigned 
     free(p->discretos.itens[propriedade - 1]);
     p->continuos.itens[propriedade - 1] = continua ? v : nullptr;
     p->discretos.itens[propriedade - 1] = continua ? nullptr : v;
+    if (!p->primeira || propriedade < p->primeira) p->primeira = propriedade;
     return nullptr;
 }
 
@@ -234,6 +235,7 @@ unsigned engine_config_aplicar(unsigned modulo, unsigned modelo, unsigned config
         return 0;
     }
     unsigned id = ENGINE_inserirPersistente(&o->configuracoesAplicadas, a);
+    a->indice = c->aplicacoes.quantidade;
     if (id && ENGINE_inserirNumero(&c->aplicacoes, (longo)id)) return id;
     free(a->fracoes);
     free(a->repeticoes);
@@ -252,16 +254,17 @@ char* engine_config_cancelar(unsigned modulo, unsigned modelo, unsigned aplicada
         (_engine_configAplicada*)ENGINE_pegarPersistente(&o->configuracoesAplicadas, aplicada);
     if (!a) return ENGINE_CONFIGURACAO_APLICADA_INVALIDA;
     if (auto* c = (_engine_config*)ENGINE_pegarPersistente(&o->configuracoes, a->configuracao)) {
-        // The id is listed once. Applications mostly end newest first or oldest first (the
-        // particles of a system fade in the order they came out): look from both ends.
-        longo* itens = c->aplicacoes.itens;
-        for (unsigned de = 1, ate = c->aplicacoes.quantidade; de <= ate; de++, ate--) {
-            unsigned k = (unsigned)itens[ate - 1] == aplicada ? ate : 0;
-            if (!k && (unsigned)itens[de - 1] == aplicada) k = de;
-            if (k) {
-                ENGINE_apagarNumero(&c->aplicacoes, k);
-                break;
-            }
+        // The id leaves its place to the last one, which learns its new place: thousands of
+        // particles end every second, oldest first.
+        _engine_vetorInteiro* lista = &c->aplicacoes;
+        unsigned k = a->indice;
+        if (k < lista->quantidade && (unsigned)lista->itens[k] == aplicada) {
+            unsigned ultima = (unsigned)lista->itens[lista->quantidade - 1];
+            lista->itens[k] = (longo)ultima;
+            if (auto* movida = (_engine_configAplicada*)ENGINE_pegarPersistente(
+                    &o->configuracoesAplicadas, ultima))
+                movida->indice = k;
+            ENGINE_apagarNumero(lista, lista->quantidade);
         }
     }
     free(a->fracoes);
@@ -309,7 +312,7 @@ struct CONFIG_passo {
 
 // Sets every value of a reached point, gradual targets first for each property.
 static bool CONFIG_aplicarPonto(CONFIG_passo& passo, _engine_ponto* p) {
-    for (unsigned j = 1; j <= p->continuos.quantidade; j++) {
+    for (unsigned j = p->primeira; j && j <= p->continuos.quantidade; j++) {
         if (auto* v = (longo*)p->continuos.itens[j - 1]) {
             engine_propriedade_mudarValor(passo.modulo, passo.modelo, j, passo.a->posicao, *v);
             if (!passo.vivo()) return false;
@@ -343,7 +346,7 @@ static void CONFIG_aproximar(CONFIG_passo& passo, ulongo agora) {
     // The share of the remaining distance can only be a share: at most all of it.
     float f32 = (float)(fator > 1.0 ? 1.0 : fator);
     if (!(f32 > 0.0f)) return;
-    for (unsigned j = 1; j <= p->continuos.quantidade; j++) {
+    for (unsigned j = p->primeira; j && j <= p->continuos.quantidade; j++) {
         auto* alvo = (longo*)p->continuos.itens[j - 1];
         if (!alvo) continue;
         _engine_propriedade* prop = ENGINE_pegarPropriedade(passo.modulo, passo.modelo, j, nullptr);
@@ -357,7 +360,7 @@ static void CONFIG_aproximar(CONFIG_passo& passo, ulongo agora) {
         CONFIG_mudarFracao(a, j, (float)(f - (long double)n * CONFIG_ESCALA));
         if (f >= CONFIG_UNIDADE || f <= -CONFIG_UNIDADE) {
             longo novo = (longo)((uint32_t)atual + (uint32_t)n);
-            engine_propriedade_mudarValor(passo.modulo, passo.modelo, j, a->posicao, novo);
+            ENGINE_mudarValor(passo.modulo, passo.modelo, j, a->posicao, prop, pos, novo);
             if (!passo.vivo()) return;
         }
     }

@@ -74,8 +74,12 @@ char* ENGINE_inserirPonteiroEm(_engine_vetorPonteiro* v, void* ponteiro, unsigne
 // liberar 'S' frees the pointee.
 char* ENGINE_apagarPonteiro(_engine_vetorPonteiro* v, unsigned posicao, char liberar);
 char* ENGINE_limparPonteiro(_engine_vetorPonteiro* v, unsigned posicao);
-// Item at a 1-based position, null when out of range.
-void* ENGINE_pegarPonteiro(const _engine_vetorPonteiro* v, unsigned posicao);
+// Item at a 1-based position, null when out of range. Inline: every registry lookup goes
+// through three of these.
+inline void* ENGINE_pegarPonteiro(const _engine_vetorPonteiro* v, unsigned posicao) {
+    if (!v || posicao == 0 || posicao > v->quantidade) return nullptr;
+    return v->itens[posicao - 1];
+}
 
 unsigned ENGINE_inserirNumero(_engine_vetorInteiro* v, longo numero);
 char* ENGINE_apagarNumero(_engine_vetorInteiro* v, unsigned posicao);
@@ -84,7 +88,10 @@ void ENGINE_construirVetorPersistente(_engine_vetorPersistente* v);
 // The new item's position; 0 for a null vector or pointer, or when it could not grow.
 unsigned ENGINE_inserirPersistente(_engine_vetorPersistente* v, void* ponteiro);
 char* ENGINE_apagarPersistente(_engine_vetorPersistente* v, unsigned posicao);
-void* ENGINE_pegarPersistente(const _engine_vetorPersistente* v, unsigned posicao);
+inline void* ENGINE_pegarPersistente(const _engine_vetorPersistente* v, unsigned posicao) {
+    if (!v || posicao == 0 || posicao > v->quantidade) return nullptr;
+    return v->itens[posicao - 1];
+}
 // Copies up to maximo live free slots (0-based, oldest first); returns how many exist.
 unsigned ENGINE_pegarLivres(const _engine_vetorPersistente* v, unsigned* destino, unsigned maximo);
 
@@ -168,6 +175,9 @@ _engine_posicao* ENGINE_pegarPosicao(_engine_propriedade* propriedade, unsigned 
 _engine_recurso* ENGINE_pegarRecurso(unsigned recurso);
 
 longo ENGINE_pegarValor(unsigned recurso, char* valido);
+// engine_propriedade_mudarValor once the property and the position (null: none) are known.
+char* ENGINE_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao,
+                        _engine_propriedade* prop, _engine_posicao* pos, longo valor);
 void ENGINE_corrigirPosicao(_engine_posicao* posicao, char* valido);
 void ENGINE_invalidarPosicao(unsigned modulo, unsigned modelo, unsigned propriedade,
                              unsigned posicao, _engine_propriedade* registro,
@@ -180,6 +190,7 @@ struct _engine_ponto {
     _engine_vetorPonteiro continuos; // slot = property number, items are longo*
     _engine_vetorPonteiro discretos;
     longo duracao;
+    unsigned primeira; // the lowest property the point sets, 0 while it sets none
 };
 
 struct _engine_sequencia {
@@ -190,7 +201,7 @@ struct _engine_sequencia {
 
 struct _engine_config {
     _engine_vetorPonteiro sequencias;
-    _engine_vetorInteiro aplicacoes;
+    _engine_vetorInteiro aplicacoes; // in no particular order
     unsigned velocidade;
 };
 
@@ -206,4 +217,5 @@ struct _engine_configAplicada {
     int* repeticoes; // index = sequence
     unsigned quantidadeRepeticoes;
     unsigned posicao;
+    unsigned indice; // its place in its configuration's aplicacoes, from 0
 };

@@ -106,11 +106,6 @@ char* ENGINE_limparPonteiro(_engine_vetorPonteiro* v, unsigned posicao) {
     return nullptr;
 }
 
-void* ENGINE_pegarPonteiro(const _engine_vetorPonteiro* v, unsigned posicao) {
-    if (!v || posicao == 0 || posicao > v->quantidade) return nullptr;
-    return v->itens[posicao - 1];
-}
-
 // --- Integer vectors ---
 
 void ENGINE_construirVetorInteiro(_engine_vetorInteiro* v) {
@@ -223,11 +218,6 @@ char* ENGINE_apagarPersistente(_engine_vetorPersistente* v, unsigned posicao) {
     if (!v->quantidadeLivres) v->livresInicio = v->livresFim = 0;
     ENGINE_encolher((void**)&v->itens, &v->capacidade, v->quantidade, sizeof(void*));
     return nullptr;
-}
-
-void* ENGINE_pegarPersistente(const _engine_vetorPersistente* v, unsigned posicao) {
-    if (!v || posicao == 0 || posicao > v->quantidade) return nullptr;
-    return v->itens[posicao - 1];
 }
 
 unsigned ENGINE_pegarLivres(const _engine_vetorPersistente* v, unsigned* destino, unsigned maximo) {

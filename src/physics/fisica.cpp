@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btConvex2dConvex2dAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btMinkowskiPenetrationDepthSolver.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -296,16 +297,23 @@ int fisica_atualizar(int tempo) {
     engine_config_configurar(FISICA_MODULO, 1, fisica.relogio, tempo);
     engine_config_configurar(FISICA_MODULO, 2, fisica.relogio, tempo);
 
+    // Bodies the registry keeps no record of (no binding, nothing reading them) are read and
+    // invalidated without asking it.
+    unsigned comForca = std::max(engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, 1, 7),
+                                 engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, 1, 8));
     unsigned n = engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, fisica.corpos);
     for (unsigned i = 1; i <= n; i++) {
         _fisica_corpo* c = FISICA_corpo(i);
         if (!c) continue;
         FISICA_logar("Ajustando corpo", (int)i);
         if (c->dinamico == 'S') {
-            longo fx = engine_propriedade_pegarValor(FISICA_MODULO, 1, 7, i, nullptr);
-            longo fy = engine_propriedade_pegarValor(FISICA_MODULO, 1, 8, i, nullptr);
-            c = FISICA_corpo(i);
-            if (!c) continue;
+            longo fx = c->forcaX, fy = c->forcaY;
+            if (i <= comForca) {
+                fx = engine_propriedade_pegarValor(FISICA_MODULO, 1, 7, i, nullptr);
+                fy = engine_propriedade_pegarValor(FISICA_MODULO, 1, 8, i, nullptr);
+                c = FISICA_corpo(i);
+                if (!c) continue;
+            }
             if (fx != 0 || fy != 0)
                 c->rigido->applyCentralForce(
                     btVector3((btScalar)(fx * 100.0), (btScalar)(fy * 100.0), 0));
@@ -321,9 +329,13 @@ int fisica_atualizar(int tempo) {
     fisica.pendencias.clear();
 
     n = engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, fisica.corpos);
-    for (unsigned i = 1; i <= n; i++) {
+    unsigned comRegistro = 0;
+    for (unsigned p = 1; p <= 6; p++)
+        comRegistro =
+            std::max(comRegistro, engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, 1, p));
+    for (unsigned i = 1; i <= n && i <= comRegistro; i++) {
         if (!FISICA_corpo(i)) continue;
-        for (unsigned p = 1; p <= 6; p++) engine_propriedade_invalidar(FISICA_MODULO, 1, p, i);
+        engine_propriedades_invalidar(FISICA_MODULO, 1, 1, 6, i);
     }
     FISICA_colisoes_encerrar();
     return 1;

@@ -4,8 +4,10 @@
 #include "core/entidades.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 // --- Messages ---
@@ -24,9 +26,29 @@ static const longo FISICA_VIRADA = 300;
 
 // --- State ---
 
+// The two sides of a collision, which identify it.
+struct FISICA_par {
+    unsigned corpo1, figura1, corpo2, figura2;
+    bool operator==(const FISICA_par& outro) const {
+        return corpo1 == outro.corpo1 && figura1 == outro.figura1 && corpo2 == outro.corpo2 &&
+               figura2 == outro.figura2;
+    }
+};
+
+struct FISICA_espalhar {
+    size_t operator()(const FISICA_par& p) const {
+        uint64_t a = ((uint64_t)p.corpo1 << 32 | p.figura1) * 0x9e3779b97f4a7c15ull;
+        uint64_t b = ((uint64_t)p.corpo2 << 32 | p.figura2) * 0xc2b2ae3d27d4eb4full;
+        return (size_t)(a ^ (b >> 7) ^ (b << 29));
+    }
+};
+
 static struct {
     unsigned tabela; // persistent vector: position = collision id
-    unsigned indice; // named index: key -> malloc'd unsigned holding the collision id
+    // The collision of each pair, found by numbers: the contact hook runs for every contact
+    // point of every sub-step. Their text keys only order the ending scan.
+    std::unordered_map<FISICA_par, unsigned, FISICA_espalhar> pares;
+    unsigned maior; // the collision whose key sorts last, 0 when there is none
     unsigned atual;
     char iniciando;
     char terminando;
@@ -161,6 +183,11 @@ class ResultadoContato : public btManifoldResult {
         p.m_index0 = trocado ? m_index1 : m_index0;
         p.m_index1 = trocado ? m_index0 : m_index1;
 
+        // Every point of a manifold belongs to one pair of figures, so one collision: the
+        // hook gets the one the points stored so far were for, and gives back the point's own.
+        if (int n = m_manifoldPtr->getNumContacts())
+            p.m_userPersistentData =
+                m_manifoldPtr->getContactPoint(cache >= 0 ? cache : n - 1).m_userPersistentData;
         bool guardar = true;
         if (gContactAddedCallback && (bandeiras & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK))
             guardar =
@@ -169,10 +196,13 @@ class ResultadoContato : public btManifoldResult {
             m_manifoldPtr->clearManifold();
             return;
         }
-        if (cache >= 0)
+        if (cache >= 0) {
+            // The library keeps the replaced point's user data.
             m_manifoldPtr->replaceContactPoint(p, cache);
-        else
+            m_manifoldPtr->getContactPoint(cache).m_userPersistentData = p.m_userPersistentData;
+        } else {
             m_manifoldPtr->addManifoldPoint(p);
+        }
         if (gContactStartedCallback && primeiro) gContactStartedCallback(m_manifoldPtr);
     }
 
@@ -214,17 +244,23 @@ static _fisica_colisao* FISICA_colisao(unsigned id) {
                                                                    id);
 }
 
-// The attachment behind child indice of the object's compound; null once detached.
-static _fisica_anexo* FISICA_anexoDo(const btCollisionObjectWrapper* objeto, int indice) {
-    const btCollisionShape* forma = objeto->getCollisionObject()->getCollisionShape();
-    if (!forma || !forma->isCompound()) return nullptr;
+// The body and figure of child indice of the object's compound, as side 1 of lado; false once
+// the child is detached. Both numbers sit on the library's objects, which the step has just
+// read, rather than in the attachment record.
+static bool FISICA_ladoDo(const btCollisionObjectWrapper* objeto, int indice, FISICA_par* lado) {
+    const btCollisionObject* corpo = objeto->getCollisionObject();
+    const btCollisionShape* forma = corpo->getCollisionShape();
+    if (!forma || !forma->isCompound()) return false;
     const btCompoundShape* composto = (const btCompoundShape*)forma;
-    if (indice < 0 || indice >= composto->getNumChildShapes()) return nullptr;
-    return (_fisica_anexo*)composto->getChildShape(indice)->getUserPointer();
+    if (indice < 0 || indice >= composto->getNumChildShapes()) return false;
+    const btCollisionShape* filho = composto->getChildShape(indice);
+    if (!filho->getUserPointer()) return false;
+    lado->corpo1 = (unsigned)corpo->getUserIndex();
+    lado->figura1 = (unsigned)filho->getUserIndex();
+    return true;
 }
 
-// Writes n in plain decimal followed by fim; returns the end. Keys are built for every
-// contact point of every sub-step, so this stays clear of snprintf.
+// Writes n in plain decimal followed by fim; returns the end.
 static char* FISICA_escreverNumero(char* p, unsigned n, char fim) {
     char digitos[10];
     int k = 0;
@@ -238,11 +274,11 @@ static char* FISICA_escreverNumero(char* p, unsigned n, char fim) {
 }
 
 // "corpo1-figura1-corpo2-figura2"
-static void FISICA_chave(char* chave, const _fisica_anexo* lado1, const _fisica_anexo* lado2) {
-    char* p = FISICA_escreverNumero(chave, lado1->corpo, '-');
-    p = FISICA_escreverNumero(p, lado1->figura, '-');
-    p = FISICA_escreverNumero(p, lado2->corpo, '-');
-    FISICA_escreverNumero(p, lado2->figura, '\0');
+static void FISICA_chave(char* chave, const FISICA_par& par) {
+    char* p = FISICA_escreverNumero(chave, par.corpo1, '-');
+    p = FISICA_escreverNumero(p, par.figura1, '-');
+    p = FISICA_escreverNumero(p, par.corpo2, '-');
+    FISICA_escreverNumero(p, par.figura2, '\0');
 }
 
 // From the last handler to the first; a handler may remove handlers or the body itself.
@@ -270,14 +306,30 @@ static void FISICA_chamarColisao(unsigned id) {
     FISICA_chamarTratadores(corpo2);
 }
 
+static FISICA_par FISICA_parDe(const _fisica_colisao* col) {
+    return {col->corpo1, col->figura1, col->corpo2, col->figura2};
+}
+
+// The collision whose key sorts last, found again after that one ended.
+static void FISICA_acharMaior() {
+    colisoes.maior = 0;
+    const char* maior = nullptr;
+    unsigned n = engine_vetorPersistente_pegarTamanho(FISICA_MODULO, colisoes.tabela);
+    for (unsigned i = 1; i <= n; i++) {
+        _fisica_colisao* col = FISICA_colisao(i);
+        if (col && (!maior || strcmp(col->chave, maior) > 0)) {
+            colisoes.maior = i;
+            maior = col->chave;
+        }
+    }
+}
+
 static void FISICA_esquecer(unsigned id) {
     _fisica_colisao* col = FISICA_colisao(id);
     if (!col) return;
-    void* valor =
-        engine_vetorPonteiro_indice_pegarPonteiro(FISICA_MODULO, colisoes.indice, col->chave);
-    engine_vetorPonteiro_indice_removerPonteiro(FISICA_MODULO, colisoes.indice, col->chave, 'S');
-    free(valor);
+    colisoes.pares.erase(FISICA_parDe(col));
     engine_vetorPersistente_removerPosicao(FISICA_MODULO, colisoes.tabela, id);
+    if (id == colisoes.maior) FISICA_acharMaior();
 }
 
 // --- Module plumbing ---
@@ -291,18 +343,20 @@ void FISICA_colisoes_reiniciar() {
 
 void FISICA_colisoes_criarTabelas() {
     colisoes.tabela = engine_criarVetorPersistente(FISICA_MODULO);
-    colisoes.indice = engine_criarVetorPonteiro(FISICA_MODULO);
+    colisoes.pares.clear();
+    colisoes.maior = 0;
 }
 
 void FISICA_colisoes_liberar(bool reiniciar) {
     if (!reiniciar) {
         unsigned n = engine_vetorPersistente_pegarTamanho(FISICA_MODULO, colisoes.tabela);
-        for (unsigned i = n; i >= 1; i--) FISICA_esquecer(i);
+        for (unsigned i = n; i >= 1; i--)
+            engine_vetorPersistente_removerPosicao(FISICA_MODULO, colisoes.tabela, i);
         engine_destruirVetorPersistente(FISICA_MODULO, colisoes.tabela);
-        engine_destruirVetorPonteiro(FISICA_MODULO, colisoes.indice);
     }
+    colisoes.pares.clear();
     colisoes.tabela = 0;
-    colisoes.indice = 0;
+    colisoes.maior = 0;
     colisoes.atual = 0;
 }
 
@@ -317,44 +371,50 @@ void FISICA_mudarChamador(fisica_chamador chamador) {
 bool FISICA_contatoAdicionado(btManifoldPoint& ponto, const btCollisionObjectWrapper* objeto0, int,
                               int indice0, const btCollisionObjectWrapper* objeto1, int,
                               int indice1) {
-    _fisica_anexo* anexo0 = FISICA_anexoDo(objeto0, indice0);
-    _fisica_anexo* anexo1 = FISICA_anexoDo(objeto1, indice1);
+    FISICA_par lado0, lado1;
     // A child detached during this step waits for its removal: it touches nothing.
-    if (!anexo0 || !anexo1) return false;
-    bool trocado = anexo1->corpo < anexo0->corpo ||
-                   (anexo1->corpo == anexo0->corpo && anexo1->figura < anexo0->figura);
-    _fisica_anexo* lado1 = trocado ? anexo1 : anexo0;
-    _fisica_anexo* lado2 = trocado ? anexo0 : anexo1;
+    if (!FISICA_ladoDo(objeto0, indice0, &lado0) || !FISICA_ladoDo(objeto1, indice1, &lado1))
+        return false;
+    bool trocado = lado1.corpo1 < lado0.corpo1 ||
+                   (lado1.corpo1 == lado0.corpo1 && lado1.figura1 < lado0.figura1);
+    const FISICA_par& primeiro = trocado ? lado1 : lado0;
+    const FISICA_par& segundo = trocado ? lado0 : lado1;
+    FISICA_par par = {primeiro.corpo1, primeiro.figura1, segundo.corpo1, segundo.figura1};
 
-    char chave[FISICA_TAMANHO_CHAVE];
-    FISICA_chave(chave, lado1, lado2);
-    unsigned* guardado =
-        (unsigned*)engine_vetorPonteiro_indice_pegarPonteiro(FISICA_MODULO, colisoes.indice, chave);
-    bool nova = guardado == nullptr;
-    unsigned id;
-    _fisica_colisao* col;
-    if (nova) {
-        col = (_fisica_colisao*)calloc(1, sizeof(_fisica_colisao));
-        id = engine_vetorPersistente_adicionarPonteiro(FISICA_MODULO, colisoes.tabela, col);
-        if (!id) {
-            free(col);
-            return true;
+    // The collision the pair's points were stored for comes with the point; it still has to
+    // be this pair's, since ids are reused.
+    unsigned id = (unsigned)(uintptr_t)ponto.m_userPersistentData;
+    _fisica_colisao* col = FISICA_colisao(id);
+    bool nova = false;
+    if (!col || !(FISICA_parDe(col) == par)) {
+        auto guardado = colisoes.pares.find(par);
+        nova = guardado == colisoes.pares.end();
+        if (nova) {
+            col = (_fisica_colisao*)calloc(1, sizeof(_fisica_colisao));
+            id = col ? engine_vetorPersistente_adicionarPonteiro(FISICA_MODULO, colisoes.tabela,
+                                                                 col)
+                     : 0;
+            if (!id) {
+                free(col);
+                return true;
+            }
+            colisoes.atual = id;
+            colisoes.pares.emplace(par, id);
+            col->corpo1 = par.corpo1;
+            col->figura1 = par.figura1;
+            col->corpo2 = par.corpo2;
+            col->figura2 = par.figura2;
+            FISICA_chave(col->chave, par);
+            _fisica_colisao* maior = FISICA_colisao(colisoes.maior);
+            if (!maior || strcmp(col->chave, maior->chave) > 0) colisoes.maior = id;
+        } else {
+            id = guardado->second;
+            col = FISICA_colisao(id);
+            if (!col) return true;
         }
-        colisoes.atual = id;
-        unsigned* valor = (unsigned*)malloc(sizeof(unsigned));
-        *valor = id;
-        engine_vetorPonteiro_indice_adicionarPonteiro(FISICA_MODULO, colisoes.indice, chave, valor);
-        memcpy(col->chave, chave, sizeof chave);
-    } else {
-        id = *guardado;
-        col = FISICA_colisao(id);
-        if (!col) return true;
     }
+    ponto.m_userPersistentData = (void*)(uintptr_t)id;
     col->tempo = FISICA_relogio();
-    col->corpo1 = lado1->corpo;
-    col->figura1 = lado1->figura;
-    col->corpo2 = lado2->corpo;
-    col->figura2 = lado2->figura;
 
     // The library's normal lies on object 1 and points towards object 0; u points from
     // side 1 towards side 2.
@@ -366,11 +426,17 @@ bool FISICA_contatoAdicionado(btManifoldPoint& ponto, const btCollisionObjectWra
     col->y1 = FISICA_truncar(pontoA.y() * 1000.0);
     col->x2 = FISICA_truncar(pontoB.x() * 1000.0);
     col->y2 = FISICA_truncar(pontoB.y() * 1000.0);
-    longo graus = FISICA_truncar(atan2((double)u.y(), (double)u.x()) * 1800.0 / FISICA_PI);
-    col->angulo = (graus + 3600) % 3600;
+    // A resting pair gives the same normal point after point: its angle is kept.
+    if (nova || u.x() != col->normalX || u.y() != col->normalY) {
+        longo graus = FISICA_truncar(atan2((double)u.y(), (double)u.x()) * 1800.0 / FISICA_PI);
+        col->angulo = (graus + 3600) % 3600;
+        col->normalX = u.x();
+        col->normalY = u.y();
+    }
     col->impactoX = FISICA_truncar(u.x() * d * 10.0);
     col->impactoY = FISICA_truncar(u.y() * d * 10.0);
 
+    bool chamou = true;
     if (nova) {
         col->cancelada = 'N';
         col->anguloAvisado = col->angulo;
@@ -383,12 +449,18 @@ bool FISICA_contatoAdicionado(btManifoldPoint& ponto, const btCollisionObjectWra
         FISICA_chamarColisao(id);
         col = FISICA_colisao(id);
         if (col) col->anguloAvisado = col->angulo;
+    } else {
+        chamou = false;
     }
 
     // Handlers may have cancelled the collision or detached either figure.
-    col = FISICA_colisao(id);
-    if (!col || col->cancelada == 'S') return false;
-    if (!FISICA_anexoDo(objeto0, indice0) || !FISICA_anexoDo(objeto1, indice1)) return false;
+    if (chamou) {
+        col = FISICA_colisao(id);
+        if (!col || !FISICA_ladoDo(objeto0, indice0, &lado0) ||
+            !FISICA_ladoDo(objeto1, indice1, &lado1))
+            return false;
+    }
+    if (col->cancelada == 'S') return false;
     _fisica_figura* f1 = FISICA_figura(col->figura1);
     _fisica_figura* f2 = FISICA_figura(col->figura2);
     if (f1 && f2) {
@@ -401,21 +473,16 @@ bool FISICA_contatoAdicionado(btManifoldPoint& ponto, const btCollisionObjectWra
 
 void FISICA_colisoes_encerrar() {
     colisoes.terminando = 'S';
-    // The index keeps its keys in ascending order and the scan ends the first stale entry
-    // it meets; every entry it passes becomes the current collision on the way.
-    unsigned vencida = 0, ultima = 0;
+    // The scan goes through the collisions in the ascending order of their text keys and ends
+    // the first stale one it meets; every one it passes becomes the current collision on the
+    // way, so with none stale the last key's is current.
+    unsigned vencida = 0;
     const char* chaveVencida = nullptr;
-    const char* chaveUltima = nullptr;
     ulongo agora = FISICA_relogio();
     unsigned n = engine_vetorPersistente_pegarTamanho(FISICA_MODULO, colisoes.tabela);
     for (unsigned i = 1; i <= n; i++) {
         _fisica_colisao* col = FISICA_colisao(i);
-        if (!col) continue;
-        if (!chaveUltima || strcmp(col->chave, chaveUltima) > 0) {
-            ultima = i;
-            chaveUltima = col->chave;
-        }
-        if ((ulongo)(agora - col->tempo) > FISICA_VALIDADE &&
+        if (col && (ulongo)(agora - col->tempo) > FISICA_VALIDADE &&
             (!chaveVencida || strcmp(col->chave, chaveVencida) < 0)) {
             vencida = i;
             chaveVencida = col->chave;
@@ -425,8 +492,8 @@ void FISICA_colisoes_encerrar() {
         colisoes.atual = vencida;
         FISICA_chamarColisao(vencida);
         FISICA_esquecer(vencida);
-    } else if (ultima) {
-        colisoes.atual = ultima;
+    } else if (colisoes.maior) {
+        colisoes.atual = colisoes.maior;
     }
     colisoes.terminando = 'N';
 }

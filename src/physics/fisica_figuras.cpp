@@ -70,6 +70,8 @@ static void FISICA_guardarForma(_fisica_figura* f, btConvexShape* forma) {
 static btConvex2dShape* FISICA_envolver(_fisica_figura* f, _fisica_anexo* anexo) {
     btConvex2dShape* envoltorio = new btConvex2dShape(f->forma);
     envoltorio->setUserPointer(anexo);
+    // The contact hook reads the figure here, beside the shape the library has just used.
+    envoltorio->setUserIndex((int)anexo->figura);
     anexo->forma = envoltorio;
     return envoltorio;
 }
@@ -214,9 +216,9 @@ char* fisica_anexarFigura(unsigned corpo, unsigned figura, int x, int y) {
     local.setIdentity();
     local.setOrigin(btVector3((btScalar)(x * 0.1 + (maximo.x() - minimo.x()) / 2.0),
                               (btScalar)(y * 0.1 + (maximo.y() - minimo.y()) / 2.0), 0));
-    FISICA_compostoDe(c)->addChildShape(local, FISICA_envolver(f, anexo));
     anexo->figura = figura;
     anexo->corpo = corpo;
+    FISICA_compostoDe(c)->addChildShape(local, FISICA_envolver(f, anexo));
 
     // Mass grows by the bounding sphere's radius times the density.
     btScalar raio = (maximo - minimo).length() * btScalar(0.5);

@@ -51,10 +51,11 @@ struct _fisica_colisao {
     unsigned figura2, corpo2;
     longo x2, y2;
     longo angulo;
+    btScalar normalX, normalY; // the direction angulo was worked out from
     longo anguloAvisado;
     longo impactoX, impactoY;
     char cancelada;
-    char chave[FISICA_TAMANHO_CHAVE]; // its key in the collision index
+    char chave[FISICA_TAMANHO_CHAVE]; // "corpo1-figura1-corpo2-figura2": orders the ending scan
 };
 
 // Library value to an engine integer: truncated toward zero, saturated, NaN as 0.

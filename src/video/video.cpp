@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
-#include <thread>
+
+#include <SFML/OpenGL.hpp>
 
 #include "arquivo/plataforma.h"
 #include "core/dados.h"
@@ -22,8 +22,8 @@ static char VIDEO_PROIBIDO_DESTRUIR[] =
 static char VIDEO_COR_CURTA[] = "Texto usado como cor com menos de 2 caracteres";
 static char VIDEO_JANELA_FECHADA[] = "Janela fechada";
 static char VIDEO_ERRO_SALVAR[] = "Erro ao salvar tela";
-static const char* VIDEO_IMAGEM_INVALIDA = "Caminho para imagem inv\xe1"
-                                           "lido.";
+const char VIDEO_IMAGEM_INVALIDA[] = "Caminho para imagem inv\xe1"
+                                    "lido.";
 static const char* VIDEO_ERRO_IMAGEM = "Erro ao inserir imagem no vetor de imagens.";
 static const char* VIDEO_FONTE_CAMINHO = "Caminho para fonte inv\xe1"
                                          "lido.";
@@ -48,7 +48,7 @@ void VIDEO_logar(const char* mensagem, int valor) {
     engine_logar(video.log, VIDEO_FORMATO, mensagem, valor);
 }
 
-static sf::InputStream* VIDEO_abrirRecurso(const char* nome) {
+sf::InputStream* VIDEO_abrirRecurso(const char* nome) {
     if (video.carregar) return video.carregar(nome);
     return plataforma_pegarRecurso(nome);
 }
@@ -196,25 +196,11 @@ static bool VIDEO_vistaVe(const sf::View& vista, const sf::FloatRect& limites) {
     return vista.getTransform().transformRect(limites).intersects(sf::FloatRect(-1, -1, 2, 2));
 }
 
-// Calls ver with each view the drawable shows in, until it answers true: the current (screen)
-// view for free drawables and while no camera follows anything, else every camera's.
-template <class F> static bool VIDEO_algumaVista(const _video_impressao* impressao, F ver) {
-    unsigned vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
-    if (impressao->entidade <= 1 || vistas == 0) return ver(video.janela->getView());
-    for (unsigned i = 1; i <= vistas; i++) {
-        auto* vista =
-            (_video_vista*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, video.vistas, i);
-        if (vista && ver(*vista->vista)) return true;
-    }
-    return false;
-}
-
-void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
-                             const sf::RenderStates& estados) {
+void VIDEO_desenharNasVistasDe(unsigned entidade, const sf::Drawable& desenho,
+                               const sf::RenderStates& estados) {
     sf::RenderWindow* janela = video.janela;
-    // Blending something fully transparent changes no pixel: the hidden overlays cost nothing.
-    if (!janela || VIDEO_cor(impressao).a == 0) return;
-    VIDEO_algumaVista(impressao, [&](const sf::View& vista) {
+    if (!janela) return;
+    VIDEO_algumaVista(entidade, [&](const sf::View& vista) {
         janela->setView(vista);
         janela->draw(desenho, estados);
         return false;
@@ -222,8 +208,31 @@ void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawab
     janela->setView(VIDEO_vistaTela());
 }
 
-bool VIDEO_visivelNasVistas(const _video_impressao* impressao, const sf::FloatRect& limites) {
-    return video.janela && VIDEO_algumaVista(impressao, [&](const sf::View& vista) {
+void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
+                             const sf::RenderStates& estados) {
+    // Blending something fully transparent changes no pixel: the hidden overlays cost nothing.
+    if (VIDEO_cor(impressao).a == 0) return;
+    unsigned quantidade;
+    const sf::IntRect* recortes = VIDEO_recortesDe(impressao->id, &quantidade);
+    if (!recortes) {
+        VIDEO_desenharNasVistasDe(impressao->entidade, desenho, estados);
+        return;
+    }
+    // Only where it shows: the same draw, once per rectangle of the window.
+    sf::RenderWindow* janela = video.janela;
+    if (!janela || !janela->setActive(true)) return;
+    int altura = (int)janela->getSize().y;
+    glEnable(GL_SCISSOR_TEST);
+    for (unsigned i = 0; i < quantidade; i++) {
+        const sf::IntRect& r = recortes[i];
+        glScissor(r.left, altura - r.top - r.height, r.width, r.height);
+        VIDEO_desenharNasVistasDe(impressao->entidade, desenho, estados);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool VIDEO_visivelNasVistas(unsigned entidade, const sf::FloatRect& limites) {
+    return video.janela && VIDEO_algumaVista(entidade, [&](const sf::View& vista) {
                return VIDEO_vistaVe(vista, limites);
            });
 }
@@ -251,15 +260,30 @@ void VIDEO_montarPoligono(const _video_impressao* impressao, unsigned compriment
     p->quantidade = 4;
 }
 
+VIDEO_colocacao VIDEO_colocar(const _video_impressao* impressao, const VIDEO_poligono* p, longo X,
+                              longo Y, longo R) {
+    VIDEO_colocacao c;
+    double px = X / 10.0 + p->m, py = Y / 10.0 + p->o;
+    if (R != 0) {
+        double a = R * VIDEO_PI / 1800.0;
+        px = X / 10.0 + p->m * cos(a) - p->o * sin(a);
+        py = Y / 10.0 + p->m * sin(a) + p->o * cos(a);
+    }
+    c.x = (float)px, c.y = (float)py;
+    // The library's translate and then rotate give these very entries (its products with 0 and
+    // 1 are exact), through two products of 4 x 4 matrices; the angle as its rotate takes it.
+    c.cosseno = 1.f, c.seno = 0.f;
+    if (int64_t decimos = (int64_t)impressao->rotacao + R) {
+        float rad = (float)(decimos / 10.0) * 3.141592654f / 180.f;
+        c.cosseno = std::cos(rad), c.seno = std::sin(rad);
+    }
+    return c;
+}
+
 sf::Transform VIDEO_transformar(const _video_impressao* impressao, const VIDEO_poligono* p, longo X,
                                 longo Y, longo R) {
-    double a = R * VIDEO_PI / 1800.0;
-    double px = X / 10.0 + p->m * cos(a) - p->o * sin(a);
-    double py = Y / 10.0 + p->m * sin(a) + p->o * cos(a);
-    sf::Transform t;
-    t.translate((float)px, (float)py);
-    t.rotate((float)(((int64_t)impressao->rotacao + R) / 10.0));
-    return t;
+    VIDEO_colocacao c = VIDEO_colocar(impressao, p, X, Y, R);
+    return sf::Transform(c.cosseno, -c.seno, c.x, c.seno, c.cosseno, c.y, 0.f, 0.f, 1.f);
 }
 
 // --- Module life cycle ---
@@ -298,8 +322,8 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
     video.impressoes = engine_criarVetorPersistente(VIDEO_MODULO);
     video.ligacoes = engine_criarVetorPersistente(VIDEO_MODULO);
     video.camadasUsadas.clear();
-    for (auto& [caminho, imagem] : video.preCarregadas) delete imagem;
-    video.preCarregadas.clear();
+    // The pictures of an earlier start went with the engine's tables.
+    VIDEO_esvaziarDecodificador();
     engine_registrarModelo(VIDEO_MODULO, 1);
     engine_registrarModelo(VIDEO_MODULO, 2);
     engine_registrarModelo(VIDEO_MODULO, 3);
@@ -360,8 +384,9 @@ static void VIDEO_desenhar(int tempo) {
     VIDEO_logar("Iniciando impress\xe3"
                 "o com tempo atual",
                 (int)video.relogio);
-    video.janela->clear(sf::Color::Black);
     int desenhadas = 0;
+    VIDEO_cobrir();
+    VIDEO_limpar(sf::Color::Black);
     // Walks the layers in increasing number; the list may change while a layer is drawn.
     longo anterior = -1;
     for (;;) {
@@ -374,8 +399,12 @@ static void VIDEO_desenhar(int tempo) {
             desenhadas++;
         }
     }
+    VIDEO_descobrir();
     VIDEO_desenharContornos();
     video.janela->display();
+    // From the first frame on, the pictures wanted soon are decoded on another core.
+    VIDEO_liberarDecodificador();
+    VIDEO_largarImagensParadas();
     VIDEO_logar("Terminando impress\xe3"
                 "o de",
                 desenhadas);
@@ -387,6 +416,8 @@ int video_finalizar() {
                 "dulo de v\xed"
                 "deo",
                 -1);
+    // No picture is decoded for a module that has stopped.
+    VIDEO_pararDecodificador();
     return 0;
 }
 
@@ -453,51 +484,6 @@ int video_mudarTelaCheia(char telaCheia) {
 
 // --- Textures and fonts ---
 
-// An image of the archive, decoded; null when the member is missing or not an image.
-static sf::Image* VIDEO_decodificar(const char* caminho) {
-    sf::InputStream* recurso = VIDEO_abrirRecurso(caminho);
-    if (!recurso || recurso->getSize() <= 0) {
-        delete recurso;
-        return nullptr;
-    }
-    auto* imagem = new sf::Image;
-    if (!imagem->loadFromStream(*recurso)) {
-        delete imagem;
-        imagem = nullptr;
-    }
-    delete recurso;
-    return imagem;
-}
-
-static sf::Image* VIDEO_tirarPreCarregada(const char* caminho) {
-    auto& lista = video.preCarregadas;
-    for (auto it = lista.begin(); it != lista.end(); ++it)
-        if (it->first == caminho) {
-            sf::Image* imagem = it->second;
-            lista.erase(it);
-            return imagem;
-        }
-    return nullptr;
-}
-
-int video_preCarregarImagens(const char* const* caminhos, unsigned quantidade) {
-    std::vector<sf::Image*> imagens(quantidade);
-    std::atomic<unsigned> proxima{0};
-    // Each worker reads its members over chains of its own, as sound lists do.
-    auto trabalhar = [&] {
-        for (unsigned i; (i = proxima++) < quantidade;)
-            if (caminhos[i]) imagens[i] = VIDEO_decodificar(caminhos[i]);
-    };
-    unsigned n = std::min(std::max(1u, std::thread::hardware_concurrency()), quantidade);
-    std::vector<std::thread> trabalhadores;
-    for (unsigned k = 1; k < n; k++) trabalhadores.emplace_back(trabalhar);
-    trabalhar();
-    for (std::thread& t : trabalhadores) t.join();
-    for (unsigned i = 0; i < quantidade; i++)
-        if (imagens[i]) video.preCarregadas.emplace_back(caminhos[i], imagens[i]);
-    return 0;
-}
-
 unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quadrosY) {
     unsigned n = engine_vetorPersistente_pegarTamanho(VIDEO_MODULO, video.texturas);
     for (unsigned i = 1; caminho && i <= n; i++) {
@@ -507,12 +493,27 @@ unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quad
             return i;
         }
     }
-    sf::Image* imagem = caminho ? VIDEO_tirarPreCarregada(caminho) : nullptr;
-    if (!imagem) imagem = caminho ? VIDEO_decodificar(caminho) : nullptr;
-    if (!imagem) {
+    sf::InputStream* recurso = caminho ? VIDEO_abrirRecurso(caminho) : nullptr;
+    if (!recurso || recurso->getSize() <= 0) {
         VIDEO_logar(VIDEO_IMAGEM_INVALIDA, -1);
+        delete recurso;
         return 0;
     }
+    // A PNG tells its size in its first bytes: its pixels are read when it is wanted, on
+    // another thread if it can wait. Any other picture is decoded now.
+    unsigned largura = 0, altura = 0;
+    sf::Image* imagem = nullptr;
+    if (!VIDEO_lerCabecalho(recurso, &largura, &altura)) {
+        imagem = VIDEO_decodificarAgora(recurso);
+        if (!imagem) {
+            VIDEO_logar(VIDEO_IMAGEM_INVALIDA, -1);
+            delete recurso;
+            return 0;
+        }
+        largura = imagem->getSize().x;
+        altura = imagem->getSize().y;
+    }
+    delete recurso;
     auto* t = (_video_textura*)calloc(1, sizeof(_video_textura));
     char* copia = strdup(caminho);
     unsigned id =
@@ -525,6 +526,9 @@ unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quad
         return 0;
     }
     t->imagem = imagem;
+    t->largura = largura;
+    t->altura = altura;
+    t->usada = video.relogio;
     t->caminho = copia;
     // A grid of 0 frames would divide by zero; it means one frame.
     t->quadrosX = quadrosX ? quadrosX : 1;
@@ -540,16 +544,8 @@ char* video_destruirTextura(unsigned id) {
         t->aberturas--;
         return nullptr;
     }
-    // Animations of this texture drop its upload, which goes with it.
-    unsigned n = engine_vetorPersistente_pegarTamanho(VIDEO_MODULO, video.impressoes);
-    for (unsigned i = 1; i <= n; i++) {
-        _video_impressao* impressao = VIDEO_pegarImpressao(i);
-        if (!impressao || impressao->tipo != VIDEO_ANIMACAO || !impressao->dados) continue;
-        auto* animacao = (_video_animacao*)impressao->dados;
-        if (animacao->textura == id) animacao->atualizada = 'N';
-    }
-    delete t->imagem;
-    delete t->grafica;
+    VIDEO_esquecerImagem(id, t);
+    free(t->celulas);
     free(t->caminho);
     return engine_vetorPersistente_removerPosicao(VIDEO_MODULO, video.texturas, id);
 }
@@ -692,6 +688,15 @@ unsigned VIDEO_aplicarConfiguracao(_video_impressao* impressao, unsigned config)
     return aplicada;
 }
 
+bool VIDEO_mudando(const _video_impressao* impressao) {
+    unsigned lista = impressao->aplicadas;
+    for (unsigned i = lista ? engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, lista) : 0; i >= 1; i--)
+        if (VIDEO_aplicadaEm((unsigned)engine_vetorInteiro_pegarNumero(VIDEO_MODULO, lista, i),
+                             impressao))
+            return true;
+    return false;
+}
+
 // Nothing applied to a drawable may outlive it and reach the next one given its id.
 static void VIDEO_cancelarAplicadas(_video_impressao* impressao) {
     unsigned lista = impressao->aplicadas;
@@ -764,6 +769,7 @@ char* VIDEO_desenharCamada(_video_camada* camada, unsigned tempo) {
         unsigned id = (unsigned)engine_vetorInteiro_pegarNumero(VIDEO_MODULO, impressoes, i);
         _video_impressao* impressao = VIDEO_pegarImpressao(id);
         if (!impressao) continue;
+        if (VIDEO_encoberta(id)) continue;
         const _video_tipo* tipo = VIDEO_tipoDe(impressao);
         if (tipo && tipo->esgotado && tipo->esgotado(impressao)) {
             // Its slot goes with it: the next drawable moves into this position.

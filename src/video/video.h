@@ -58,10 +58,10 @@ int video_mudarTelaCheia(char telaCheia);
 // --- Textures and fonts (shared by path, counted by opens) ---
 
 // Opens an image of the archive cut into quadrosX x quadrosY frames; its id, 0 on failure.
+// A PNG is only measured here: its pixels are decoded on another thread once the first frame
+// is on the screen, or when a frame needs them before; one that then does not decode draws
+// nothing.
 unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quadrosY);
-// Decodes these images ahead, on several threads, so that their first open costs no decoding;
-// a missing one is simply not there. Always 0.
-int video_preCarregarImagens(const char* const* caminhos, unsigned quantidade);
 // Undoes one open; the last one removes the texture. Null or "Textura invalida".
 char* video_destruirTextura(unsigned textura);
 // Opens a font of the archive; its id, 0 on failure.

@@ -19,6 +19,14 @@ struct VIDEO_leque : sf::Drawable {
     }
 };
 
+struct VIDEO_quads : sf::Drawable {
+    const sf::Vertex* vertices;
+    size_t quantidade;
+    void draw(sf::RenderTarget& alvo, sf::RenderStates estados) const override {
+        alvo.draw(vertices, quantidade, sf::Quads, estados);
+    }
+};
+
 static _video_animacao* VIDEO_animacaoDe(unsigned id) {
     _video_impressao* impressao = VIDEO_pegarImpressao(id);
     if (!impressao || impressao->tipo != VIDEO_ANIMACAO) return nullptr;
@@ -50,9 +58,8 @@ unsigned video_criarAnimacao(unsigned textura) {
         return 0;
     }
     _video_impressao* impressao = VIDEO_pegarImpressao(id);
-    sf::Vector2u tamanho = t->imagem->getSize();
-    impressao->largura = (longo)(tamanho.x / t->quadrosX) * 10;
-    impressao->altura = (longo)(tamanho.y / t->quadrosY) * 10;
+    impressao->largura = (longo)(t->largura / t->quadrosX) * 10;
+    impressao->altura = (longo)(t->altura / t->quadrosY) * 10;
     return id;
 }
 
@@ -153,22 +160,66 @@ void VIDEO_cortar(VIDEO_poligono* p, longo rotacao, float corte) {
 
 // --- Drawing ---
 
-char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* animacao, longo X,
-                             longo Y, longo R, unsigned comprimento, float corte) {
+// An animation as it is about to be drawn: its corners in its own frame with their colour and
+// texture coordinates, the transform that places them, and its texture.
+struct VIDEO_pronta {
+    sf::Vertex vertices[5];
+    int quantidade;
+    sf::RenderStates estados;
+    _video_textura* textura;
+};
+
+// The polygon's corners in the drawable's own frame with their colour and texture coordinates.
+// comQuadro: the frame is read through the registry only for drawables up to that id; above
+// it nothing but the animation itself can have set it.
+static void VIDEO_vertices(const _video_impressao* impressao, const _video_animacao* animacao,
+                           const _video_textura* textura, const VIDEO_poligono& p, sf::Color cor,
+                           unsigned comQuadro, sf::Vertex* vertices) {
+    float fw = (float)(textura->largura / textura->quadrosX);
+    float fh = (float)(textura->altura / textura->quadrosY);
+    longo quadroX = animacao->quadroX, quadroY = animacao->quadroY;
+    if (impressao->id <= comQuadro) {
+        quadroX = engine_propriedade_pegarValor(VIDEO_MODULO, 1, 2, impressao->id, nullptr);
+        quadroY = engine_propriedade_pegarValor(VIDEO_MODULO, 1, 3, impressao->id, nullptr);
+    }
+    float esquerda = quadroX * fw, topo = quadroY * fh;
+    int l = VIDEO_inteiro(p.espelhoH ? esquerda + fw : esquerda);
+    int t = VIDEO_inteiro(p.espelhoV ? topo + fh : topo);
+    int w = VIDEO_inteiro(p.espelhoH ? -fw : fw);
+    int h = VIDEO_inteiro(p.espelhoV ? -fh : fh);
+    // Texture coordinates follow each corner's place in the uncut quad, so a cut shows the
+    // matching part of the frame rather than the whole frame squeezed.
+    for (int k = 0; k < p.quantidade; k++) {
+        sf::Vector2f c = p.cantos[k];
+        float u = p.m > 0 ? (c.x - p.esquerda) / (2 * p.m) : 0;
+        float v = p.o > 0 ? (c.y - p.topo) / (2 * p.o) : 0;
+        vertices[k].position = c;
+        vertices[k].color = cor;
+        vertices[k].texCoords = sf::Vector2f(l + w * u, t + h * v);
+    }
+}
+
+// Everything but the upload and the draw; false when nothing would show (*erro tells a missing
+// texture).
+static bool VIDEO_preparar(_video_impressao* impressao, _video_animacao* animacao, longo X,
+                           longo Y, longo R, unsigned comprimento, float corte,
+                           VIDEO_pronta* pronta, char** erro) {
+    *erro = nullptr;
     _video_animacao* atual = VIDEO_animacaoDe(impressao->id);
     _video_textura* textura = VIDEO_pegarTextura(atual ? atual->textura : 0);
-    if (!textura) return VIDEO_TEXTURA_NAO_ENCONTRADA;
+    if (!textura) {
+        *erro = VIDEO_TEXTURA_NAO_ENCONTRADA;
+        return false;
+    }
     // Nothing to see: not even the upload, which waits for the drawable to show.
     sf::Color cor = VIDEO_cor(impressao);
-    if (cor.a == 0) return nullptr;
-    sf::Vector2u tamanho = textura->imagem->getSize();
-    float fw = (float)(tamanho.x / textura->quadrosX), fh = (float)(tamanho.y / textura->quadrosY);
+    if (cor.a == 0) return false;
 
     VIDEO_poligono p;
     VIDEO_montarPoligono(impressao, comprimento, &p);
     if (corte != 0) VIDEO_cortar(&p, impressao->rotacao, corte);
-    if (p.quantidade < 3) return nullptr;
-    sf::RenderStates estados(VIDEO_transformar(impressao, &p, X, Y, R));
+    if (p.quantidade < 3) return false;
+    pronta->estados.transform = VIDEO_transformar(impressao, &p, X, Y, R);
     // Out of every view: no upload either until it comes into sight, so a level's far rooms
     // cost nothing at start-up.
     float x0 = p.cantos[0].x, x1 = x0, y0 = p.cantos[0].y, y1 = y0;
@@ -177,42 +228,97 @@ char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* anima
         y0 = std::min(y0, p.cantos[k].y), y1 = std::max(y1, p.cantos[k].y);
     }
     sf::FloatRect limites(x0, y0, x1 - x0, y1 - y0);
-    if (!VIDEO_visivelNasVistas(impressao, estados.transform.transformRect(limites)))
-        return nullptr;
+    if (!VIDEO_visivelNasVistas(impressao->entidade,
+                                pronta->estados.transform.transformRect(limites)))
+        return false;
+    VIDEO_vertices(impressao, animacao, textura, p, cor, UINT_MAX, pronta->vertices);
+    pronta->quantidade = p.quantidade;
+    pronta->textura = textura;
+    return true;
+}
 
+char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* animacao, longo X,
+                             longo Y, longo R, unsigned comprimento, float corte) {
+    VIDEO_pronta pronta;
+    char* erro;
+    if (!VIDEO_preparar(impressao, animacao, X, Y, R, comprimento, corte, &pronta, &erro))
+        return erro;
     // One upload per texture serves every animation and copy of it.
     if (animacao->atualizada != 'S') {
-        if (!textura->grafica) {
-            textura->grafica = new sf::Texture;
-            textura->grafica->loadFromImage(*textura->imagem);
-        }
-        animacao->texturaGrafica = textura->grafica;
+        animacao->texturaGrafica = VIDEO_carregarGrafica(pronta.textura);
+        if (!animacao->texturaGrafica) return nullptr;
         animacao->atualizada = 'S';
     }
-    estados.texture = animacao->texturaGrafica;
-
-    longo quadroX = engine_propriedade_pegarValor(VIDEO_MODULO, 1, 2, impressao->id, nullptr);
-    longo quadroY = engine_propriedade_pegarValor(VIDEO_MODULO, 1, 3, impressao->id, nullptr);
-    float esquerda = quadroX * fw, topo = quadroY * fh;
-    int l = VIDEO_inteiro(p.espelhoH ? esquerda + fw : esquerda);
-    int t = VIDEO_inteiro(p.espelhoV ? topo + fh : topo);
-    int w = VIDEO_inteiro(p.espelhoH ? -fw : fw);
-    int h = VIDEO_inteiro(p.espelhoV ? -fh : fh);
-
-    // Texture coordinates follow each corner's place in the uncut quad, so a cut shows the
-    // matching part of the frame rather than the whole frame squeezed.
-    sf::Vertex vertices[5];
-    for (int k = 0; k < p.quantidade; k++) {
-        sf::Vector2f c = p.cantos[k];
-        float u = p.m > 0 ? (c.x - p.esquerda) / (2 * p.m) : 0;
-        float v = p.o > 0 ? (c.y - p.topo) / (2 * p.o) : 0;
-        vertices[k] = sf::Vertex(c, cor, sf::Vector2f(l + w * u, t + h * v));
-    }
+    pronta.estados.texture = animacao->texturaGrafica;
     VIDEO_leque leque;
-    leque.vertices = vertices;
-    leque.quantidade = p.quantidade;
-    VIDEO_desenharNasVistas(impressao, leque, estados);
+    leque.vertices = pronta.vertices;
+    leque.quantidade = pronta.quantidade;
+    VIDEO_desenharNasVistas(impressao, leque, pronta.estados);
     return nullptr;
+}
+
+// --- Drawing many at once ---
+
+// The library moves the corners of a draw of up to four vertices on the processor, with the
+// transform's own arithmetic, and the rest on the graphics side: quads placed here the same
+// way, their corners in the fan's order, give the very same pixels as drawn one by one.
+bool VIDEO_loteAnimacao(VIDEO_lote* lote, _video_impressao* impressao, longo X, longo Y,
+                        longo R) {
+    auto* animacao = (_video_animacao*)impressao->dados;
+    if (impressao->tipo != VIDEO_ANIMACAO || !animacao) return false;
+    bool livre = impressao->entidade <= 1;
+    // Through several views each drawable is drawn view by view: batched, the order on the
+    // screen could change where views overlap.
+    if (!livre && lote->vistas > 1) return false;
+    _video_textura* textura = lote->textura;
+    if (animacao->textura != lote->texturaId || !textura) {
+        textura = VIDEO_pegarTextura(animacao->textura);
+        if (!textura) return false;
+    }
+    sf::Color cor = VIDEO_cor(impressao);
+    if (cor.a == 0) return true;
+    if (lote->usados && (textura != lote->textura || livre != lote->livre))
+        VIDEO_desenharLote(lote);
+    if (!lote->usados) {
+        lote->x0 = lote->y0 = INFINITY;
+        lote->x1 = lote->y1 = -INFINITY;
+    }
+    lote->texturaId = animacao->textura;
+    lote->textura = textura;
+    lote->livre = livre;
+    lote->entidade = impressao->entidade;
+
+    VIDEO_poligono p;
+    VIDEO_montarPoligono(impressao, 0, &p);
+    VIDEO_colocacao c = VIDEO_colocar(impressao, &p, X, Y, R);
+    if (lote->vertices.size() < lote->usados + 4) lote->vertices.resize(2 * lote->usados + 64);
+    sf::Vertex* v = &lote->vertices[lote->usados];
+    lote->usados += 4;
+    VIDEO_vertices(impressao, animacao, textura, p, cor, lote->comQuadro, v);
+    for (int k = 0; k < 4; k++) {
+        v[k].position = c.colocar(v[k].position);
+        lote->x0 = std::min(lote->x0, v[k].position.x), lote->x1 = std::max(lote->x1, v[k].position.x);
+        lote->y0 = std::min(lote->y0, v[k].position.y), lote->y1 = std::max(lote->y1, v[k].position.y);
+    }
+    return true;
+}
+
+void VIDEO_desenharLote(VIDEO_lote* lote) {
+    if (!lote->usados) return;
+    size_t usados = lote->usados;
+    lote->usados = 0;
+    // Out of every view: nothing drawn and, as for a single animation, no upload.
+    if (!VIDEO_visivelNasVistas(lote->entidade, sf::FloatRect(lote->x0, lote->y0,
+                                                               lote->x1 - lote->x0,
+                                                               lote->y1 - lote->y0)))
+        return;
+    sf::RenderStates estados;
+    estados.texture = VIDEO_carregarGrafica(lote->textura);
+    if (!estados.texture) return;
+    VIDEO_quads quads;
+    quads.vertices = lote->vertices.data();
+    quads.quantidade = usados;
+    VIDEO_desenharNasVistasDe(lote->entidade, quads, estados);
 }
 
 // --- Kind table entry ---

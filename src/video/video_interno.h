@@ -11,10 +11,18 @@
 
 // --- Records kept in engine vectors of module 3 (malloc'd; C++ objects deleted by the module) ---
 
+struct VIDEO_decodificacao;
+
 struct _video_textura {
-    sf::Image* imagem;
+    sf::Image* imagem;    // decoded, until it is uploaded; then null
     sf::Texture* grafica; // uploaded at its first draw, shared by all its animations
+    VIDEO_decodificacao* decodificacao; // while the pixels are on their way
     char* caminho;        // own copy of the path the texture was opened with
+    unsigned largura, altura; // of the image, in pixels
+    char opaca; // 'S' when no pixel lets anything through, 'N' when some do, 0 before it is known
+    unsigned char* celulas; // malloc'd, VIDEO_CELULA squares row by row, once known (opaca != 0)
+    char quebrada; // 'S' once it did not decode (said once, not tried again)
+    ulongo usada;  // video clock when last drawn or wanted
     unsigned quadrosX, quadrosY;
     longo aberturas; // opens beyond the first
 };
@@ -152,6 +160,22 @@ struct _video_donos {
     longo (*soltarParticula)(unsigned sistema, unsigned impressao);
 };
 
+// Animations of one texture gathered into one draw, as particles are: their triangles already
+// placed, in drawing order.
+struct VIDEO_lote {
+    std::vector<sf::Vertex> vertices; // never shrinks: the first usados are the batch's
+    size_t usados = 0;
+    float x0, y0, x1, y1; // around every vertex
+    unsigned texturaId = 0;
+    _video_textura* textura = nullptr;
+    bool livre = false;     // drawn with the screen view (entidade 0 or 1)
+    unsigned entidade = 0;  // of the last one added
+    // Set by whoever fills it, for the frame: engine_propriedade_pegarUltimaPosicao of the
+    // frame properties, and the number of active views.
+    unsigned comQuadro = 0;
+    unsigned vistas = 0;
+};
+
 typedef sf::InputStream* (*VIDEO_carregador)(const char* nome);
 
 struct VIDEO_estado {
@@ -171,8 +195,14 @@ struct VIDEO_estado {
     std::vector<_video_camera*> listaA, listaB;
     // Where images and fonts come from; the archive unless a test serves its own.
     VIDEO_carregador carregar;
-    // Images decoded ahead of their first open, by path.
-    std::vector<std::pair<std::string, sf::Image*>> preCarregadas;
+    // Particles' animations on their way to the window (VIDEO_desenharParticulas).
+    VIDEO_lote lote;
+    // By drawable id, for the frame being drawn: 1 when an opaque picture drawn later hides it.
+    std::vector<char> encobertas;
+    // By drawable id, for the frame being drawn: where in recortes the window rectangles it is
+    // drawn in begin and how many there are; 0 of them draws it whole.
+    std::vector<std::pair<unsigned, unsigned>> partes;
+    std::vector<sf::IntRect> recortes;
 };
 
 extern VIDEO_estado video;
@@ -188,6 +218,7 @@ const longo VIDEO_CAMADA_MAXIMA = 65535;
 extern char VIDEO_IMPRESSAO_INVALIDA[];
 extern char VIDEO_TEXTURA_INVALIDA[];
 extern char VIDEO_CAMADA_INVALIDA[];
+extern const char VIDEO_IMAGEM_INVALIDA[];
 
 void VIDEO_logar(const char* mensagem, int valor);
 // The physics figures over the scene, when ZEMBRASCA_FIGURAS asks for them.
@@ -224,15 +255,34 @@ char* VIDEO_desenharCamada(_video_camada* camada, unsigned tempo);
 // Applies a configuration to a drawable at the video clock and records it there, so that it
 // is cancelled when the drawable is destroyed. The application, 0 on failure.
 unsigned VIDEO_aplicarConfiguracao(_video_impressao* impressao, unsigned config);
+// Whether a configuration is still applied to the drawable.
+bool VIDEO_mudando(const _video_impressao* impressao);
 // Physics X, Y and rotation of an entity, read through the registry.
 void VIDEO_ancora(unsigned entidade, longo* X, longo* Y, longo* R);
 // Fill colour of a drawable.
 sf::Color VIDEO_cor(const _video_impressao* impressao);
+// Calls ver with each view a drawable of the entity shows in, until it answers true: the
+// current (screen) view for free drawables and while no camera follows anything, else every
+// camera's.
+template <class F> bool VIDEO_algumaVista(unsigned entidade, F ver) {
+    unsigned vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
+    if (entidade <= 1 || vistas == 0) return ver(video.janela->getView());
+    for (unsigned i = 1; i <= vistas; i++) {
+        auto* vista =
+            (_video_vista*)engine_vetorPonteiro_pegarPonteiro(VIDEO_MODULO, video.vistas, i);
+        if (vista && ver(*vista->vista)) return true;
+    }
+    return false;
+}
 // Draws with the screen view, or through every active view for drawables bound to entities.
 void VIDEO_desenharNasVistas(const _video_impressao* impressao, const sf::Drawable& desenho,
                              const sf::RenderStates& estados);
-// Whether any of those views (or the screen) sees some of limites, given in drawing space.
-bool VIDEO_visivelNasVistas(const _video_impressao* impressao, const sf::FloatRect& limites);
+// The same for something drawn as a drawable of that entity would be, whatever its colour.
+void VIDEO_desenharNasVistasDe(unsigned entidade, const sf::Drawable& desenho,
+                               const sf::RenderStates& estados);
+// Whether any of the views a drawable of the entity is drawn through (or the screen) sees some
+// of limites, given in drawing space.
+bool VIDEO_visivelNasVistas(unsigned entidade, const sf::FloatRect& limites);
 sf::View VIDEO_vistaTela();
 // The internal screen's part of the window, in fractions of it (letterbox or pillarbox).
 sf::FloatRect VIDEO_quadroNaJanela();
@@ -247,6 +297,66 @@ char* VIDEO_codigoCor(int vermelho, int verde, int azul);
 
 char* VIDEO_impressao_mudarCamada(unsigned impressao, longo camada);
 
+// --- Pictures (video_imagens.cpp) ---
+
+// A stream over an archive member (or what a test serves), the caller deletes it.
+sf::InputStream* VIDEO_abrirRecurso(const char* nome);
+
+// The size a PNG's header gives, the stream back at its start; false for anything else.
+bool VIDEO_lerCabecalho(sf::InputStream* recurso, unsigned* largura, unsigned* altura);
+// What a picture lets through, square by square of VIDEO_CELULA pixels (the last ones of a row
+// or column may be narrower), row by row.
+const unsigned VIDEO_CELULA = 16;
+enum : unsigned char { VIDEO_TRANSPARENTE = 0, VIDEO_MISTA = 1, VIDEO_OPACA = 2 };
+// Fills *celulas with a new malloc'd array of the picture's squares (null when it cannot be
+// had); 'S' when every pixel is opaque, else 'N'.
+char VIDEO_medirOpacidade(const sf::Image* imagem, unsigned char** celulas);
+// Decodes a whole picture; null when it is none.
+sf::Image* VIDEO_decodificarAgora(sf::InputStream* recurso);
+// Leaves the picture to the decoding thread, which takes over the stream.
+void VIDEO_decodificarDepois(_video_textura* textura, sf::InputStream* recurso);
+// The picture will be wanted soon: it goes to the decoding thread unless it is on its way.
+void VIDEO_pedirImagem(_video_textura* textura);
+// A texture neither drawn nor wanted for this many ms of the video clock gives its memory back
+// (upload and pixels); it is decoded again when wanted.
+const ulongo VIDEO_TEMPO_PARADA = 1000;
+void VIDEO_largarImagensParadas();
+// Drops the texture's upload, pixels and decoding.
+void VIDEO_esquecerImagem(unsigned id, _video_textura* textura);
+// The first frame is on the screen: the thread may start.
+void VIDEO_liberarDecodificador();
+// The texture's pixels, decoded by now, waiting for (or decoding) this picture alone; false
+// when they are uploaded already or do not decode (logged once).
+bool VIDEO_imagemPronta(_video_textura* textura);
+// The texture is going: its picture is dropped wherever it is.
+void VIDEO_esquecerDecodificacao(_video_textura* textura);
+// Stops the thread (a picture cut short goes back to the queue) until the next first frame.
+void VIDEO_pararDecodificador();
+// The same, and drops every picture still queued.
+void VIDEO_esvaziarDecodificador();
+// Pictures queued or being decoded.
+unsigned VIDEO_decodificacoesPendentes();
+// The texture's upload, made on first use (which frees the decoded pixels); null when the
+// picture does not decode.
+sf::Texture* VIDEO_carregarGrafica(_video_textura* textura);
+
+// --- What later opaque pictures hide (video_cobertura.cpp) ---
+
+// Marks, for the frame about to be drawn, the animations in layers that an opaque one drawn
+// after them covers wherever they would show; decodes the pictures of the others it needs to
+// tell (those the frame draws anyway).
+void VIDEO_cobrir();
+inline bool VIDEO_encoberta(unsigned id) {
+    return id < video.encobertas.size() && video.encobertas[id];
+}
+// Clears what of the window no opaque picture of the frame covers whole (VIDEO_cobrir tells).
+void VIDEO_limpar(sf::Color cor);
+// The frame has been drawn: what VIDEO_cobrir found holds no longer.
+void VIDEO_descobrir();
+// The window rectangles the drawable is drawn in this frame; null (and *quantidade 0) when it
+// is drawn whole.
+const sf::IntRect* VIDEO_recortesDe(unsigned id, unsigned* quantidade);
+
 // --- Placement ---
 struct VIDEO_poligono {
     sf::Vector2f cantos[5]; // local corners in pixels, about the drawable's own rotation centre
@@ -258,7 +368,17 @@ struct VIDEO_poligono {
 // The drawable's quad; comprimento != 0 overrides the half height.
 void VIDEO_montarPoligono(const _video_impressao* impressao, unsigned comprimento,
                           VIDEO_poligono* p);
-// Transform that places local corners on the screen for the anchor (X, Y, R).
+// Where the local corners go for the anchor (X, Y, R): turned by the angle, then moved by (x, y).
+struct VIDEO_colocacao {
+    float cosseno, seno, x, y;
+    // A corner placed with the arithmetic of the library's sf::Transform::transformPoint.
+    sf::Vector2f colocar(sf::Vector2f p) const {
+        return sf::Vector2f(cosseno * p.x + -seno * p.y + x, seno * p.x + cosseno * p.y + y);
+    }
+};
+VIDEO_colocacao VIDEO_colocar(const _video_impressao* impressao, const VIDEO_poligono* p, longo X,
+                              longo Y, longo R);
+// The same as a transform.
 sf::Transform VIDEO_transformar(const _video_impressao* impressao, const VIDEO_poligono* p, longo X,
                                 longo Y, longo R);
 
@@ -268,6 +388,12 @@ char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* anima
 // Keeps the part of the quad above the fill level corte (tenths of a pixel from the top).
 void VIDEO_cortar(VIDEO_poligono* p, longo rotacao, float corte);
 void VIDEO_registrarAnimacao();
+// Adds an animation drawn at the anchor (X, Y, R), drawing first what the batch holds when the
+// texture or the views change; false when it must be drawn on its own instead (not an
+// animation, a cut shape, several views), after what the batch holds.
+bool VIDEO_loteAnimacao(VIDEO_lote* lote, _video_impressao* impressao, longo X, longo Y, longo R);
+// Draws what the batch holds and empties it.
+void VIDEO_desenharLote(VIDEO_lote* lote);
 // The animation entry of the kind table.
 char* VIDEO_animacao_desenhar(_video_impressao* impressao, longo X, longo Y, longo R,
                               unsigned comprimento, longo corte, unsigned tempo);

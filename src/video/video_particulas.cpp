@@ -1,4 +1,5 @@
 // Particle systems: copies of a base drawable emitted over an area and moved every frame.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -332,8 +333,14 @@ char* VIDEO_desenharParticulas(_video_impressao* impressao, _video_particulas* p
 
     // Moves the live particles down over the empty slots while walking. Drawing a particle
     // never touches this list, but the loop reads it afresh each time rather than trust that.
+    // Animations, whatever their number, go to the window in one draw per texture.
     int64_t t = tempo;
     unsigned destino = 0;
+    VIDEO_lote& lote = video.lote;
+    lote.comQuadro = std::max(engine_propriedade_pegarUltimaPosicao(VIDEO_MODULO, 1, 2),
+                              engine_propriedade_pegarUltimaPosicao(VIDEO_MODULO, 1, 3));
+    lote.vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
+    lote.textura = nullptr;
     for (unsigned i = 0; i < p->slots; i++) {
         _video_particula particula = p->particulas[i];
         if (!particula.impressao) continue;
@@ -348,10 +355,14 @@ char* VIDEO_desenharParticulas(_video_impressao* impressao, _video_particulas* p
         particula.y += (float)(particula.vy * t * 0.00001);
         propria->indice = destino;
         p->particulas[destino++] = particula;
-        VIDEO_desenharImpressao(particula.impressao, VIDEO_truncar(particula.x * 10.0),
-                                VIDEO_truncar(particula.y * 10.0),
-                                VIDEO_truncar(particula.rotacao * 10.0), 0, 0, tempo);
+        longo X = VIDEO_truncar(particula.x * 10.0), Y = VIDEO_truncar(particula.y * 10.0);
+        longo R = VIDEO_truncar(particula.rotacao * 10.0);
+        if (!VIDEO_loteAnimacao(&lote, propria, X, Y, R)) {
+            VIDEO_desenharLote(&lote);
+            VIDEO_desenharImpressao(particula.impressao, X, Y, R, 0, 0, tempo);
+        }
     }
+    VIDEO_desenharLote(&lote);
     p->slots = destino;
     if (p->capacidade > 64 && p->slots < p->capacidade / 4) {
         auto* menor = (_video_particula*)realloc(p->particulas, (size_t)(p->capacidade / 2) *

@@ -289,6 +289,46 @@ TEST_F(Engine, InvalidarRelendoOObjeto) {
     EXPECT_STREQ(engine_propriedade_invalidar(MODULO, MODELO, OUTRA, 2), "Posicao invalida");
 }
 
+// The range form does the same for every property of the range that has a record of the
+// object, passes over the others, and stops only at a missing module or model.
+TEST_F(Engine, InvalidarVariasPropriedadesDeUmObjeto) {
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 2,
+                                    engine_criarReferencia(MODULO, MODELO, PREGUICOSA, 1));
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 3,
+                                    engine_criarReferencia(MODULO, MODELO, OUTRA, 1));
+    engine_propriedade_mudarRecurso(MODULO, MODELO, ANSIOSA, 4,
+                                    engine_criarReferencia(MODULO, MODELO, OUTRA, 5));
+    objetos.valor[PREGUICOSA][1] = 44;
+    objetos.valor[OUTRA][1] = 33;
+    objetos.valor[OUTRA][5] = 55;
+    // Property numbers 4 to 9 are not registered; object 1 has records of 2 and 3 only.
+    EXPECT_EQ(engine_propriedades_invalidar(MODULO, MODELO, PREGUICOSA, 9, 1), nullptr);
+    EXPECT_EQ(objetos.valor[ANSIOSA][2], 44);
+    EXPECT_EQ(objetos.valor[ANSIOSA][3], 33);
+    EXPECT_EQ(objetos.valor[ANSIOSA][4], 0); // object 5 is outside the call
+    EXPECT_EQ(engine_propriedades_invalidar(MODULO, MODELO, ANSIOSA, OUTRA, 7), nullptr);
+    EXPECT_STREQ(engine_propriedades_invalidar(99, MODELO, 1, 3, 5), "Modulo invalido");
+    EXPECT_STREQ(engine_propriedades_invalidar(MODULO, 99, 1, 3, 5), "Modelo invalido");
+    EXPECT_EQ(objetos.valor[ANSIOSA][4], 0);
+    EXPECT_EQ(engine_propriedades_invalidar(MODULO, MODELO, OUTRA, OUTRA, 5), nullptr);
+    EXPECT_EQ(objetos.valor[ANSIOSA][4], 55);
+}
+
+// The last object with a record: a binding, a reference or a value makes one; removing the
+// last record brings the answer down to the record before it.
+TEST_F(Engine, UltimaPosicaoComRegistro) {
+    EXPECT_EQ(engine_propriedade_pegarUltimaPosicao(MODULO, MODELO, PREGUICOSA), 0u);
+    engine_criarReferencia(MODULO, MODELO, PREGUICOSA, 3);
+    EXPECT_EQ(engine_propriedade_pegarUltimaPosicao(MODULO, MODELO, PREGUICOSA), 3u);
+    engine_propriedade_mudarRecurso(MODULO, MODELO, PREGUICOSA, 9, constante(4));
+    EXPECT_EQ(engine_propriedade_pegarUltimaPosicao(MODULO, MODELO, PREGUICOSA), 9u);
+    EXPECT_EQ(engine_propriedade_pegarUltimaPosicao(MODULO, MODELO, ANSIOSA), 0u);
+    EXPECT_EQ(engine_propriedade_removerPosicao(MODULO, MODELO, PREGUICOSA, 9), nullptr);
+    EXPECT_EQ(engine_propriedade_pegarUltimaPosicao(MODULO, MODELO, PREGUICOSA), 3u);
+    EXPECT_EQ(engine_propriedade_pegarUltimaPosicao(MODULO, MODELO, 9), 0u);
+    EXPECT_EQ(engine_propriedade_pegarUltimaPosicao(99, MODELO, PREGUICOSA), 0u);
+}
+
 // A lazy position written directly is pushed only when read.
 TEST_F(Engine, PreguicosaSoEmpurraAoLer) {
     engine_criarReferencia(MODULO, MODELO, PREGUICOSA, 1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -360,23 +361,68 @@ class Gancho : public Colisoes {
     // One contact point whose direction from body 3 towards body 7 is decimos tenths of a
     // degree (half a tenth more, so truncation lands on it).
     bool contato(longo decimos, bool body3First = true, btScalar distancia = -0.5f,
-                 btManifoldPoint* saida = nullptr) {
+                 btManifoldPoint* saida = nullptr, unsigned outro = 7, unsigned dica = 0) {
         double a = (decimos + 0.5) * M_PI / 1800.0;
         btVector3 u((btScalar)cos(a), (btScalar)sin(a), 0);
         btCollisionObjectWrapper w3(nullptr, composto(3), rigido(3), rigido(3)->getWorldTransform(),
                                     -1, 0);
-        btCollisionObjectWrapper w7(nullptr, composto(7), rigido(7), rigido(7)->getWorldTransform(),
-                                    -1, 0);
+        btCollisionObjectWrapper w7(nullptr, composto(outro), rigido(outro),
+                                    rigido(outro)->getWorldTransform(), -1, 0);
         // The library's normal lies on object 1 and points towards object 0.
         btVector3 normal = body3First ? -u : u;
         btManifoldPoint p(btVector3(1.5f, 2.25f, 0), btVector3(-3.0f, 4.125f, 0), normal,
                           distancia);
+        // The collision the manifold's earlier points were stored for.
+        p.m_userPersistentData = (void*)(uintptr_t)dica;
         bool r = body3First ? FISICA_contatoAdicionado(p, &w3, -1, 0, &w7, -1, 0)
                             : FISICA_contatoAdicionado(p, &w7, -1, 0, &w3, -1, 0);
         if (saida) *saida = p;
         return r;
     }
 };
+
+// A point names the collision it belongs to for the next point of its manifold; a name that
+// has since gone to another pair (ids are reused) is not taken for it.
+TEST_F(Gancho, PointsCarryTheirCollisionAndAStaleOneIsNotTaken) {
+    caixa(9, 0, 0, 100, 100);
+    btManifoldPoint p;
+    EXPECT_TRUE(contato(900, true, -0.5f, &p, 9));
+    unsigned c39 = fisica_colisaoDoEvento();
+    EXPECT_EQ((uintptr_t)p.m_userPersistentData, c39);
+    // Body 7's point comes with body 9's collision: a new collision all the same.
+    EXPECT_TRUE(contato(450, true, -0.5f, &p, 7, c39));
+    unsigned c37 = fisica_colisaoDoEvento();
+    EXPECT_NE(c37, c39);
+    EXPECT_EQ((uintptr_t)p.m_userPersistentData, c37);
+    EXPECT_EQ(fisica_colisao_pegarSegundoCorpo(c39), 9u);
+    EXPECT_EQ(fisica_colisao_pegarAngulo(c39, 3), 900);
+    EXPECT_EQ(fisica_colisao_pegarSegundoCorpo(c37), 7u);
+    // Named rightly, or not named at all, the point refreshes its own collision.
+    EXPECT_TRUE(contato(460, true, -0.5f, &p, 7, c37));
+    EXPECT_TRUE(contato(470, true, -0.5f, &p, 7, 0));
+    EXPECT_EQ(fisica_colisao_pegarAngulo(c37, 3), 470);
+    EXPECT_EQ(fisica_colisao_pegarAngulo(c39, 3), 900);
+    EXPECT_EQ(FISICA_colisoes_quantidade(), 2u);
+}
+
+// With nothing stale the ending scan leaves current the collision whose text key sorts last
+// ("3-..." after "10-..."), found again once that one has ended.
+TEST_F(Gancho, WithNothingStaleTheLastKeyIsCurrent) {
+    caixaDinamica(10, 1000, 0, 200, 200);
+    chao(12);
+    quadros(60);
+    ASSERT_EQ(FISICA_colisoes_quantidade(), 1u); // "10-..-12-..", kept by the simulation
+    unsigned c1012 = fisica_colisaoDoEvento();
+    EXPECT_TRUE(contato(900));
+    unsigned c37 = fisica_colisaoDoEvento();
+    fisica_atualizar(16);
+    EXPECT_EQ(fisica_colisaoDoEvento(), c37);
+    // Body 3's contact is not renewed: it ends, and then body 10's is the last key.
+    for (int i = 0; i < 5; i++) fisica_atualizar(16);
+    EXPECT_EQ(fisica_colisao_pegarPrimeiroCorpo(c37), 0u);
+    EXPECT_EQ(fisica_colisaoDoEvento(), c1012);
+    EXPECT_EQ(fisica_colisao_pegarPrimeiroCorpo(c1012), 10u);
+}
 
 TEST_F(Gancho, DirectionChangesBeyond300TenthsFireEvents) {
     struct {

@@ -1,5 +1,7 @@
 // Video core: textures, drawables, their properties, colours, layers, copies and destruction.
+#include <chrono>
 #include <climits>
+#include <thread>
 
 #include "video/video_teste.h"
 
@@ -85,27 +87,120 @@ TEST_F(VideoTeste, ImagemAbertaDuasVezesECompartilhadaEContada) {
     EXPECT_STREQ("Textura invalida", video_destruirTextura(999));
 }
 
-// Images decoded ahead are taken at their first open, without reading the archive again; a
-// missing one is still refused when opened.
-TEST_F(VideoTeste, ImagensDecodificadasAntesDeAbrir) {
-    const char* nomes[] = {"a.png", "b.png", "nao-existe.png"};
+// A PNG is measured when opened and its pixels read when wanted: a frame decodes what it
+// draws, one picture at a time, and what is about to come into sight goes to another thread
+// once the first frame is on the screen. Once uploaded only the upload stays; a picture neither
+// drawn nor near for a second gives its memory back, and is decoded again when it returns.
+TEST_F(VideoTeste, ImagensDecodificadasQuandoPedidas) {
+    abrirJanela();
     servir("a.png", lisa(20, 10, sf::Color::Red));
     servir("b.png", lisa(4, 4, sf::Color::Blue));
-    EXPECT_EQ(0, video_preCarregarImagens(nomes, 3));
-    // What the archive holds now is not what was decoded ahead.
-    servir("a.png", lisa(8, 8, sf::Color::Green));
-    unsigned a = video_abrirImagem("a.png", 1, 1);
-    ASSERT_NE(0u, a);
-    EXPECT_EQ(sf::Vector2u(20, 10), VIDEO_pegarTextura(a)->imagem->getSize());
-    EXPECT_EQ(sf::Color::Red, VIDEO_pegarTextura(a)->imagem->getPixel(3, 3));
-    unsigned b = video_abrirImagem("b.png", 1, 1);
-    ASSERT_NE(0u, b);
-    EXPECT_EQ(sf::Color::Blue, VIDEO_pegarTextura(b)->imagem->getPixel(0, 0));
-    EXPECT_EQ(0u, video_abrirImagem("nao-existe.png", 1, 1));
-    // Taken once: after its texture is gone, the archive is read again.
-    EXPECT_EQ(nullptr, video_destruirTextura(a));
-    a = video_abrirImagem("a.png", 1, 1);
-    EXPECT_EQ(sf::Color::Green, VIDEO_pegarTextura(a)->imagem->getPixel(3, 3));
+    servir("c.png", lisa(4, 4, sf::Color::Green));
+    unsigned a = video_criarAnimacao(video_abrirImagem("a.png", 2, 1));
+    unsigned b = video_criarAnimacao(video_abrirImagem("b.png", 1, 1));
+    unsigned c = video_criarAnimacao(video_abrirImagem("c.png", 1, 1));
+    ASSERT_NE(0u, a * b * c);
+    auto textura = [&](unsigned i) {
+        return VIDEO_pegarTextura(((_video_animacao*)impressao(i)->dados)->textura);
+    };
+    EXPECT_EQ(20u, textura(a)->largura);
+    EXPECT_EQ(10u, textura(a)->altura);
+    EXPECT_EQ(100, impressao(a)->largura);
+    EXPECT_EQ(100, impressao(a)->altura);
+    EXPECT_EQ(0u, VIDEO_decodificacoesPendentes());
+    EXPECT_EQ(nullptr, textura(a)->imagem);
+    impressao(b)->x = 13000;  // just right of the screen
+    impressao(c)->x = 100000; // far away
+    video_atualizar(16);
+    EXPECT_TRUE(pixel(quadro(), 5, 5, sf::Color::Red));
+    EXPECT_NE(nullptr, textura(a)->grafica);
+    EXPECT_EQ(nullptr, textura(a)->imagem);
+    // The picture about to show is decoded by the other thread, the far one not at all.
+    for (int i = 0; i < 500 && VIDEO_decodificacoesPendentes(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(0u, VIDEO_decodificacoesPendentes());
+    EXPECT_NE(nullptr, textura(b)->decodificacao);
+    EXPECT_EQ(nullptr, textura(c)->decodificacao);
+    EXPECT_EQ(nullptr, textura(c)->grafica);
+    impressao(b)->x = 5000;
+    video_atualizar(16);
+    EXPECT_TRUE(pixel(quadro(), 501, 2, sf::Color::Blue));
+    // Out of sight for more than a second: its memory goes; back in sight, it shows again.
+    impressao(a)->x = 100000;
+    for (int q = 0; q < 64; q++) video_atualizar(16);
+    EXPECT_EQ(nullptr, textura(a)->grafica);
+    EXPECT_NE(nullptr, textura(b)->grafica);
+    impressao(a)->x = 0;
+    video_atualizar(16);
+    EXPECT_TRUE(pixel(quadro(), 5, 5, sf::Color::Red));
+    // Another picture than a PNG is decoded when opened.
+    sf::Image tga = lisa(3, 2, sf::Color::Yellow);
+    tga.saveToFile("/tmp/zembrasca-video-teste.tga");
+    arquivos()["d.tga"] = lerArquivo("/tmp/zembrasca-video-teste.tga");
+    unlink("/tmp/zembrasca-video-teste.tga");
+    unsigned d = video_abrirImagem("d.tga", 1, 1);
+    ASSERT_NE(0u, d);
+    ASSERT_NE(nullptr, VIDEO_pegarTextura(d)->imagem);
+    EXPECT_EQ(sf::Color::Yellow, VIDEO_pegarTextura(d)->imagem->getPixel(2, 1));
+}
+
+// What the header promises and the pixels do not keep: the texture exists, draws nothing and
+// says so once; the frame goes on.
+TEST_F(VideoTeste, PngQueNaoDecodificaNaoDesenhaNada) {
+    abrirJanela();
+    std::string bytes = png(lisa(40, 40, sf::Color::Red));
+    arquivos()["quebrada.png"] = bytes.substr(0, 40);
+    servir("boa.png", lisa(20, 20, sf::Color::Green));
+    unsigned quebrada = video_criarAnimacao(video_abrirImagem("quebrada.png", 1, 1));
+    unsigned boa = video_criarAnimacao(video_abrirImagem("boa.png", 1, 1));
+    ASSERT_NE(0u, quebrada);
+    ASSERT_NE(0u, boa);
+    EXPECT_EQ(400, impressao(quebrada)->largura);
+    impressao(boa)->x = 5000;
+    video.log = 'S';
+    testing::internal::CaptureStderr();
+    video_atualizar(16);
+    video_atualizar(16);
+    std::string log = testing::internal::GetCapturedStderr();
+    video.log = 'N';
+    size_t linha = log.find("VIDEO - Caminho para imagem inv\xe1lido.\n");
+    EXPECT_NE(std::string::npos, linha) << log;
+    EXPECT_EQ(std::string::npos, log.find("Caminho para imagem", linha + 20)) << log;
+    sf::Image q = quadro();
+    EXPECT_TRUE(pixel(q, 10, 10, PRETO));
+    EXPECT_TRUE(pixel(q, 510, 10, sf::Color::Green));
+}
+
+// Pictures still queued or being decoded when their texture goes, or when the module stops:
+// nothing is lost or left behind, and a picture cut short decodes again when needed.
+TEST_F(VideoTeste, DecodificacaoInterrompida) {
+    abrirJanela();
+    sf::Image grande;
+    grande.create(1500, 1500);
+    for (unsigned y = 0; y < 1500; y++)
+        for (unsigned x = 0; x < 1500; x++)
+            grande.setPixel(x, y, sf::Color((sf::Uint8)(x * 7), (sf::Uint8)(y * 13), 90));
+    std::string bytes = png(grande);
+    std::vector<unsigned> texturas;
+    for (int i = 0; i < 6; i++) {
+        std::string nome = "g" + std::to_string(i) + ".png";
+        arquivos()[nome] = bytes;
+        texturas.push_back(video_abrirImagem(nome.c_str(), 1, 1));
+        ASSERT_NE(0u, texturas.back());
+        VIDEO_pedirImagem(VIDEO_pegarTextura(texturas.back()));
+    }
+    EXPECT_EQ(6u, VIDEO_decodificacoesPendentes());
+    video_atualizar(16); // nothing to draw; the thread starts on the queue
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(nullptr, video_destruirTextura(texturas[0]));
+    EXPECT_EQ(nullptr, video_destruirTextura(texturas[5]));
+    EXPECT_EQ(0, video_finalizar());
+    for (int i = 1; i < 5; i++) {
+        ASSERT_TRUE(VIDEO_imagemPronta(VIDEO_pegarTextura(texturas[i]))) << i;
+        EXPECT_EQ(sf::Color(7 * 21, (sf::Uint8)(13 * 34), 90),
+                  VIDEO_pegarTextura(texturas[i])->imagem->getPixel(21, 34));
+    }
+    EXPECT_EQ(0u, VIDEO_decodificacoesPendentes());
 }
 
 TEST_F(VideoTeste, CaminhoDaImagemECopiadoNaoGuardado) {

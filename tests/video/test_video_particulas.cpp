@@ -469,3 +469,75 @@ TEST_F(ParticulasTeste, ConfiguracoesDaParticulaAcabamComEla) {
         }
     }
 }
+
+// A system's particles go to the window in one draw and give the very pixels they give drawn
+// one by one, as they were before: rotated, mirrored, tinted, fading, on two frames of a sheet
+// with see-through texels, bound to a moving, turning body seen through a camera, and free.
+TEST_F(ParticulasTeste, UmDesenhoPorSistemaDaOsMesmosPixels) {
+    abrirJanela(640, 360);
+    sf::Image folha;
+    folha.create(32, 16);
+    for (unsigned y = 0; y < 16; y++)
+        for (unsigned x = 0; x < 32; x++)
+            folha.setPixel(x, y,
+                           sf::Color((sf::Uint8)(x * 8), (sf::Uint8)(y * 16),
+                                     (sf::Uint8)((x ^ y) * 16),
+                                     (sf::Uint8)(x < 16 ? 255 : 128 + y * 8)));
+    unsigned presa = animacao("folha.png", folha, 2, 1);
+    unsigned livre = video_copiarImpressao(presa);
+    mudar(presa, 30, 370), mudar(presa, 31, 290), mudar(presa, 32, 250);
+    mudar(presa, 34, 900), mudar(presa, 35, 700), mudar(presa, 37, 100);
+    mudar(livre, 30, -500), mudar(livre, 31, 400);
+    unsigned vida = video_configurarImpressao();
+    video_configuracao_impressao_passarTempo(vida, 300);
+    video_configuracao_animacao_mudarQuadroX(vida, 1);
+    video_configuracao_impressao_passarTempo(vida, 400);
+    video_configuracao_impressao_mudarTransparencia(vida, 1000);
+    video_configuracao_impressao_destruirImpressao(vida);
+    moverCorpo(2, 6400, 3600);
+    unsigned camera = video_criarCamera();
+    video_camera_adicionarReferencia(camera, video_criarReferencia(2));
+    struct {
+        unsigned base;
+        longo entidade, tipo, x, y, velocidadeY, rotacao;
+    } sistemas[] = {{presa, 2, 0, 0, 0, 0, 0}, {livre, 0, 1, 3000, 2000, -2000, 300}};
+    std::vector<unsigned> ids;
+    for (auto& s : sistemas) {
+        unsigned id = video_criarParticulas(s.base);
+        mudar(id, 26, s.entidade), mudar(id, 14, s.tipo), mudar(id, 28, s.x), mudar(id, 29, s.y);
+        mudar(id, 30, 5000), mudar(id, 31, 3000), mudar(id, 16, 3000), mudar(id, 17, s.velocidadeY);
+        mudar(id, 18, 8000), mudar(id, 19, 8000), mudar(id, 22, 2000), mudar(id, 23, 300000);
+        mudar(id, 32, s.rotacao), mudar(id, 35, 800), mudar(id, 37, 150), mudar(id, 11, vida);
+        ids.push_back(id);
+    }
+    for (int q = 1; q <= 40; q++) {
+        moverCorpo(2, 6400 + q * 20, 3600, q * 7);
+        video_atualizar(16);
+    }
+    for (unsigned id : ids) {
+        SCOPED_TRACE(id);
+        longo X = 0, Y = 0, R = 0;
+        if (impressao(id)->entidade) VIDEO_ancora(impressao(id)->entidade, &X, &Y, &R);
+        // No time passes: the particles stay where they are, and none is emitted.
+        janela.clear();
+        ASSERT_EQ(nullptr, VIDEO_desenharImpressao(id, X, Y, R, 0, 0, 0));
+        sf::Image junto = quadro();
+        janela.clear();
+        for (unsigned i = 1; i <= quantas(id); i++) {
+            _video_particula* p = particula(id, i);
+            ASSERT_EQ(nullptr, VIDEO_desenharImpressao(p->impressao, (longo)(p->x * 10.0),
+                                                       (longo)(p->y * 10.0),
+                                                       (longo)(p->rotacao * 10.0), 0, 0, 0));
+        }
+        sf::Image umAUm = quadro();
+        int diferentes = 0, acesos = 0;
+        for (unsigned y = 0; y < 360; y++)
+            for (unsigned x = 0; x < 640; x++) {
+                diferentes += junto.getPixel(x, y) != umAUm.getPixel(x, y);
+                acesos += junto.getPixel(x, y) != sf::Color::Black;
+            }
+        EXPECT_EQ(diferentes, 0);
+        EXPECT_GT(quantas(id), 100u);
+        EXPECT_GT(acesos, 5000);
+    }
+}
