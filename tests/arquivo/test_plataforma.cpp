@@ -24,6 +24,19 @@ std::string erroDosRecursos(const std::vector<std::string>& linhas) {
     return erro;
 }
 
+// Starts the platform: it must find membro (null: fail with these lines, one per path tried).
+void conferirPartida(const char* nome, const char* membro, const std::vector<std::string>& linhas) {
+    char* erro = plataforma_iniciar('N');
+    if (!membro) {
+        EXPECT_EQ(texto(erro), erroDosRecursos(linhas)) << nome;
+        return;
+    }
+    EXPECT_EQ(texto(erro), texto(nullptr)) << nome;
+    Recurso* r = plataforma_pegarRecurso(membro);
+    EXPECT_GT(r->getSize(), 0) << nome;
+    delete r;
+}
+
 // A fresh folder under /tmp, made the working directory for the test's life, and the only place
 // the start-up looks for the archive (the test program sits beside the game's).
 class Pasta : public Arquivos {
@@ -229,15 +242,7 @@ TEST_F(Pasta, ProcuraNaPastaDeTrabalhoEDepoisAoLadoDoPrograma) {
         unlink("programa/recursos.dad");
         if (c.aqui) gravar("recursos.dad", *c.aqui);
         if (c.ali) gravar("programa/recursos.dad", *c.ali);
-        char* erro = plataforma_iniciar('N');
-        if (!c.membro) {
-            EXPECT_EQ(texto(erro), erroDosRecursos(c.linhas)) << c.nome;
-            continue;
-        }
-        EXPECT_EQ(texto(erro), texto(nullptr)) << c.nome;
-        Recurso* r = plataforma_pegarRecurso(c.membro);
-        EXPECT_GT(r->getSize(), 0) << c.nome;
-        delete r;
+        conferirPartida(c.nome, c.membro, c.linhas);
     }
 }
 
@@ -289,15 +294,7 @@ TEST_F(Pasta, ProcuraNaPastaDeDadosDaInstalacao) {
                   0);
         if (c.noBin) gravar("bin/recursos.dad", *c.noBin);
         if (c.nosDados) gravar("share/zembrasca/recursos.dad", *c.nosDados);
-        char* erro = plataforma_iniciar('N');
-        if (!c.membro) {
-            EXPECT_EQ(texto(erro), erroDosRecursos(c.linhas)) << c.nome;
-            continue;
-        }
-        EXPECT_EQ(texto(erro), texto(nullptr)) << c.nome;
-        Recurso* r = plataforma_pegarRecurso(c.membro);
-        EXPECT_GT(r->getSize(), 0) << c.nome;
-        delete r;
+        conferirPartida(c.nome, c.membro, c.linhas);
     }
 }
 
