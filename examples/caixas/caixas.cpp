@@ -387,8 +387,8 @@ int main(int argc, char** argv) {
         status = 1;
     } else {
         entidades_iniciar(log);
+        video_mudarTitulo("Caixas");
         video_criarJanela();
-        janela.setTitle("Caixas");
         if (script) {
             roteiro.janela = &janela;
             entrada_mudarFonte(fonteDoRoteiro);

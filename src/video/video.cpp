@@ -310,6 +310,7 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
     video.largura = (longo)desktop.width;
     video.altura = (longo)desktop.height;
     video.telaCheia = telaCheia;
+    video.titulo.clear();
     video.vsync = vsync;
     video.cursor = 'N';
     video.janela = janela;
@@ -346,12 +347,19 @@ int video_criarJanela() {
     if (!video.janela) return 0;
     sf::Uint32 estilo = video.telaCheia == 'S' ? sf::Style::Fullscreen : sf::Style::Default;
     video.janela->create(sf::VideoMode((unsigned)video.largura, (unsigned)video.altura, 32),
-                         "Zembrasca", estilo, sf::ContextSettings());
+                         video.titulo.empty() ? "Zembrasca" : video.titulo, estilo,
+                         sf::ContextSettings());
     video.janela->setVerticalSyncEnabled(video.vsync == 'S');
     video.janela->setFramerateLimit(0);
     video.janela->setMouseCursorVisible(video.cursor == 'S');
     video.janela->setView(VIDEO_vistaTela());
     video.janela->setKeyRepeatEnabled(false);
+    return 0;
+}
+
+int video_mudarTitulo(const char* titulo) {
+    video.titulo = titulo ? titulo : "";
+    if (video.janela && video.janela->isOpen()) video.janela->setTitle(video.titulo);
     return 0;
 }
 

@@ -54,6 +54,8 @@ char video_pegarTelaCheia();
 int video_mudarLargura(longo largura);
 int video_mudarAltura(longo altura);
 int video_mudarTelaCheia(char telaCheia);
+// The window's title ("Zembrasca" unless changed), kept when the window is re-created. 0.
+int video_mudarTitulo(const char* titulo);
 
 // --- Textures and fonts (shared by path, counted by opens) ---
 

@@ -181,6 +181,7 @@ typedef sf::InputStream* (*VIDEO_carregador)(const char* nome);
 struct VIDEO_estado {
     char log;
     char telaCheia;
+    std::string titulo; // the window's, kept across re-creations
     char vsync;
     char cursor;
     longo larguraInterna, alturaInterna;

@@ -190,6 +190,28 @@ TEST_F(EntradaJanela, FecharFechaAJanela) {
     EXPECT_FALSE(janela.isOpen());
 }
 
+// A game's title stays when the window is re-created, as the full-screen switch does.
+TEST_F(EntradaJanela, TituloDoJogoFicaQuandoAJanelaERecriada) {
+    auto titulo = [&] {
+        sf::Event e; // reading events sends the window library's requests to the server
+        while (janela.pollEvent(e)) {
+        }
+        XSync(x, False);
+        char* nome = nullptr;
+        std::string t;
+        if (XFetchName(x, (Window)janela.getSystemHandle(), &nome) && nome) t = nome;
+        if (nome) XFree(nome);
+        return t;
+    };
+    EXPECT_EQ(video_mudarTitulo("Caixas"), 0);
+    EXPECT_EQ(titulo(), "Caixas");
+    video_criarJanela();
+    EXPECT_EQ(titulo(), "Caixas");
+    video_mudarTitulo(nullptr);
+    video_criarJanela();
+    EXPECT_EQ(titulo(), "Zembrasca");
+}
+
 TEST_F(EntradaJanela, CorpoDoPonteiroSegueOMouse) {
     entrada_criarEventoEixo(entidade, "eixo");
     const struct {
