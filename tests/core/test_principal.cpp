@@ -179,13 +179,16 @@ TEST_F(ComArquivo, ArquivoQueNaoAbreSaiComFalha) {
 }
 
 // A 39 KB archive whose one chunk holds 256 MB of zeros and then the directory: a valid archive.
-// The game reads its directory through all those zeros and starts, in bounded memory.
+// The game reads its directory through all those zeros and starts, in bounded memory: measured
+// against the same run on the same archive with 16 zeros.
 TEST_F(ComArquivo, BombaDeDescompressaoAbreEmMemoriaLimitada) {
-    gravar({});
-    long base = jogar("").picoKB;
+    std::ofstream(pasta / "fim.txt") << "300 fim\n";
+    gravar(teste::arquivoBomba(16, 0, "a.png"));
+    teste::Processo pequeno = jogar("-roteiro fim.txt");
+    ASSERT_EQ(pequeno.status, 0) << pequeno.erro.substr(0, 2000);
+    long base = pequeno.picoKB;
     ASSERT_GT(base, 0);
     gravar(teste::arquivoBomba(256u << 20, 0, "a.png"));
-    std::ofstream(pasta / "fim.txt") << "300 fim\n";
     teste::Processo p = jogar("-roteiro fim.txt");
     EXPECT_EQ(p.status, 0) << p.erro.substr(0, 2000);
     EXPECT_LT(p.picoKB, base + 32 * 1024);
