@@ -115,7 +115,7 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${INSTALAR_REVISAO})
 set(CPACK_DEBIAN_PACKAGE_SOURCE zembrasca)
-# Stripped: a Release build carries no debug information to keep.
+# Stripped, whatever the build type: the debug symbols stay out of the packages.
 set(CPACK_STRIP_FILES ON)
 # The run-time libraries come from the binaries' own links, as Debian names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
