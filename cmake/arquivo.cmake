@@ -9,5 +9,11 @@ endif()
 # Only the file that holds the key sees it, so changing it rebuilds one file.
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/arquivo/plataforma.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS "MOTOR_CHAVE_RECURSOS=\"${MOTOR_CHAVE_RECURSOS}\"")
-# The tests run the archive tool as a process.
-cmake_language(DEFER CALL add_dependencies motor_testes arquivar)
+# The tests run the archive tool as a process. The test binary is defined after this file is
+# included, and only where GoogleTest is there.
+function(arquivo_ligar_testes)
+    if(TARGET motor_testes)
+        add_dependencies(motor_testes arquivar)
+    endif()
+endfunction()
+cmake_language(DEFER CALL arquivo_ligar_testes)

@@ -2,7 +2,8 @@
 # Installs a build into a temporary prefix and checks it as its users meet it: the files in
 # place, the installed game playing a script from another folder, the example game built
 # against the installed engine alone (CMake and pkg-config) and played, and the Debian
-# packages: their files, their dependencies, and the game unpacked from one playing.
+# packages: their files, their dependencies, lintian's verdict (no error, no warning), and the
+# game unpacked from one playing.
 # Usage: testar_instalacao.sh BUILD_DIR   (a display is needed: run it under xvfb-run)
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,10 +29,18 @@ jogar() { # BINARIO DESCRICAO
 # --- Install ---
 prefixo="$tmp/usr"
 cmake --install "$build" --prefix "$prefixo" > /dev/null
-esperados=(bin/zembrasca bin/arquivar share/zembrasca/recursos.dad
-    share/applications/zembrasca.desktop lib/libmotor.a lib/pkgconfig/zembrasca.pc
-    lib/cmake/Zembrasca/ZembrascaConfig.cmake lib/cmake/Zembrasca/ZembrascaConfigVersion.cmake
-    lib/cmake/Zembrasca/ZembrascaAlvos.cmake lib/cmake/Zembrasca/ZembrascaAlvos-release.cmake)
+# The engine goes to Debian's multiarch folder, as the compiler names it.
+multiarch="$(g++ -print-multiarch)"
+lib="lib${multiarch:+/$multiarch}"
+esperados=(games/zembrasca bin/arquivar share/zembrasca/recursos.dad
+    share/applications/zembrasca.desktop share/man/man6/zembrasca.6.gz share/man/man1/arquivar.1.gz
+    "$lib/libmotor.a" "$lib/pkgconfig/zembrasca.pc"
+    "$lib/cmake/Zembrasca/ZembrascaConfig.cmake" "$lib/cmake/Zembrasca/ZembrascaConfigVersion.cmake"
+    "$lib/cmake/Zembrasca/ZembrascaAlvos.cmake" "$lib/cmake/Zembrasca/ZembrascaAlvos-release.cmake")
+for pacote in zembrasca zembrasca-dev; do
+    esperados+=("share/doc/$pacote/copyright" "share/doc/$pacote/changelog.Debian.gz"
+        "share/lintian/overrides/$pacote")
+done
 for tamanho in 48 128 256; do
     esperados+=("share/icons/hicolor/${tamanho}x${tamanho}/apps/zembrasca.png")
 done
@@ -48,13 +57,18 @@ for tamanho in 48 128 256; do
     [[ "$lado" == "$tamanho $tamanho" ]] || falhar "ícone de ${tamanho}: $lado"
 done
 desktop-file-validate "$prefixo/share/applications/zembrasca.desktop" || falhar "entrada .desktop"
-grep -qx "Exec=$prefixo/bin/zembrasca" "$prefixo/share/applications/zembrasca.desktop" ||
-    falhar "a entrada .desktop não roda $prefixo/bin/zembrasca"
+grep -qx "Exec=$prefixo/games/zembrasca" "$prefixo/share/applications/zembrasca.desktop" ||
+    falhar "a entrada .desktop não roda $prefixo/games/zembrasca"
+# The manual pages read without a warning of man's.
+for pagina in man6/zembrasca.6.gz man1/arquivar.1.gz; do
+    avisos="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefixo/share/man/$pagina" 2>&1 > /dev/null)"
+    [[ -z "$avisos" ]] || falhar "página de manual $pagina: $avisos"
+done
 # The engine alone: the game's content is not in the library.
-if nm "$prefixo/lib/libmotor.a" 2>/dev/null | grep -q ' T .*conteudo_registrar_entidades'; then
+if nm "$prefixo/$lib/libmotor.a" 2>/dev/null | grep -q ' T .*conteudo_registrar_entidades'; then
     falhar "libmotor.a traz o conteúdo do jogo"
 fi
-jogar "$prefixo/bin/zembrasca" "jogo instalado"
+jogar "$prefixo/games/zembrasca" "jogo instalado"
 
 # --- A program on the engine through pkg-config, and the example through find_package ---
 cat > "$tmp/minimo.cpp" <<'FIM'
@@ -68,7 +82,12 @@ int main() {
     return entidades_iniciar('N') == nullptr && entidades_criarModelo(nullptr) == 1 ? 0 : 1;
 }
 FIM
-export PKG_CONFIG_PATH="$prefixo/lib/pkgconfig"
+export PKG_CONFIG_PATH="$prefixo/$lib/pkgconfig"
+# Plain paths into the prefix, with nothing to resolve.
+[[ "$(pkg-config --cflags-only-I zembrasca)" == "-I$prefixo/include/zembrasca "* ]] ||
+    falhar "pkg-config: $(pkg-config --cflags-only-I zembrasca)"
+[[ "$(pkg-config --variable=libdir zembrasca)" == "$prefixo/$lib" ]] ||
+    falhar "pkg-config: libdir $(pkg-config --variable=libdir zembrasca)"
 # shellcheck disable=SC2046
 if g++ -o "$tmp/minimo" "$tmp/minimo.cpp" $(pkg-config --cflags --libs zembrasca); then
     "$tmp/minimo" || falhar "o motor sozinho não inicia as entidades"
@@ -100,13 +119,14 @@ if [[ -z "$jogo" || -z "$dev" ]]; then
     falhar "pacotes não gerados: $(ls "$tmp/deb")"
 else
     conteudo_jogo="$(dpkg-deb -c "$jogo")"
-    for f in usr/bin/zembrasca usr/share/zembrasca/recursos.dad usr/share/applications/zembrasca.desktop \
-        usr/share/icons/hicolor/256x256/apps/zembrasca.png; do
+    for f in usr/games/zembrasca usr/share/zembrasca/recursos.dad usr/share/applications/zembrasca.desktop \
+        usr/share/icons/hicolor/256x256/apps/zembrasca.png usr/share/man/man6/zembrasca.6.gz; do
         grep -q " \./$f\$" <<< "$conteudo_jogo" || falhar "$jogo sem $f"
     done
     conteudo_dev="$(dpkg-deb -c "$dev")"
-    for f in usr/bin/arquivar usr/lib/libmotor.a usr/include/zembrasca/core/engine.h \
-        usr/lib/cmake/Zembrasca/ZembrascaConfig.cmake usr/lib/pkgconfig/zembrasca.pc; do
+    for f in usr/bin/arquivar "usr/$lib/libmotor.a" usr/include/zembrasca/core/engine.h \
+        "usr/$lib/cmake/Zembrasca/ZembrascaConfig.cmake" "usr/$lib/pkgconfig/zembrasca.pc" \
+        usr/share/man/man1/arquivar.1.gz; do
         grep -q " \./$f\$" <<< "$conteudo_dev" || falhar "$dev sem $f"
     done
     depende="$(dpkg-deb -f "$jogo" Depends)"
@@ -117,10 +137,20 @@ else
     for d in libsfml-dev libbullet-dev liblzma-dev libssl-dev libopenal-dev; do
         grep -q "$d" <<< "$depende" || falhar "$dev não depende de $d: $depende"
     done
+    [[ "$(dpkg-deb -f "$jogo" Description)" != "$(dpkg-deb -f "$dev" Description)" ]] ||
+        falhar "os dois pacotes com a mesma descrição"
+    # Debian's checker, on its default profile: any error or warning fails.
+    if ! veredito="$(lintian --fail-on error,warning "$jogo" "$dev" 2> "$tmp/lintian.erro")"; then
+        falhar "lintian: $veredito $(grep -v 'root privileges' "$tmp/lintian.erro")"
+    fi
     dpkg-deb -x "$jogo" "$tmp/raiz"
-    grep -qx "Exec=/usr/bin/zembrasca" "$tmp/raiz/usr/share/applications/zembrasca.desktop" ||
-        falhar "a entrada .desktop do pacote não roda /usr/bin/zembrasca"
-    jogar "$tmp/raiz/usr/bin/zembrasca" "jogo do pacote"
+    dpkg-deb -x "$dev" "$tmp/raiz"
+    grep -qx "Exec=/usr/games/zembrasca" "$tmp/raiz/usr/share/applications/zembrasca.desktop" ||
+        falhar "a entrada .desktop do pacote não roda /usr/games/zembrasca"
+    pc="$tmp/raiz/usr/$lib/pkgconfig"
+    [[ "$(PKG_CONFIG_PATH="$pc" pkg-config --cflags-only-I zembrasca)" == "-I/usr/include/zembrasca "* ]] ||
+        falhar "pkg-config do pacote: $(PKG_CONFIG_PATH="$pc" pkg-config --cflags-only-I zembrasca)"
+    jogar "$tmp/raiz/usr/games/zembrasca" "jogo do pacote"
 fi
 
 ((falhas == 0)) || exit 1
