@@ -76,6 +76,26 @@ TEST(Roteiro, MesmoRoteiroMesmasLinhas) {
     EXPECT_NE(a.em(9000).n("x"), a.em(0).n("x"));
 }
 
+// The screen decides the window's size and place and where the real pointer sits in it; none
+// of that may reach the game. Room 1 of the exit's playthrough, on screens of three sizes.
+TEST(Roteiro, MesmasLinhasEmQualquerTela) {
+    std::string roteiro = teste::conteudo(roteiroGuardado("final_saida.txt"));
+    size_t corte = roteiro.find("30000 estado\n");
+    ASSERT_NE(corte, std::string::npos);
+    roteiro = roteiro.substr(0, corte) + "30000 estado\n30000 fim\n";
+    Partida primeira;
+    for (const char* tela : {"800x600", "1920x1080", "1366x768"}) {
+        SCOPED_TRACE(tela);
+        Partida p = jogar(roteiro, tela);
+        ASSERT_EQ(p.status, 0) << p.erro;
+        ASSERT_EQ(p.estados.size(), 4u) << p.saida;
+        if (primeira.estados.empty())
+            primeira = p;
+        else
+            EXPECT_EQ(p.saida, primeira.saida);
+    }
+}
+
 // A person plays (keys sent to the window in real time) under -gravar; Ctrl+C ends the
 // recording like closing the window, printing the last state, which its replay reproduces.
 TEST(Roteiro, GravacaoRepeteOMesmoJogo) {
