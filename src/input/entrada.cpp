@@ -231,7 +231,7 @@ static void ENTRADA_soltarTudo() {
 
 // Where body 1 goes: the pointer's place in the picture, counted from the picture's corner,
 // not the window's (the bars beside it are no part of the game). Scripts and recordings cannot
-// replay the real pointer, whose place in the window hangs on the screen, the desktop and the
+// replay the real pointer, whose place in the window depends on the screen, the desktop and the
 // window manager; there it rests at the corner, so the world is the same on every screen.
 static sf::Vector2i ENTRADA_ponteiro() {
     if (entrada.fonte || !entrada.janela) return sf::Vector2i();

@@ -19,8 +19,8 @@ class Event;
 // Registers module 9, creates the mouse pointer's body 1 and the handler lists; 1 or 0.
 int entrada_iniciar(char log, sf::RenderWindow* janela);
 // Moves body 1 to the pointer, then polls and dispatches every pending window event. A window
-// re-created or closed since the last update first lets go of what its events held, as a lost
-// focus does. Always 1.
+// re-created or closed since the last update first lets go of what the window's events held
+// (not a script's keys), as a lost focus does. Always 1.
 int entrada_atualizar();
 
 // Handler creation: entity and function name (kept, not copied); the handler id, or 0.
@@ -59,7 +59,7 @@ char entrada_pegarDispositivoConectado(unsigned dispositivo);
 // Gives the next event of this update in *evento; false when there is none left.
 typedef bool (*entrada_fonte)(sf::Event* evento);
 // Told of every event the module handles, those it makes itself included (the releases when
-// the focus goes), before the handlers run.
+// the focus goes or the window is re-created), before the handlers run.
 typedef void (*entrada_observador)(const sf::Event& evento);
 // Scripted or recorded play: events come from fonte instead of the window (fonte polls the
 // window itself if it wants its events), and held keys, buttons and axes answer from the

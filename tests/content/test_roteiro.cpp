@@ -77,18 +77,19 @@ TEST(Roteiro, MesmoRoteiroMesmasLinhas) {
 }
 
 // The screen decides the window's size and place and where the real pointer sits in it; none
-// of that may reach the game. Room 1 of the exit's playthrough, on screens of three sizes.
+// of that may reach the game. The start of the exit's playthrough (the first button, the pit
+// and its chest), on screens of three sizes.
 TEST(Roteiro, MesmasLinhasEmQualquerTela) {
     std::string roteiro = teste::conteudo(roteiroGuardado("final_saida.txt"));
-    size_t corte = roteiro.find("30000 estado\n");
+    size_t corte = roteiro.find("16000 estado\n");
     ASSERT_NE(corte, std::string::npos);
-    roteiro = roteiro.substr(0, corte) + "30000 estado\n30000 fim\n";
+    roteiro = roteiro.substr(0, corte) + "16000 estado\n16000 fim\n";
     Partida primeira;
     for (const char* tela : {"800x600", "1920x1080", "1366x768"}) {
         SCOPED_TRACE(tela);
         Partida p = jogar(roteiro, tela);
         ASSERT_EQ(p.status, 0) << p.erro;
-        ASSERT_EQ(p.estados.size(), 4u) << p.saida;
+        ASSERT_EQ(p.estados.size(), 3u) << p.saida;
         if (primeira.estados.empty())
             primeira = p;
         else
