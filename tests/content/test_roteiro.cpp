@@ -87,7 +87,8 @@ TEST(Roteiro, MesmasLinhasEmQualquerTela) {
     Partida primeira;
     for (const char* tela : {"800x600", "1920x1080", "1366x768"}) {
         SCOPED_TRACE(tela);
-        Partida p = jogar(roteiro, tela);
+        // A time limit: a run that hangs fails with the limit's status 124.
+        Partida p = jogar(roteiro, tela, "ALSOFT_DRIVERS=null timeout 300");
         ASSERT_EQ(p.status, 0) << p.erro;
         ASSERT_EQ(p.estados.size(), 3u) << p.saida;
         if (primeira.estados.empty())
