@@ -386,7 +386,7 @@ TEST_F(EntradaJanela, ComFonteOPonteiroRealNaoChegaAoJogo) {
     EXPECT_EQ(entrada_pegarBotaoPressionado(1, 0), 'N');
     // Back to the window: body 1 follows the pointer again, and the button is held.
     entrada_mudarFonte(nullptr);
-    ASSERT_TRUE(atualizarAte(
+    EXPECT_TRUE(atualizarAte(
         [&] { return engine_propriedade_pegarValor(2, 1, 1, 1, nullptr) == largura / 2 * 10; }));
     EXPECT_EQ(entrada_pegarBotaoPressionado(1, 0), 'S');
     botao(Button1, false);
@@ -394,8 +394,8 @@ TEST_F(EntradaJanela, ComFonteOPonteiroRealNaoChegaAoJogo) {
 
 // The full-screen switch re-creates the window, and Alt and Enter are let go while neither the
 // old window nor the new one has the keyboard: their releases never arrive, nor does the old
-// window's focus loss. What the old window held is let go
-// through the handlers as when the focus goes, so Alt is not left held for every later Enter.
+// window's focus loss. What the old window held is let go through the handlers as when the
+// focus goes, so Alt is not left held for every later Enter.
 TEST_F(EntradaJanela, JanelaRecriadaSoltaOQueEstavaApertado) {
     for (bool gravando : {false, true}) {
         SCOPED_TRACE(gravando ? "recording" : "window");
