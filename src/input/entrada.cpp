@@ -62,6 +62,9 @@ static struct {
     unsigned dispositivo;
     int elemento;
     bool mouseMovido;
+    // The window the events came from last: a re-created window does not bring the old one's
+    // pending releases along.
+    sf::WindowHandle alca;
     entrada_chamador chamador = entidades_entidade_chamarFuncao;
     entrada_copiado copiado = plataforma_pegarTextoCopiado;
     // Scripted or recorded play: where events come from, and who hears what was handled.
@@ -226,6 +229,28 @@ static void ENTRADA_soltarTudo() {
     }
 }
 
+// Where body 1 goes: the pointer's place in the picture, counted from the picture's corner,
+// not the window's (the bars beside it are no part of the game). Scripts and recordings cannot
+// replay the real pointer, whose place in the window depends on the screen, the desktop and the
+// window manager; there it rests at the corner, so the world is the same on every screen.
+static sf::Vector2i ENTRADA_ponteiro() {
+    if (entrada.fonte || !entrada.janela) return sf::Vector2i();
+    longo x, y, largura, altura;
+    video_pegarQuadro(&x, &y, &largura, &altura);
+    return sf::Mouse::getPosition(*entrada.janela) - sf::Vector2i(x, y);
+}
+
+// A window re-created (the full-screen switch) or closed takes with it the releases still on
+// their way to it: what its events held is let go, as when the focus goes. A script's keys
+// never came from the window (only a recording's observed events did), so they stay held.
+static void ENTRADA_janelaRecriada() {
+    sf::WindowHandle alca = entrada.janela->getSystemHandle();
+    if (alca == entrada.alca) return;
+    bool perdida = entrada.alca != sf::WindowHandle();
+    entrada.alca = alca;
+    if (perdida && (!entrada.fonte || entrada.observador)) ENTRADA_soltarTudo();
+}
+
 void ENTRADA_comecarAtualizacao() {
     entrada.texto.clear();
     entrada.mouseMovido = false;
@@ -324,7 +349,8 @@ int entrada_iniciar(char log, sf::RenderWindow* janela) {
         return 0;
     }
     entrada.janela = janela;
-    sf::Vector2i ponteiro = janela ? sf::Mouse::getPosition(*janela) : sf::Vector2i();
+    entrada.alca = janela ? janela->getSystemHandle() : sf::WindowHandle();
+    sf::Vector2i ponteiro = ENTRADA_ponteiro();
     fisica_criarCorpo(ENTRADA_CORPO_PONTEIRO, (longo)((sf::Uint32)ponteiro.x * 10u),
                       (longo)((sf::Uint32)ponteiro.y * 10u));
     for (unsigned& lista : entrada.listas) lista = engine_criarVetorPersistente(ENTRADA_MODULO);
@@ -340,11 +366,9 @@ int entrada_iniciar(char log, sf::RenderWindow* janela) {
 int entrada_atualizar() {
     ENTRADA_logar("Atualizando modulo de entrada", -1);
     if (entrada.janela) {
-        // Every frame, moved or not, so body 1 stays under the pointer. Positions count from
-        // the picture's corner, not the window's: the bars beside it are no part of the game.
-        longo x, y, largura, altura;
-        video_pegarQuadro(&x, &y, &largura, &altura);
-        sf::Vector2i ponteiro = sf::Mouse::getPosition(*entrada.janela) - sf::Vector2i(x, y);
+        ENTRADA_janelaRecriada();
+        // Every frame, moved or not, so body 1 stays under the pointer.
+        sf::Vector2i ponteiro = ENTRADA_ponteiro();
         engine_propriedade_mudarValor(FISICA_MODULO, ENTRADA_MODELO_CORPO, ENTRADA_PROPRIEDADE_X,
                                       ENTRADA_CORPO_PONTEIRO,
                                       (longo)((sf::Uint32)ponteiro.x * 10u));
@@ -452,7 +476,8 @@ char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento) {
     } else if (dispositivo == ENTRADA_DISPOSITIVO_MOUSE) {
         // The wheel's elements 5 and 6 have no held state.
         pressionado = elemento < sf::Mouse::ButtonCount &&
-                      sf::Mouse::isButtonPressed((sf::Mouse::Button)elemento);
+                      (entrada.fonte ? entrada.botoesMouse[elemento]
+                                     : sf::Mouse::isButtonPressed((sf::Mouse::Button)elemento));
     } else if (ENTRADA_joystickValido(dispositivo)) {
         unsigned j = dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK;
         pressionado = elemento < sf::Joystick::ButtonCount &&

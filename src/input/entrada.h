@@ -18,7 +18,9 @@ class Event;
 
 // Registers module 9, creates the mouse pointer's body 1 and the handler lists; 1 or 0.
 int entrada_iniciar(char log, sf::RenderWindow* janela);
-// Moves body 1 to the pointer, then polls and dispatches every pending window event. Always 1.
+// Moves body 1 to the pointer, then polls and dispatches every pending window event. A window
+// re-created or closed since the last update first lets go of what the window's events held
+// (not a script's keys), as a lost focus does. Always 1.
 int entrada_atualizar();
 
 // Handler creation: entity and function name (kept, not copied); the handler id, or 0.
@@ -57,12 +59,15 @@ char entrada_pegarDispositivoConectado(unsigned dispositivo);
 // Gives the next event of this update in *evento; false when there is none left.
 typedef bool (*entrada_fonte)(sf::Event* evento);
 // Told of every event the module handles, those it makes itself included (the releases when
-// the focus goes), before the handlers run.
+// the focus goes or the window is re-created), before the handlers run.
 typedef void (*entrada_observador)(const sf::Event& evento);
 // Scripted or recorded play: events come from fonte instead of the window (fonte polls the
-// window itself if it wants its events), and held keys, joystick buttons and axes answer from
-// the events handled since, not from the real devices; a joystick an event named counts as
-// connected. observador (may be null) hears each of them. Null goes back to the window.
+// window itself if it wants its events), and held keys, buttons and axes answer from the
+// events handled since, not from the real devices; a joystick an event named counts as
+// connected. The real pointer cannot be replayed: body 1 rests at the picture's corner.
+// observador (may be null) hears each event; a fonte with one passes the window's own events
+// on (a recording), so a re-created window lets go of what they held. Null goes back to the
+// window.
 void entrada_mudarFonte(entrada_fonte fonte, entrada_observador observador = nullptr);
 // Closes the window, which ends the frame loop. Always 0.
 int entrada_fechar();

@@ -76,6 +76,40 @@ TEST(Roteiro, MesmoRoteiroMesmasLinhas) {
     EXPECT_NE(a.em(9000).n("x"), a.em(0).n("x"));
 }
 
+// The screen decides the window's size and place and where the real pointer sits in it; none
+// of that may reach the game, nor may a switch to full screen and back, which re-creates the
+// window at the screen's size. The start of the exit's playthrough (the first button, the pit
+// and its chest) on screens of three sizes, on two of them with the switches (F11 before the
+// walk, Alt+Enter while Right is held): the same lines every time.
+TEST(Roteiro, MesmasLinhasEmQualquerTela) {
+    std::string roteiro = teste::conteudo(roteiroGuardado("final_saida.txt"));
+    size_t corte = roteiro.find("16000 estado\n");
+    ASSERT_NE(corte, std::string::npos);
+    roteiro = roteiro.substr(0, corte) + "16000 estado\n16000 fim\n";
+    std::string comTrocas = roteiro;
+    size_t andar = comTrocas.find("5100 aperta Right\n");
+    ASSERT_NE(andar, std::string::npos);
+    comTrocas.replace(andar, 18,
+                      "4000 aperta F11\n4100 solta F11\n5100 aperta Right\n5150 aperta LAlt\n"
+                      "5160 aperta Enter\n5170 solta Enter\n5180 solta LAlt\n");
+    const struct {
+        const char* tela;
+        const std::string& roteiro;
+    } casos[] = {{"800x600", roteiro}, {"1920x1080", comTrocas}, {"1366x768", comTrocas}};
+    Partida primeira;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tela);
+        // A time limit: a run that hangs fails with the limit's status 124.
+        Partida p = jogar(c.roteiro, c.tela, "ALSOFT_DRIVERS=null timeout 300");
+        ASSERT_EQ(p.status, 0) << p.erro;
+        ASSERT_EQ(p.estados.size(), 3u) << p.saida;
+        if (primeira.estados.empty())
+            primeira = p;
+        else
+            EXPECT_EQ(p.saida, primeira.saida);
+    }
+}
+
 // A person plays (keys sent to the window in real time) under -gravar; Ctrl+C ends the
 // recording like closing the window, printing the last state, which its replay reproduces.
 TEST(Roteiro, GravacaoRepeteOMesmoJogo) {

@@ -37,6 +37,28 @@ void* eixo(unsigned id) {
     return registrarChamada(id, "eixo");
 }
 
+// A recording's input, as the game's: the window's own events, each heard by the observer.
+sf::RenderWindow* janelaGravada = nullptr;
+std::vector<sf::Event>& ouvidos() {
+    static std::vector<sf::Event> lista;
+    return lista;
+}
+bool fonteDaJanela(sf::Event* e) {
+    while (janelaGravada && janelaGravada->pollEvent(*e)) {
+        switch (e->type) {
+        case sf::Event::MouseMoved:
+        case sf::Event::MouseButtonPressed:
+        case sf::Event::MouseButtonReleased:
+        case sf::Event::MouseWheelMoved: break; // a script cannot hold them
+        default: return true;
+        }
+    }
+    return false;
+}
+void ouvir(const sf::Event& e) {
+    ouvidos().push_back(e);
+}
+
 class EntradaJanela : public EntradaTeste {
   protected:
     void SetUp() override {
@@ -75,7 +97,24 @@ class EntradaJanela : public EntradaTeste {
         alca = (Window)janela.getSystemHandle();
         XMapRaised(x, alca);
         XSync(x, False);
-        // Wait for the window to be viewable before giving it the keyboard.
+        ASSERT_NO_FATAL_FAILURE(darTeclado());
+        apontar(largura / 2, altura / 2);
+        // Whatever the window received while opening is not part of the tests.
+        entrada_atualizar();
+        chamadas().clear();
+    }
+
+    void TearDown() override {
+        entrada_mudarFonte(nullptr);
+        janelaGravada = nullptr;
+        if (janela.isOpen()) janela.close();
+        entidades_mudarRegistro(nullptr);
+        EntradaTeste::TearDown();
+    }
+
+    // Gives the keyboard to the window once it is viewable (the X server refuses it before).
+    void darTeclado() {
+        alca = (Window)janela.getSystemHandle();
         XWindowAttributes atributos;
         for (int i = 0; i < 500; i++) {
             XGetWindowAttributes(x, alca, &atributos);
@@ -84,16 +123,7 @@ class EntradaJanela : public EntradaTeste {
         }
         ASSERT_EQ(atributos.map_state, IsViewable);
         XSetInputFocus(x, alca, RevertToParent, CurrentTime);
-        apontar(largura / 2, altura / 2);
-        // Whatever the window received while opening is not part of the tests.
-        entrada_atualizar();
-        chamadas().clear();
-    }
-
-    void TearDown() override {
-        if (janela.isOpen()) janela.close();
-        entidades_mudarRegistro(nullptr);
-        EntradaTeste::TearDown();
+        XSync(x, False);
     }
 
     // Moves the pointer to (px, py) inside the window.
@@ -102,6 +132,11 @@ class EntradaJanela : public EntradaTeste {
         Window filho;
         XTranslateCoordinates(x, alca, DefaultRootWindow(x), px, py, &raizX, &raizY, &filho);
         XTestFakeMotionEvent(x, DefaultScreen(x), raizX, raizY, CurrentTime);
+        XSync(x, False);
+    }
+
+    void botao(unsigned numero, bool pressionado) {
+        XTestFakeButtonEvent(x, numero, pressionado, CurrentTime);
         XSync(x, False);
     }
 
@@ -331,6 +366,79 @@ TEST_F(EntradaJanela, FocoPerdidoSoltaOQueEstaApertado) {
     EXPECT_FALSE(chamou("soltar"));
     XDestroyWindow(x, outra);
     XSync(x, False);
+}
+
+// Scripts and recordings cannot replay the real pointer: there body 1 rests at the picture's
+// corner and no real mouse button is held, wherever the pointer is and whatever it presses.
+TEST_F(EntradaJanela, ComFonteOPonteiroRealNaoChegaAoJogo) {
+    janelaGravada = &janela;
+    entrada_mudarFonte(fonteDaJanela, ouvir);
+    apontar((int)largura / 2, (int)altura / 3);
+    botao(Button1, true);
+    for (int i = 0; i < 20; i++) {
+        entrada_atualizar();
+        usleep(10000);
+    }
+    EXPECT_EQ(engine_propriedade_pegarValor(2, 1, 1, 1, nullptr), 0);
+    EXPECT_EQ(engine_propriedade_pegarValor(2, 1, 2, 1, nullptr), 0);
+    EXPECT_EQ(entrada_pegarValor(1, 0), -1000);
+    EXPECT_EQ(entrada_pegarValor(1, 1), -1000);
+    EXPECT_EQ(entrada_pegarBotaoPressionado(1, 0), 'N');
+    // Back to the window: body 1 follows the pointer again, and the button is held.
+    entrada_mudarFonte(nullptr);
+    EXPECT_TRUE(atualizarAte(
+        [&] { return engine_propriedade_pegarValor(2, 1, 1, 1, nullptr) == largura / 2 * 10; }));
+    EXPECT_EQ(entrada_pegarBotaoPressionado(1, 0), 'S');
+    botao(Button1, false);
+}
+
+// The full-screen switch re-creates the window, and Alt and Enter are let go while neither the
+// old window nor the new one has the keyboard: their releases never arrive, nor does the old
+// window's focus loss. What the old window held is let go through the handlers as when the
+// focus goes, so Alt is not left held for every later Enter.
+TEST_F(EntradaJanela, JanelaRecriadaSoltaOQueEstavaApertado) {
+    for (bool gravando : {false, true}) {
+        SCOPED_TRACE(gravando ? "recording" : "window");
+        janelaGravada = &janela;
+        entrada_mudarFonte(gravando ? fonteDaJanela : nullptr, gravando ? ouvir : nullptr);
+        ouvidos().clear();
+        entrada_criarEventoPressionar(entidade, "Pressionar");
+        entrada_criarEventoSoltar(entidade, "soltar");
+        ASSERT_NO_FATAL_FAILURE(darTeclado());
+        tecla(XK_Alt_L, true);
+        tecla(XK_Return, true);
+        ASSERT_TRUE(atualizarAte([&] {
+            int n = 0;
+            for (const Chamada& c : chamadas()) n += c.funcao == "pressionar";
+            return n == 2;
+        }));
+        chamadas().clear();
+        // The keyboard leaves the old window and the keys are let go; then the window is
+        // re-created, before the game heard of either.
+        XSetInputFocus(x, None, RevertToNone, CurrentTime);
+        tecla(XK_Return, false);
+        tecla(XK_Alt_L, false);
+        video_criarJanela();
+        for (int i = 0; i < 10; i++) {
+            entrada_atualizar();
+            usleep(10000);
+        }
+        std::vector<int> soltas;
+        for (const Chamada& c : chamadas())
+            if (c.funcao == "soltar") soltas.push_back(c.elemento);
+        std::sort(soltas.begin(), soltas.end());
+        EXPECT_EQ(soltas, std::vector<int>({sf::Keyboard::LAlt, sf::Keyboard::Enter}));
+        EXPECT_EQ(entrada_pegarBotaoPressionado(0, sf::Keyboard::LAlt), 'N');
+        if (gravando) {
+            // The recording writes the releases down, so its replay lets go at the same frame.
+            int soltasOuvidas = 0;
+            for (const sf::Event& e : ouvidos()) soltasOuvidas += e.type == sf::Event::KeyReleased;
+            EXPECT_EQ(soltasOuvidas, 2);
+        }
+        chamadas().clear();
+        entrada_destruirEventoPressionar(1);
+        entrada_destruirEventoSoltar(1);
+    }
 }
 
 } // namespace
