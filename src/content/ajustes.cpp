@@ -109,9 +109,10 @@ AjustesLeitura ajustes_ler(const std::string& caminho, _ajustes* a, std::string*
     for (unsigned numero = 1; inicio < texto.size(); numero++) {
         size_t fim = texto.find('\n', inicio);
         if (fim == std::string::npos) fim = texto.size();
-        std::string linha = AJUSTES_aparar(texto.substr(inicio, fim - inicio));
+        std::string linha = texto.substr(inicio, fim - inicio);
         inicio = fim + 1;
-        if (linha.empty() || linha[0] == '#') continue;
+        linha = AJUSTES_aparar(linha.substr(0, linha.find('#')));
+        if (linha.empty()) continue;
         size_t igual = linha.find('=');
         std::string chave = AJUSTES_aparar(linha.substr(0, igual));
         std::string valor = igual == std::string::npos ? "" : AJUSTES_aparar(linha.substr(igual + 1));
