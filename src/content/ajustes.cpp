@@ -115,7 +115,8 @@ AjustesLeitura ajustes_ler(const std::string& caminho, _ajustes* a, std::string*
         if (linha.empty()) continue;
         size_t igual = linha.find('=');
         std::string chave = AJUSTES_aparar(linha.substr(0, igual));
-        std::string valor = igual == std::string::npos ? "" : AJUSTES_aparar(linha.substr(igual + 1));
+        std::string valor =
+            igual == std::string::npos ? "" : AJUSTES_aparar(linha.substr(igual + 1));
         size_t k = 0;
         while (k < AJUSTES_QUANTIDADE && chave != AJUSTES_CHAVES[k]) k++;
         if (igual == std::string::npos || k == AJUSTES_QUANTIDADE || vistas[k] ||
@@ -141,10 +142,10 @@ std::string ajustes_escrever(const std::string& caminho, const _ajustes& a) {
     std::string texto = std::string(AJUSTES_CABECALHO) +
                         "tela_cheia=" + (a.telaCheia == 'S' ? "sim" : "nao") + "\n";
     if (a.largura > 0 && a.altura > 0)
-        texto += "largura=" + std::to_string(a.largura) + "\naltura=" + std::to_string(a.altura) +
-                 "\n";
-    texto += "musica=" + std::to_string(a.musica / 10) + "\nefeitos=" +
-             std::to_string(a.efeitos / 10) + "\n";
+        texto +=
+            "largura=" + std::to_string(a.largura) + "\naltura=" + std::to_string(a.altura) + "\n";
+    texto += "musica=" + std::to_string(a.musica / 10) +
+             "\nefeitos=" + std::to_string(a.efeitos / 10) + "\n";
     std::string temporario = caminho + ".XXXXXX";
     int fd = mkstemp(&temporario[0]);
     if (fd < 0) return strerror(errno);

@@ -47,8 +47,7 @@ static void MENU_criar() {
                                           MENU_Y + i * MENU_PASSO);
     for (int k = 0; k < 2; k++)
         menu.barras[k] = CONTEUDO_animacao("volume.png", 1, NIVEIS + 1, 0, CAMADA_BARRAS,
-                                           MENU_BARRA_X,
-                                           MENU_Y + (ITEM_MUSICA + k) * MENU_PASSO);
+                                           MENU_BARRA_X, MENU_Y + (ITEM_MUSICA + k) * MENU_PASSO);
 }
 
 static unsigned MENU_canal(int item) {

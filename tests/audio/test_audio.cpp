@@ -360,8 +360,11 @@ TEST_F(AudioTeste, CanaisMudamOVolumeDeSuasListas) {
     const struct {
         int efeitos, musica;
         float somEfeito, somMusica;
-    } casos[] = {{1000, 1000, 50.f, 50.f}, {400, 1000, 20.f, 50.f}, {1000, 0, 50.f, 0.f},
-                 {1500, -3, 50.f, 0.f},    {250, 700, 12.5f, 35.f}};
+    } casos[] = {{1000, 1000, 50.f, 50.f},
+                 {400, 1000, 20.f, 50.f},
+                 {1000, 0, 50.f, 0.f},
+                 {1500, -3, 50.f, 0.f},
+                 {250, 700, 12.5f, 35.f}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.efeitos) + " " + std::to_string(c.musica));
         EXPECT_EQ(audio_mudarVolumeCanal(0, c.efeitos), nullptr);

@@ -72,10 +72,13 @@ TEST(Ajustes, LeituraAceitaSoOArquivoInteiroValido) {
         AjustesLeitura leitura;
         _ajustes esperado;
     } casos[] = {
-        {"completo", "tela_cheia=sim\nlargura=800\naltura=450\nmusica=30\nefeitos=0\n",
-         AJUSTES_LIDOS, {'S', 800, 450, 300, 0}},
+        {"completo",
+         "tela_cheia=sim\nlargura=800\naltura=450\nmusica=30\nefeitos=0\n",
+         AJUSTES_LIDOS,
+         {'S', 800, 450, 300, 0}},
         {"comentarios, espacos e CRLF",
-         "# meus ajustes\r\n\r\n  musica = 70 # baixa\r\n\ttela_cheia=nao\r\n", AJUSTES_LIDOS,
+         "# meus ajustes\r\n\r\n  musica = 70 # baixa\r\n\ttela_cheia=nao\r\n",
+         AJUSTES_LIDOS,
          {'N', 0, 0, 700, 1000}},
         {"vazio", "", AJUSTES_LIDOS, padrao},
         {"sem fim de linha", "efeitos=55", AJUSTES_LIDOS, {'N', 0, 0, 1000, 550}},

@@ -119,8 +119,8 @@ TEST(Menu, RecomecarEhOR) {
     for (int t = 5000; t <= 9000; t += 250) estados += std::to_string(t) + " estado\n";
     std::string andar = "5100 aperta Right\n6300 solta Right\n";
     Partida r = jogar(ordenado(andar + teclas(6500, {"R"}) + estados + "9000 fim\n"));
-    Partida menu = jogar(
-        ordenado(andar + teclas(6500, {"Escape", "Down", "Enter"}) + estados + "9000 fim\n"));
+    Partida menu =
+        jogar(ordenado(andar + teclas(6500, {"Escape", "Down", "Enter"}) + estados + "9000 fim\n"));
     ASSERT_EQ(r.status, 0) << r.erro;
     ASSERT_EQ(menu.status, 0) << menu.erro;
     EXPECT_EQ(menu.saida, r.saida);
@@ -198,19 +198,23 @@ TEST(Menu, LogoPuladoDepoisDoPrimeiroSegundo) {
 // --- Settings ---
 
 // A player's run of the game (no script) under a virtual display with its configuration folder
-// in pasta; xdotool plays the keys once the window is there. The exit status, standard error,
-// and the window's size as xdotool saw it before the keys.
+// in pasta; xdotool plays the keys once the window is there, after the command antes ($w is
+// the window). The exit status, standard error, and the window's size as xdotool saw it
+// before anything.
 struct Sessao {
     int status = -1;
     std::string erro, geometria;
 };
 
-Sessao jogarComTeclas(const PastaTemporaria& pasta, const std::string& teclasXdotool) {
+Sessao jogarComTeclas(const PastaTemporaria& pasta, const std::string& teclasXdotool,
+                      const std::string& antes = "true") {
     std::string jogador =
         "'" + std::string(MOTOR_BINARIO_JOGO) + " -vsyncOff 2>" + (pasta / "erro") +
-        " & pid=$!; w=$(xdotool search --sync --name Zembrasca | head -1); "
-        "xdotool windowfocus --sync $w; sleep 1.5; xdotool getwindowgeometry $w > " +
-        (pasta / "geometria") + "; for k in " + teclasXdotool +
+        // The window may be made again as the settings size it: the last one is the game's.
+        " & pid=$!; xdotool search --sync --name Zembrasca >/dev/null; sleep 1.5; "
+        "w=$(xdotool search --name Zembrasca | tail -1); xdotool windowfocus --sync $w; "
+        "xdotool getwindowgeometry $w > " +
+        (pasta / "geometria") + "; " + antes + "; for k in " + teclasXdotool +
         "; do xdotool key $k; sleep 0.3; done; wait $pid; echo $? > " + (pasta / "status") + "'";
     std::string comando = std::string("cd ") + MOTOR_DIR_BUILD +
                           " && XDG_CONFIG_HOME=" + (pasta / "config") +
@@ -240,19 +244,20 @@ _ajustes lerAjustes(const PastaTemporaria& pasta) {
     return a;
 }
 
-// The window opens at the size kept, a volume set in the menu is kept, and the menu's Quit
-// ends the game (status 0) with the settings written.
+// The window opens at the size kept, the size the player gives it and a volume set in the menu
+// are kept, and the menu's Quit ends the game (status 0) with the settings written.
 TEST(Ajustes, JanelaEVolumeGuardadosEntreRodadas) {
     PastaTemporaria pasta;
     escreverAjustes(pasta, "tela_cheia=nao\nlargura=800\naltura=450\nmusica=30\nefeitos=100\n");
-    Sessao s = jogarComTeclas(pasta, "Escape Down Down Down Down Left Escape Escape Up Return");
+    Sessao s = jogarComTeclas(pasta, "Escape Down Down Down Down Left Escape Escape Up Return",
+                              "xdotool windowsize --sync $w 720 405");
     EXPECT_EQ(s.status, 0) << s.erro;
     EXPECT_NE(s.geometria.find("800x450"), std::string::npos) << s.geometria;
     EXPECT_EQ(s.erro.find("ajustes"), std::string::npos) << s.erro;
     _ajustes a = lerAjustes(pasta);
     EXPECT_EQ(a.telaCheia, 'N');
-    EXPECT_EQ(a.largura, 800);
-    EXPECT_EQ(a.altura, 450);
+    EXPECT_EQ(a.largura, 720);
+    EXPECT_EQ(a.altura, 405);
     EXPECT_EQ(a.musica, 300);
     EXPECT_EQ(a.efeitos, 900);
 }
@@ -307,7 +312,8 @@ TEST(Ajustes, RoteiroNaoLeNemEscreve) {
     teste::Processo g = teste::rodarProcesso(
         vazia.caminho, "XDG_CONFIG_HOME=" + (vazia / "config") +
                            " ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 640x360x24' timeout "
-                           "-s INT 3 " + MOTOR_BINARIO_JOGO + " -vsyncOff -gravar gravado.txt");
+                           "-s INT 3 " +
+                           MOTOR_BINARIO_JOGO + " -vsyncOff -gravar gravado.txt");
     EXPECT_NE(teste::conteudo(vazia / "gravado.txt").find(" fim\n"), std::string::npos) << g.erro;
     EXPECT_NE(stat((vazia / "config").c_str(), &st), 0);
 }

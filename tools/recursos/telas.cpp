@@ -242,7 +242,8 @@ Imagem recursos_logo() {
              U"\u2190 \u2192  andar      Espa\u00e7o  pular      \u2191 \u2193  alavanca      R  "
              U"recome\u00e7ar",
              L / 2.0f, 636, dica);
-    escrever(img, recursos_fonteTexto(), 22, U"Esc  menu      F11  tela cheia", L / 2.0f, 672, dica);
+    escrever(img, recursos_fonteTexto(), 22, U"Esc  menu      F11  tela cheia", L / 2.0f, 672,
+             dica);
     return img;
 }
 
@@ -302,9 +303,12 @@ Imagem recursos_pausa() {
 Imagem recursos_menu() {
     // The menu's labels, a row each (as the game's menu names them), plain in the first column
     // and chosen in the second; the volumes' labels leave the right of the cell to their bar.
-    const std::u32string textos[] = {U"Continuar",          U"Recome\u00e7ar",
-                                     U"Tela cheia: n\u00e3o", U"Tela cheia: sim",
-                                     U"M\u00fasica",          U"Efeitos",
+    const std::u32string textos[] = {U"Continuar",
+                                     U"Recome\u00e7ar",
+                                     U"Tela cheia: n\u00e3o",
+                                     U"Tela cheia: sim",
+                                     U"M\u00fasica",
+                                     U"Efeitos",
                                      U"Sair"};
     const int linhas = sizeof textos / sizeof *textos;
     Imagem img = imagem_criar(2 * MENU_CELULA_LARGURA, linhas * MENU_CELULA_ALTURA);
@@ -324,8 +328,9 @@ Imagem recursos_menu() {
                                                 cor_hex(paleta::OURO, 0.28f)));
                 for (float lado : {x0 + 24, x0 + MENU_CELULA_LARGURA - 24.0f}) {
                     Caminho losango;
-                    caminho_poligono(losango, {{lado, meio - 7}, {lado + 7, meio}, {lado, meio + 7},
-                                               {lado - 7, meio}});
+                    caminho_poligono(
+                        losango,
+                        {{lado, meio - 7}, {lado + 7, meio}, {lado, meio + 7}, {lado - 7, meio}});
                     imagem_preencherCor(img, losango, cor_hex(paleta::OURO));
                 }
             }
