@@ -130,7 +130,9 @@ TEST(Menu, RecomecarEhOR) {
 
 // A visit to the menu changes nothing but time: the run ends in the state of the run without
 // it, later by the visit, whatever is set meanwhile (volumes, full screen and back, a choice
-// that moves), with the character in the air and a direction held through it.
+// that moves), with the character in the air and a direction held through it. By keys, and by
+// a pad (Start opens, the D-pad and stick move and set, button 1 goes back; the stick's push
+// is one step however long it is held).
 TEST(Menu, VisitaSoAtrasaOJogo) {
     const long VISITA = 1008, INICIO = 5808; // whole frames
     std::string acoes = "5100 aperta Right\n5600 aperta Space\n5700 solta Space\n"
@@ -140,20 +142,41 @@ TEST(Menu, VisitaSoAtrasaOJogo) {
     Partida sem = jogar(ordenado(acoes + base + "8000 fim\n"));
     ASSERT_EQ(sem.status, 0) << sem.erro;
     auto depois = [&](long t) { return t >= INICIO ? t + VISITA : t; };
-    std::string roteiro = teclas(INICIO, {"Escape"}) +
-                          teclas(INICIO + 96, {"Down", "Down", "Down", "Left", "Down", "Left"}) +
-                          teclas(INICIO + 400, {"Up", "Up", "Enter"}) +
-                          teclas(INICIO + 600, {"Enter", "Up", "Up", "Down", "Up"}) +
-                          teclas(INICIO + VISITA, {"Enter"});
-    std::istringstream in(acoes + base);
-    for (std::string l; std::getline(in, l);)
-        roteiro += std::to_string(depois(std::stol(l))) + l.substr(l.find(' ')) + "\n";
-    Partida com = jogar(ordenado(roteiro + std::to_string(depois(8000)) + " fim\n"));
-    ASSERT_EQ(com.status, 0) << com.erro;
-    ASSERT_EQ(com.estados.size(), sem.estados.size()) << com.saida;
-    for (size_t i = 0; i < sem.estados.size(); i++)
-        EXPECT_EQ(semTempo(com.estados[i]), semTempo(sem.estados[i]))
-            << "t=" << sem.estados[i].n("t");
+    auto em = [&](long dt, const std::string& linhas) {
+        std::string s;
+        std::istringstream in(linhas);
+        for (std::string l; std::getline(in, l);) s += std::to_string(INICIO + dt) + " " + l + "\n";
+        return s;
+    };
+    const struct {
+        const char* nome;
+        std::string visita;
+    } visitas[] = {
+        {"teclado", teclas(INICIO, {"Escape"}) +
+                        teclas(INICIO + 96, {"Down", "Down", "Down", "Left", "Down", "Left"}) +
+                        teclas(INICIO + 400, {"Up", "Up", "Enter"}) +
+                        teclas(INICIO + 600, {"Enter", "Up", "Up", "Down", "Up"}) +
+                        teclas(INICIO + VISITA, {"Enter"})},
+        {"controle", em(0, "aperta J0:7\nsolta J0:7") +
+                         em(96, "eixo J0:PovY 100\neixo J0:PovY 0\neixo J0:Y 100\neixo J0:Y 60") +
+                         em(160, "eixo J0:Y 95\neixo J0:Y 0\neixo J0:PovY 100\neixo J0:PovY 0") +
+                         em(200, "eixo J0:X -100\neixo J0:X 0\neixo J0:PovX 100\neixo J0:PovX 0") +
+                         em(400, "eixo J0:PovY -100\neixo J0:PovY 0\naperta J0:0\nsolta J0:0") +
+                         em(600, "aperta J0:0\nsolta J0:0") +
+                         em(VISITA, "aperta J0:1\nsolta J0:1")},
+    };
+    for (const auto& v : visitas) {
+        std::string roteiro = v.visita;
+        std::istringstream in(acoes + base);
+        for (std::string l; std::getline(in, l);)
+            roteiro += std::to_string(depois(std::stol(l))) + l.substr(l.find(' ')) + "\n";
+        Partida com = jogar(ordenado(roteiro + std::to_string(depois(8000)) + " fim\n"));
+        ASSERT_EQ(com.status, 0) << v.nome << ": " << com.erro;
+        ASSERT_EQ(com.estados.size(), sem.estados.size()) << v.nome << ": " << com.saida;
+        for (size_t i = 0; i < sem.estados.size(); i++)
+            EXPECT_EQ(semTempo(com.estados[i]), semTempo(sem.estados[i]))
+                << v.nome << " t=" << sem.estados[i].n("t");
+    }
 }
 
 // The logo holds the controls for five seconds; after its first second any key or button but
