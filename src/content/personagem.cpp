@@ -126,8 +126,8 @@ CONTEUDO_FUNCAO(jogador, inicio) {
     CONTEUDO_mudarVar(j, "camera", camera);
     CONTEUDO_mudarVar(0, "jogador", j);
 
-    // The logo fades out after five seconds, while the controls are still frozen.
     MENU_iniciar();
+    // The logo fades out after five seconds, while the controls are still frozen.
     unsigned logo = CONTEUDO_animacao("logo.png", 1, 1, 0, 32000, 0, 0);
     unsigned c = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(c, LOGO_DURACAO);
