@@ -21,9 +21,9 @@ static const char USO[] =
     "  -gravar ARQUIVO   grava o jogo num roteiro novo (nunca sobrescreve um arquivo)\n"
     "  -h, --help        mostra este texto\n"
     "Teclas: Esquerda/Direita ou A/D andam, Espaco pula, Cima/Baixo ou W/S puxam alavancas,\n"
-    "  R recomeca, Esc pausa, F11 ou Alt+Enter alterna tela cheia.\n"
+    "  R recomeca, Esc abre o menu, F11 ou Alt+Enter alterna tela cheia.\n"
     "Controle: direcional ou alavanca esquerda andam (e puxam alavancas), botao 0 pula,\n"
-    "  Start (botao 7) recomeca.\n"
+    "  Start (botao 7) abre o menu.\n"
     "Roteiro: uma acao por linha, 'TEMPO aperta|solta TECLA', 'TEMPO aperta|solta J0:BOTAO',\n"
     "  'TEMPO eixo J0:EIXO VALOR', 'TEMPO foto ARQUIVO.png', 'TEMPO estado', 'TEMPO fim'.\n";
 
@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     sf::RenderWindow janela;
     entidades_mudarRegistro(conteudo_registrar_entidades);
+
+    // Only a player's own run keeps settings: a script or a recording plays the same anywhere.
+    if (!roteiro && !gravacao) partida_lembrarAjustes();
 
     srand((unsigned)time(nullptr));
     rand();

@@ -36,12 +36,14 @@ static char LISTA_INVALIDA_PROFUNDIDADE[] = "Lista invalida ao mudar profundidad
 static char LISTA_INVALIDA_DISTANCIA[] = "Lista invalida ao mudar distancia";
 static char SEM_ITENS[] = "Adicione um item antes de pular";
 static char PULOS_INVALIDOS[] = "Numero de pulos invalido";
+static char CANAL_INVALIDO[] = "Canal invalido";
 static const char AUDIO_SEM_DISPOSITIVO[] = "Nenhum dispositivo de som: o jogo segue em sil\xeancio";
 
 // One slot of the lists vector; plain data, since the engine frees it.
 struct _audio_lista {
     Lista* lista;
     bool pausadaPorTodas; // playing when audio_pausarTudo paused it
+    unsigned canal;
 };
 
 static sf::InputStream* AUDIO_carregarRecurso(const char* nome) {
@@ -57,17 +59,27 @@ static struct {
     bool comSom; // a sound device opened at the start
     sf::SoundBuffer* guarda; // keeps the device open (or its absence known) until the stop
     bool forcarSemSom;
+    longo volumeCanal[AUDIO_CANAIS];
 } audio;
 
 static void AUDIO_logar(const char* mensagem, int valor) {
     engine_logar(audio.log, AUDIO_FORMATO, mensagem, valor);
 }
 
-Lista* AUDIO_pegarLista(unsigned lista) {
+static _audio_lista* AUDIO_pegarRegistro(unsigned lista) {
     if (lista == 0 || audio.listas == 0) return nullptr;
-    _audio_lista* registro =
-        (_audio_lista*)engine_vetorPersistente_pegarPonteiro(AUDIO_MODULO, audio.listas, lista);
+    return (_audio_lista*)engine_vetorPersistente_pegarPonteiro(AUDIO_MODULO, audio.listas, lista);
+}
+
+Lista* AUDIO_pegarLista(unsigned lista) {
+    _audio_lista* registro = AUDIO_pegarRegistro(lista);
     return registro ? registro->lista : nullptr;
+}
+
+// The list's channel volume, as a factor.
+static float AUDIO_fatorCanal(unsigned lista) {
+    _audio_lista* registro = AUDIO_pegarRegistro(lista);
+    return registro ? (float)audio.volumeCanal[registro->canal] * 0.001f : 1.f;
 }
 
 void AUDIO_mudarCarregador(lista_carregador carregador) {
@@ -150,7 +162,7 @@ longo AUDIO_lista_pegarAcao(unsigned) {
 
 char* AUDIO_lista_mudarVolume(unsigned id, longo valor) {
     char* erro = AUDIO_lista_mudarCampo<&Lista::volume, LISTA_INVALIDA_VOLUME>(id, valor);
-    if (!erro) AUDIO_pegarLista(id)->setVolume((float)valor * 0.1f);
+    if (!erro) AUDIO_pegarLista(id)->setVolume((float)valor * 0.1f * AUDIO_fatorCanal(id));
     return erro;
 }
 char* AUDIO_lista_mudarVelocidade(unsigned id, longo valor) {
@@ -241,7 +253,7 @@ static void AUDIO_posicionar(unsigned id, Lista* lista) {
     }
     if (!lugar) return;
     lista->setPosition((float)lugar->x, (float)lugar->y, (float)lugar->z);
-    lista->setVolume((float)lugar->volume * (float)lista->volume * 0.0001f);
+    lista->setVolume((float)lugar->volume * (float)lista->volume * 0.0001f * AUDIO_fatorCanal(id));
     free(lugar);
 }
 
@@ -262,6 +274,7 @@ int audio_iniciar(char log) {
         return 0;
     }
     audio.relogioAudio = 0;
+    for (longo& volume : audio.volumeCanal) volume = 1000;
     audio.comSom = !audio.forcarSemSom && AUDIO_abrirDispositivo();
     if (!audio.comSom) AUDIO_logar(AUDIO_SEM_DISPOSITIVO, -1);
     audio.listas = engine_criarVetorPersistente(AUDIO_MODULO);
@@ -332,6 +345,7 @@ unsigned audio_criarLista() {
     _audio_lista* registro = (_audio_lista*)malloc(sizeof(_audio_lista));
     registro->lista = new Lista(audio.carregador, audio.comSom);
     registro->pausadaPorTodas = false;
+    registro->canal = 0;
     unsigned id = engine_vetorPersistente_adicionarPonteiro(AUDIO_MODULO, audio.listas, registro);
     if (id == 0) {
         delete registro->lista;
@@ -417,6 +431,24 @@ char* audio_mudarVolumeGlobal(int volume) {
 
 int audio_pegarVolumeGlobal() {
     return AUDIO_pegarVolumeGlobal(0);
+}
+
+char* audio_lista_mudarCanal(unsigned lista, unsigned canal) {
+    _audio_lista* registro = AUDIO_pegarRegistro(lista);
+    if (!registro) return LISTA_INVALIDA;
+    if (canal >= AUDIO_CANAIS) return CANAL_INVALIDO;
+    registro->canal = canal;
+    return nullptr;
+}
+
+char* audio_mudarVolumeCanal(unsigned canal, int volume) {
+    if (canal >= AUDIO_CANAIS) return CANAL_INVALIDO;
+    audio.volumeCanal[canal] = volume < 0 ? 0 : volume > 1000 ? 1000 : volume;
+    return nullptr;
+}
+
+int audio_pegarVolumeCanal(unsigned canal) {
+    return canal < AUDIO_CANAIS ? (int)audio.volumeCanal[canal] : 0;
 }
 
 // --- Configurations ---

@@ -38,6 +38,14 @@ char* audio_lista_parar(unsigned lista);
 // Global volume in thousandths, clamped to 0..1000.
 char* audio_mudarVolumeGlobal(int volume);
 int audio_pegarVolumeGlobal();
+// Channels group lists under one volume the player sets apart (music, effects): a list's
+// loudness is its volume times its channel's. Every list starts on channel 0; channels are
+// 0..AUDIO_CANAIS-1, volumes in thousandths clamped to 0..1000 (1000 at the start). The new
+// volume is heard from the next update.
+enum { AUDIO_CANAIS = 4 };
+char* audio_lista_mudarCanal(unsigned lista, unsigned canal);
+char* audio_mudarVolumeCanal(unsigned canal, int volume);
+int audio_pegarVolumeCanal(unsigned canal);
 
 // --- Configurations of lists (model 2) ---
 

@@ -231,12 +231,13 @@ ConteudoComando CONTEUDO_comando() {
         case TECLA_S: return COMANDO_ALAVANCA;
         case TECLA_R: return COMANDO_REINICIAR;
         case TECLA_K: return COMANDO_CHAVES;
+        case TECLA_ESC: return COMANDO_MENU;
         default: return COMANDO_NENHUM;
         }
     }
     if (dispositivo >= 2) {
         if (elemento == BOTAO_PULAR) return COMANDO_PULAR;
-        if (elemento == BOTAO_REINICIAR) return COMANDO_REINICIAR;
+        if (elemento == BOTAO_MENU) return COMANDO_MENU;
     }
     return COMANDO_NENHUM;
 }

@@ -90,11 +90,12 @@ enum {
     TECLA_F11 = 95,
 };
 
-// A standard gamepad: the bottom face button and Start (where most pads put it), the axes that
-// walk (left stick, D-pad) and those that pull levers.
+// A standard gamepad: the bottom face button, the right one (back, in the menu) and Start (where
+// most pads put it), the axes that walk (left stick, D-pad) and those that pull levers.
 enum {
     BOTAO_PULAR = 0,
-    BOTAO_REINICIAR = 7,
+    BOTAO_VOLTAR = 1,
+    BOTAO_MENU = 7,
     EIXO_X = 0,
     EIXO_Y = 1,
     EIXO_POV_X = 6,
@@ -115,7 +116,11 @@ enum ConteudoComando {
     COMANDO_ALAVANCA, // W or S: pull a lever, nothing else
     COMANDO_REINICIAR,
     COMANDO_CHAVES, // K, the debugging aid
+    COMANDO_MENU,   // Esc or a pad's Start: the pause menu
 };
+
+// The sound channels the player sets apart in the menu.
+enum { CANAL_EFEITOS = 0, CANAL_MUSICA = 1 };
 
 // --- Registration (conteudo.cpp) ---
 
@@ -183,8 +188,8 @@ unsigned CONTEUDO_somEmLaco(const char* nome, longo volume);
 
 void CONTEUDO_chamar(unsigned entidade, const char* funcao);
 
-// The press being handled as a command: keys as ever, a gamepad's jump and restart buttons;
-// mouse buttons mean nothing, and nothing means anything while the game is paused.
+// The press being handled as a command: keys as ever, a gamepad's jump button and Start (the
+// menu); mouse buttons mean nothing, and nothing means anything while the game is paused.
 ConteudoComando CONTEUDO_comando();
 // False while the game is paused: no press, release or axis is a command then.
 bool CONTEUDO_comandosLivres();
@@ -219,6 +224,27 @@ void SALA_testarComChaves(unsigned sala, longo margem, const char* porta);
 // The player's character and the controller.
 unsigned CONTEUDO_personagem();
 unsigned CONTEUDO_controlador();
+
+// --- The pause menu (menu.cpp) ---
+
+// What the controller does after a press in the menu.
+enum MenuAcao { MENU_NADA, MENU_CONTINUAR, MENU_RECOMECAR };
+
+// Forgets the drawables of an earlier start; the controller calls it when it is made.
+void MENU_iniciar();
+// Shows the menu (over the dimmed game, Continue chosen) or hides it.
+void MENU_mostrar(bool mostrar);
+// Draws the items again after the full screen changed outside the menu.
+void MENU_atualizar();
+// A press (keyboard or pad) or a pad's axis while the menu shows. Full screen, the volumes and
+// Quit are done here; continuing and restarting are the controller's.
+MenuAcao MENU_pressionar(unsigned dispositivo, int elemento);
+void MENU_eixo(unsigned dispositivo);
+
+// --- Restart (morte.cpp) ---
+
+// Starts over as R does, unless a restart is already under way.
+void CONTEUDO_recomecar();
 
 // --- Named functions, one per (model, name) ---
 

@@ -122,6 +122,7 @@ CONTEUDO_FUNCAO(morte, morreu3) {
 // --- Restart ---
 
 CONTEUDO_FUNCAO(reinicio, inicio) {
+    CONTEUDO_mudarVar(0, "reinicio", id);
     CONTEUDO_mudarVar(id, "preto", CONTEUDO_sobreposicao("preto.png", 32001, 1000));
     CONTEUDO_mudarVar(id, "evento", entrada_criarEventoPressionar(id, "pressionado"));
     return nullptr;
@@ -129,10 +130,7 @@ CONTEUDO_FUNCAO(reinicio, inicio) {
 
 // R: black from 0 to 1000, the character back at the start at 1500, input back at 2000 while
 // the black fades out until 3000, R armed again at 3000.
-CONTEUDO_FUNCAO(reinicio, pressionado) {
-    unsigned r = id;
-    if (CONTEUDO_comando() != COMANDO_REINICIAR || CONTEUDO_var(r, "reiniciando") == SIM)
-        return nullptr;
+static void REINICIO_comecar(unsigned r) {
     CONTEUDO_chamar(CONTEUDO_controlador(), "parar");
     entrada_destruirEventoPressionar((unsigned)CONTEUDO_var(r, "evento"));
     CONTEUDO_mudarVar(r, "evento", 0);
@@ -145,7 +143,17 @@ CONTEUDO_FUNCAO(reinicio, pressionado) {
     video_aplicarConfiguracaoImpressao(c, (unsigned)CONTEUDO_var(r, "preto"));
     tempo_criarEvento(r, "intermediario", 1500);
     CONTEUDO_mudarVar(r, "reiniciando", SIM);
+}
+
+CONTEUDO_FUNCAO(reinicio, pressionado) {
+    if (CONTEUDO_comando() == COMANDO_REINICIAR && CONTEUDO_var(id, "reiniciando") != SIM)
+        REINICIO_comecar(id);
     return nullptr;
+}
+
+void CONTEUDO_recomecar() {
+    unsigned r = (unsigned)CONTEUDO_var(0, "reinicio");
+    if (r && CONTEUDO_var(r, "reiniciando") != SIM) REINICIO_comecar(r);
 }
 
 // The screen is black: everything but the blocks, buttons and levers goes back to the start.

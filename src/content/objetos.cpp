@@ -323,7 +323,9 @@ CONTEUDO_FUNCAO(fundo, inicio) {
             VIDEO_MODULO, VIDEO_IMPRESSAO, IMPRESSAO_X, a,
             CONTEUDO_operar(CONTEUDO_constante(inicio), ENGINE_SUBTRACAO, m));
     }
-    CONTEUDO_mudarVar(0, "lista", CONTEUDO_somEmLaco("fundo.ogg", 1000));
+    unsigned musica = CONTEUDO_somEmLaco("fundo.ogg", 1000);
+    audio_lista_mudarCanal(musica, CANAL_MUSICA);
+    CONTEUDO_mudarVar(0, "lista", musica);
     return nullptr;
 }
 

@@ -17,3 +17,8 @@ void partida_pausar(bool pausar);
 bool partida_pausada();
 // Stops the level, when it started, and every module.
 void partida_finalizar();
+// Ends the run after the frame being played (the menu's Quit).
+void partida_sair();
+// The player's settings (ajustes.h) are read at the next start and written at its stop. Only a
+// player's own run asks for them: a script or a recording must not depend on them.
+void partida_lembrarAjustes();

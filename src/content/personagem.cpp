@@ -31,6 +31,9 @@ static const longo FORCA_AR = 250;
 
 static const char* const TEMPLATE = "template.png";
 
+// The logo holds the controls for five seconds; any key or button skips it after the first.
+static const longo LOGO_DURACAO = 5000, LOGO_PULAVEL = 1000, LOGO_SUMIR = 300;
+
 // --- The character's animation ---
 
 static unsigned PERSONAGEM_animacao(unsigned p) {
@@ -123,16 +126,18 @@ CONTEUDO_FUNCAO(jogador, inicio) {
     CONTEUDO_mudarVar(j, "camera", camera);
     CONTEUDO_mudarVar(0, "jogador", j);
 
+    MENU_iniciar();
     // The logo fades out after five seconds, while the controls are still frozen.
     unsigned logo = CONTEUDO_animacao("logo.png", 1, 1, 0, 32000, 0, 0);
     unsigned c = video_configurarImpressao();
-    video_configuracao_impressao_passarTempo(c, 5000);
+    video_configuracao_impressao_passarTempo(c, LOGO_DURACAO);
     video_configuracao_impressao_passarTempo(c, 2000);
     video_configuracao_impressao_mudarTransparencia(c, 1000);
-    video_aplicarConfiguracaoImpressao(c, logo);
+    CONTEUDO_mudarVar(j, "logo", logo);
+    CONTEUDO_mudarVar(j, "logo aplicada", (longo)video_aplicarConfiguracaoImpressao(c, logo));
 
     CONTEUDO_chamar(j, "parar");
-    tempo_criarEvento(j, "continuar", 5000);
+    CONTEUDO_mudarVar(j, "abertura", (longo)tempo_criarEvento(j, "continuar", LOGO_DURACAO));
     return nullptr;
 }
 
@@ -145,6 +150,7 @@ CONTEUDO_FUNCAO(jogador, parar) {
 static void JOGADOR_reler(unsigned j);
 
 CONTEUDO_FUNCAO(jogador, continuar) {
+    CONTEUDO_mudarVar(id, "abertura", 0);
     CONTEUDO_mudarVar(id, "parado", NAO);
     JOGADOR_reler(id);
     return nullptr;
@@ -155,17 +161,11 @@ static void JOGADOR_andar(unsigned p, longo direcao) {
     CONTEUDO_chamar(p, "andar");
 }
 
-// Esc, or the window losing the focus: everything stops under a dimmed picture. Resuming
+// Esc, Start, or the window losing the focus: everything stops under the menu. Resuming
 // re-reads what is held, since keys may have changed meanwhile.
 static void JOGADOR_pausar(unsigned j, bool pausar) {
     if (pausar == partida_pausada()) return;
-    unsigned tela = (unsigned)CONTEUDO_var(j, "pausa");
-    if (pausar && !tela) {
-        // Opened at the first pause: the start-up decodes nothing it may never show.
-        tela = CONTEUDO_sobreposicao("pausa.png", 33000, 1000);
-        CONTEUDO_mudarVar(j, "pausa", tela);
-    }
-    CONTEUDO_mudarImpressao(tela, IMPRESSAO_TRANSPARENCIA, pausar ? 0 : 1000);
+    MENU_mostrar(pausar);
     partida_pausar(pausar);
     if (!pausar) JOGADOR_reler(j);
 }
@@ -182,25 +182,52 @@ static int JOGADOR_direcaoSegurada() {
     return CONTEUDO_joystickAndando();
 }
 
-// The window's own keys work whatever the game is doing: Esc pauses and resumes, F11 and
-// Alt+Enter switch between full screen and a window.
+// The window's own keys work whatever the game is doing: F11 and Alt+Enter switch between full
+// screen and a window, Esc and a pad's Start open the menu, and while it shows every press is
+// the menu's.
 static bool JOGADOR_teclaDaJanela(unsigned j) {
-    if (entrada_pegarDispositivo() != 0) return false;
-    int tecla = entrada_pegarElemento();
-    if (tecla == TECLA_ESC) {
-        JOGADOR_pausar(j, !partida_pausada());
+    unsigned dispositivo = entrada_pegarDispositivo();
+    int elemento = entrada_pegarElemento();
+    if (dispositivo == 0 &&
+        (elemento == TECLA_F11 ||
+         (elemento == TECLA_ENTER && JOGADOR_segurando(TECLA_ALT_ESQUERDO, TECLA_ALT_DIREITO)))) {
+        video_mudarTelaCheia(video_pegarTelaCheia() == 'S' ? 'N' : 'S');
+        MENU_atualizar();
         return true;
     }
-    if (tecla == TECLA_F11 ||
-        (tecla == TECLA_ENTER && JOGADOR_segurando(TECLA_ALT_ESQUERDO, TECLA_ALT_DIREITO))) {
-        video_mudarTelaCheia(video_pegarTelaCheia() == 'S' ? 'N' : 'S');
+    if (partida_pausada()) {
+        MenuAcao acao = MENU_pressionar(dispositivo, elemento);
+        if (acao != MENU_NADA) JOGADOR_pausar(j, false);
+        if (acao == MENU_RECOMECAR) CONTEUDO_recomecar();
+        return true;
+    }
+    if (CONTEUDO_comando() == COMANDO_MENU) {
+        JOGADOR_pausar(j, true);
         return true;
     }
     return false;
 }
 
+// After its first second the logo gives way to any key or button but R (which restarts): it
+// fades at once and the controls come back.
+static bool JOGADOR_pularLogo(unsigned j) {
+    if (!CONTEUDO_var(j, "abertura") || tempo_tempoAtual() < (ulongo)LOGO_PULAVEL ||
+        entrada_pegarDispositivo() == 1 || CONTEUDO_comando() == COMANDO_REINICIAR)
+        return false;
+    unsigned logo = (unsigned)CONTEUDO_var(j, "logo");
+    unsigned aplicada = (unsigned)CONTEUDO_var(j, "logo aplicada");
+    if (engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_IMPRESSAO, aplicada) == logo)
+        video_cancelarConfiguracaoImpressao(aplicada);
+    video_aplicarConfiguracaoImpressao(
+        CONTEUDO_configImpressao(IMPRESSAO_TRANSPARENCIA, 1000, LOGO_SUMIR), logo);
+    CONTEUDO_cancelarEvento(j, "abertura");
+    CONTEUDO_chamar(j, "continuar");
+    return true;
+}
+
 CONTEUDO_FUNCAO(jogador, pressionar) {
-    if (JOGADOR_teclaDaJanela(id) || CONTEUDO_var(id, "parado") == SIM) return nullptr;
+    if (JOGADOR_teclaDaJanela(id) || JOGADOR_pularLogo(id) || CONTEUDO_var(id, "parado") == SIM)
+        return nullptr;
     unsigned p = (unsigned)CONTEUDO_var(id, "personagem");
     switch (CONTEUDO_comando()) {
     case COMANDO_ESQUERDA: JOGADOR_andar(p, -1); break;
@@ -247,6 +274,7 @@ CONTEUDO_FUNCAO(jogador, soltar) {
 CONTEUDO_FUNCAO(jogador, eixo) {
     unsigned dispositivo = entrada_pegarDispositivo();
     int eixo = entrada_pegarElemento();
+    if (partida_pausada()) MENU_eixo(dispositivo);
     if (dispositivo < 2 || (eixo != EIXO_X && eixo != EIXO_POV_X)) return nullptr;
     longo zona = CONTEUDO_eixoJoystick(dispositivo, EIXO_POV_X, EIXO_X);
     if (zona == CONTEUDO_var(id, "eixo")) return nullptr;

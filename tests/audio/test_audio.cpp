@@ -347,6 +347,52 @@ TEST_F(AudioTeste, AtualizarPosicionaListasLivresEPresas) {
     EXPECT_FLOAT_EQ(l->getVolume(), 12.5f);
 }
 
+// Channels: music and effects turned down apart. A list's loudness is its volume times its
+// channel's, set at once and at every update; lists start on channel 0, and bad ids and
+// channels are refused without changing anything.
+TEST_F(AudioTeste, CanaisMudamOVolumeDeSuasListas) {
+    AUDIO_mudarCalculo(calculoFalso);
+    respostaVolume = 1000;
+    unsigned efeito = criar(), musica = criar();
+    ASSERT_EQ(audio_lista_mudarCanal(musica, 1), nullptr);
+    mudar(1, efeito, 500);
+    mudar(1, musica, 500);
+    const struct {
+        int efeitos, musica;
+        float somEfeito, somMusica;
+    } casos[] = {{1000, 1000, 50.f, 50.f},
+                 {400, 1000, 20.f, 50.f},
+                 {1000, 0, 50.f, 0.f},
+                 {1500, -3, 50.f, 0.f},
+                 {250, 700, 12.5f, 35.f}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.efeitos) + " " + std::to_string(c.musica));
+        EXPECT_EQ(audio_mudarVolumeCanal(0, c.efeitos), nullptr);
+        EXPECT_EQ(audio_mudarVolumeCanal(1, c.musica), nullptr);
+        audio_atualizar(16);
+        EXPECT_FLOAT_EQ(AUDIO_pegarLista(efeito)->getVolume(), c.somEfeito);
+        EXPECT_FLOAT_EQ(AUDIO_pegarLista(musica)->getVolume(), c.somMusica);
+        EXPECT_EQ(audio_pegarVolumeCanal(1), std::max(0, std::min(1000, c.musica)));
+    }
+    // A list's own volume change is scaled at once.
+    mudar(1, musica, 1000);
+    EXPECT_FLOAT_EQ(AUDIO_pegarLista(musica)->getVolume(), 70.f);
+    EXPECT_NE(audio_mudarVolumeCanal(AUDIO_CANAIS, 500), nullptr);
+    EXPECT_EQ(audio_pegarVolumeCanal(AUDIO_CANAIS), 0);
+    EXPECT_NE(audio_lista_mudarCanal(efeito, AUDIO_CANAIS), nullptr);
+    EXPECT_NE(audio_lista_mudarCanal(0, 1), nullptr);
+    EXPECT_NE(audio_lista_mudarCanal(99, 1), nullptr);
+    audio_atualizar(16);
+    EXPECT_FLOAT_EQ(AUDIO_pegarLista(efeito)->getVolume(), 12.5f);
+    // A new start sets every channel back to full.
+    for (unsigned id : criadas) audio_destruirLista(id);
+    criadas.clear();
+    engine_iniciar(true);
+    ASSERT_EQ(audio_iniciar('N'), 1);
+    for (unsigned canal = 0; canal < AUDIO_CANAIS; canal++)
+        EXPECT_EQ(audio_pegarVolumeCanal(canal), 1000) << canal;
+}
+
 // With the video module's own placement and no camera.
 TEST_F(AudioTeste, AtualizarComOPosicionamentoDoVideo) {
     sf::RenderWindow janela; // never opened

@@ -1,5 +1,6 @@
-// What a press means to the game, device by device: keys as ever, a gamepad's jump and Start,
-// and mouse buttons nothing (button 0 once walked the character left, as the key A).
+// What a press means to the game, device by device: keys as ever, a gamepad's jump and Start
+// (the menu, as Esc), and mouse buttons nothing (button 0 once walked the character left, as the
+// key A).
 #include <gtest/gtest.h>
 
 #include <SFML/Window/Event.hpp>
@@ -60,12 +61,13 @@ TEST(Comandos, CadaDispositivoComoOJogoEntende) {
         {"S", tecla(sf::Keyboard::S), COMANDO_ALAVANCA},
         {"R", tecla(sf::Keyboard::R), COMANDO_REINICIAR},
         {"K", tecla(sf::Keyboard::K), COMANDO_CHAVES},
-        {"Escape", tecla(sf::Keyboard::Escape), COMANDO_NENHUM},
+        {"Escape", tecla(sf::Keyboard::Escape), COMANDO_MENU},
         {"mouse 0", mouse(sf::Mouse::Left), COMANDO_NENHUM},
         {"mouse 3", mouse(sf::Mouse::XButton1), COMANDO_NENHUM},
         {"J0:0", joystick(0, 0), COMANDO_PULAR},
         {"J3:0", joystick(3, 0), COMANDO_PULAR},
-        {"J0:7", joystick(0, 7), COMANDO_REINICIAR},
+        {"J0:7", joystick(0, 7), COMANDO_MENU},
+        {"J0:1", joystick(0, 1), COMANDO_NENHUM},
         {"J0:3", joystick(0, 3), COMANDO_NENHUM},
         {"J0:17", joystick(0, 17), COMANDO_NENHUM},
     };

@@ -109,20 +109,25 @@ TEST(Jogador, PuloParadoAoLadoDeCantoRedondoSobeReto) {
 // Every keyboard action has its gamepad twin, and a run played on the pad is the run played
 // on the keys, state for state: the stick and the D-pad walk past their dead zone (a stick that
 // trembles within a direction, or rests inside the dead zone, changes nothing; a second pad
-// walks too), button 0 jumps, Start restarts.
+// walks too), button 0 jumps, Start opens the menu as Esc does, where the D-pad moves down
+// to Restart (one step however long it is held) and button 0 chooses it as Enter does.
 TEST(Jogador, ControleJogaComoOTeclado) {
     std::string estados;
-    for (int t = 5000; t <= 9200; t += 200) estados += std::to_string(t) + " estado\n";
+    for (int t = 5000; t <= 9400; t += 200) estados += std::to_string(t) + " estado\n";
     const char* teclado = "5100 aperta Right\n5600 aperta Space\n5700 solta Space\n"
                           "6300 solta Right\n6500 aperta Left\n7000 solta Left\n"
-                          "7200 aperta Left\n7400 solta Left\n7500 aperta R\n7600 solta R\n";
+                          "7200 aperta Left\n7400 solta Left\n7500 aperta Escape\n"
+                          "7504 solta Escape\n7550 aperta Down\n7554 solta Down\n"
+                          "7600 aperta Enter\n7604 solta Enter\n";
     const char* controle = "5100 eixo J0:X 100\n5300 eixo J0:X 80\n5400 eixo J0:X 97\n"
                            "5600 aperta J0:0\n5700 solta J0:0\n6300 eixo J0:X 30\n"
                            "6500 eixo J0:PovX -100\n6700 eixo J0:Y -100\n6800 eixo J0:Y 0\n"
                            "7000 eixo J0:PovX 0\n7200 eixo J1:X -60\n7400 eixo J1:X -10\n"
-                           "7500 aperta J0:7\n7600 solta J0:7\n";
-    Partida teclas = jogar(ordenado(teclado + estados + "9200 fim\n"));
-    Partida pad = jogar(ordenado(controle + estados + "9200 fim\n"));
+                           "7500 aperta J0:7\n7504 solta J0:7\n7550 eixo J0:PovY 100\n"
+                           "7560 eixo J0:PovY 90\n7580 eixo J0:PovY 0\n7600 aperta J0:0\n"
+                           "7604 solta J0:0\n";
+    Partida teclas = jogar(ordenado(teclado + estados + "9400 fim\n"));
+    Partida pad = jogar(ordenado(controle + estados + "9400 fim\n"));
     ASSERT_EQ(teclas.status, 0) << teclas.erro;
     ASSERT_EQ(pad.status, 0) << pad.erro;
     EXPECT_EQ(pad.saida, teclas.saida);
@@ -130,7 +135,7 @@ TEST(Jogador, ControleJogaComoOTeclado) {
     EXPECT_GT(teclas.em(6000).n("x"), teclas.em(5000).n("x") + 500);
     EXPECT_LT(teclas.em(6000).n("vy"), 0);
     EXPECT_EQ(teclas.em(8000).n("direcao"), -1);
-    EXPECT_EQ(teclas.em(9200).n("x"), teclas.em(5000).n("x"));
+    EXPECT_EQ(teclas.em(9400).n("x"), teclas.em(5000).n("x"));
 }
 
 // Esc stops the game where it is, Esc again resumes: the run with pauses in the middle ends in

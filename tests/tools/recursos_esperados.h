@@ -31,6 +31,10 @@ const Figura FIGURAS[] = {
     {"visao.png", 1280, 720, 1, 1},
     {"morreu.png", 1280, 720, 1, 1},
     {"pausa.png", 1280, 720, 1, 1},
+    // The pause menu's labels (plain and chosen, a row per label) and its volume bars (a row
+    // per level, 0 to 10), placed by the game at their frame size.
+    {"menu.png", 560, 56, 2, 7},
+    {"volume.png", 260, 56, 1, 11},
     {"creditos1.png", 1280, 720, 1, 1},
     {"creditos2.png", 1280, 720, 1, 1},
     // Stretched to the screen by the game: any size.

@@ -96,14 +96,18 @@ TEST(Recursos, NenhumQuadroDoPersonagemCortadoNaBorda) {
 }
 
 TEST(Recursos, QuadrosDeCadaFolhaSaoDiferentes) {
-    // The walking cycle moves, the chest opens stage by stage, the counter shows 0, 1, 2 keys.
+    // The walking cycle moves, the chest opens stage by stage, the counter shows 0, 1, 2 keys,
+    // each menu label differs from the next and from itself chosen, each volume level from the
+    // next.
     const struct {
         const char* nome;
         int colunas, linhas, primeiro, ultimo;
         bool porLinha;
     } casos[] = {{"template.png", 31, 4, 31, 40, false},
                  {"bau.png", 4, 1, 0, 3, false},
-                 {"chaves.png", 1, 3, 0, 2, true}};
+                 {"chaves.png", 1, 3, 0, 2, true},
+                 {"menu.png", 2, 7, 0, 13, false},
+                 {"volume.png", 1, 11, 0, 10, true}};
     for (const auto& c : casos) {
         sf::Image img = carregar(c.nome);
         unsigned fw = img.getSize().x / c.colunas, fh = img.getSize().y / c.linhas;

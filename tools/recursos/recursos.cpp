@@ -22,6 +22,8 @@ const std::vector<RecursoGerado> LISTA = {
     {"visao.png", recursos_visao, nullptr},
     {"morreu.png", recursos_morreu, nullptr},
     {"pausa.png", recursos_pausa, nullptr},
+    {"menu.png", recursos_menu, nullptr},
+    {"volume.png", recursos_volume, nullptr},
     {"vermelho.png", recursos_vermelho, nullptr},
     {"preto.png", recursos_preto, nullptr},
     {"creditos1.png", recursos_creditos1, nullptr},

@@ -49,6 +49,9 @@ Imagem recursos_logo();
 Imagem recursos_visao();
 Imagem recursos_morreu();
 Imagem recursos_pausa();
+// The pause menu's labels (7 rows, plain and chosen) and a volume's bar (11 levels).
+Imagem recursos_menu();
+Imagem recursos_volume();
 Imagem recursos_vermelho();
 Imagem recursos_preto();
 Imagem recursos_creditos1();

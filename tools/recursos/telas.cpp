@@ -9,6 +9,11 @@
 namespace {
 
 const int L = 1280, A = 720;
+// The menu's panel in pausa.png, and its cells (menu.png) and bars (volume.png): the game
+// places them at (360, 227) and 62 pixels apart, the bars 260 pixels right of their labels.
+const float MENU_PAINEL_X = 330, MENU_PAINEL_Y = 70, MENU_PAINEL_LARGURA = 620,
+            MENU_PAINEL_ALTURA = 600;
+const int MENU_CELULA_LARGURA = 560, MENU_CELULA_ALTURA = 56, MENU_BARRA_LARGURA = 260;
 const float PI = 3.14159265f;
 
 // A line of text with a soft drop shadow; centred on x.
@@ -232,10 +237,13 @@ Imagem recursos_logo() {
     ornamento(img, L / 2.0f, 392, 260, cor_hex(paleta::OURO, 0.85f));
     escrever(img, recursos_fonteTexto(), 34, U"Uma descida \u00e0s ru\u00ednas", L / 2.0f, 452,
              pintura_solida(cor_hex(paleta::TEXTO)));
+    Pintura dica = pintura_solida(cor_hex(paleta::TEAL_CLARO));
     escrever(img, recursos_fonteTexto(), 22,
              U"\u2190 \u2192  andar      Espa\u00e7o  pular      \u2191 \u2193  alavanca      R  "
              U"recome\u00e7ar",
-             L / 2.0f, 650, pintura_solida(cor_hex(paleta::TEAL_CLARO)));
+             L / 2.0f, 636, dica);
+    escrever(img, recursos_fonteTexto(), 22, U"Esc  menu      F11  tela cheia", L / 2.0f, 672,
+             dica);
     return img;
 }
 
@@ -274,12 +282,84 @@ Imagem recursos_morreu() {
 }
 
 Imagem recursos_pausa() {
-    // Dims the frozen scene evenly and says how to go on.
+    // Dims the frozen scene evenly; the menu's panel with its title and keys, the game draws its
+    // items (menu.png) over it.
     Imagem img = imagem_criar(L, A, cor_hex(0x05080a, 0.6f));
-    escrever(img, recursos_fonteTitulo(), 96, U"Pausa", L / 2.0f, 380,
-             pintura_solida(cor_hex(paleta::TEXTO)), 0.9f);
-    escrever(img, recursos_fonteTexto(), 30, U"Esc para continuar", L / 2.0f, 440,
-             pintura_solida(cor_hex(paleta::TEXTO)));
+    Caminho painel;
+    caminho_retanguloArredondado(painel, MENU_PAINEL_X, MENU_PAINEL_Y, MENU_PAINEL_LARGURA,
+                                 MENU_PAINEL_ALTURA, 18);
+    material_sombra(img, painel, 0, 6, 10, 0.6f);
+    imagem_preencherCor(img, painel, cor_hex(0x081618, 0.96f));
+    escrever(img, recursos_fonteTitulo(), 64, U"Pausa", L / 2.0f, 150,
+             pintura_solida(cor_hex(paleta::OURO_CLARO)), 0.9f);
+    ornamento(img, L / 2.0f, 180, 200, cor_hex(paleta::OURO, 0.8f));
+    escrever(img, recursos_fonteTexto(), 17,
+             U"\u2191 \u2193  escolher     Enter  confirmar     \u2190 \u2192  mudar     Esc  "
+             U"continuar",
+             L / 2.0f, 640, pintura_solida(cor_hex(paleta::TEAL_CLARO)), 0.5f);
+    return img;
+}
+
+Imagem recursos_menu() {
+    // The menu's labels, a row each (as the game's menu names them), plain in the first column
+    // and chosen in the second; the volumes' labels leave the right of the cell to their bar.
+    const std::u32string textos[] = {U"Continuar",
+                                     U"Recome\u00e7ar",
+                                     U"Tela cheia: n\u00e3o",
+                                     U"Tela cheia: sim",
+                                     U"M\u00fasica",
+                                     U"Efeitos",
+                                     U"Sair"};
+    const int linhas = sizeof textos / sizeof *textos;
+    Imagem img = imagem_criar(2 * MENU_CELULA_LARGURA, linhas * MENU_CELULA_ALTURA);
+    Fonte* f = recursos_fonteTexto();
+    for (int coluna = 0; coluna < 2; coluna++)
+        for (int i = 0; i < linhas; i++) {
+            float x0 = (float)(coluna * MENU_CELULA_LARGURA), y0 = (float)(i * MENU_CELULA_ALTURA);
+            float meio = y0 + MENU_CELULA_ALTURA / 2.0f;
+            bool volume = i == 4 || i == 5;
+            if (coluna == 1) {
+                Caminho faixa;
+                caminho_retanguloArredondado(faixa, x0 + 8, y0 + 5, MENU_CELULA_LARGURA - 16,
+                                             MENU_CELULA_ALTURA - 10, 10);
+                imagem_preencher(img, faixa,
+                                 pintura_linear({x0, 0}, cor_hex(paleta::OURO, 0.08f),
+                                                {x0 + MENU_CELULA_LARGURA / 2.0f, 0},
+                                                cor_hex(paleta::OURO, 0.28f)));
+                for (float lado : {x0 + 24, x0 + MENU_CELULA_LARGURA - 24.0f}) {
+                    Caminho losango;
+                    caminho_poligono(
+                        losango,
+                        {{lado, meio - 7}, {lado + 7, meio}, {lado, meio + 7}, {lado - 7, meio}});
+                    imagem_preencherCor(img, losango, cor_hex(paleta::OURO));
+                }
+            }
+            Cor cor = cor_hex(coluna == 1 ? paleta::OURO_CLARO : paleta::TEXTO);
+            float cx = volume ? x0 + 150 : x0 + MENU_CELULA_LARGURA / 2.0f;
+            escrever(img, f, 30, textos[i], cx, meio + 11, pintura_solida(cor), 0.6f);
+        }
+    return img;
+}
+
+Imagem recursos_volume() {
+    // A volume's bar at each of its eleven levels (a row each, silent first): ten notches, lit
+    // up to the level.
+    const int niveis = 11, notches = 10;
+    Imagem img = imagem_criar(MENU_BARRA_LARGURA, niveis * MENU_CELULA_ALTURA);
+    const float passo = 24, largura = 18;
+    for (int nivel = 0; nivel < niveis; nivel++)
+        for (int k = 0; k < notches; k++) {
+            float x = 10 + k * passo, base = (float)(nivel * MENU_CELULA_ALTURA) + 44;
+            float altura = 10 + 2.0f * k;
+            Caminho n;
+            caminho_retanguloArredondado(n, x, base - altura, largura, altura, 3);
+            if (k < nivel)
+                imagem_preencher(img, n,
+                                 pintura_linear({0, base - altura}, cor_hex(paleta::OURO_CLARO),
+                                                {0, base}, cor_hex(paleta::OURO)));
+            else
+                imagem_preencherCor(img, n, cor_hex(paleta::TEAL_CLARO, 0.3f));
+        }
     return img;
 }
 
