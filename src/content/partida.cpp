@@ -29,6 +29,7 @@ char* partida_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* ja
     pausada = false;
     entidades_iniciar(log);
     nivelIniciado = true;
+    video_mudarIcone("icone.png");
     video_criarJanela();
     return nullptr;
 }

@@ -213,7 +213,7 @@ TEST(Jogador, FocoPerdidoSoltaATeclaEAGravacaoFechaComSIGHUP) {
     PastaTemporaria pasta;
     std::string gravacao = pasta / "gravado.txt";
     std::string jogador =
-        "'" + std::string(MOTOR_BINARIO_JOGO) + " -vsyncOff -gravar " + gravacao +
+        "'" + std::string(MOTOR_BINARIO_JOGO) + " -semLimite -gravar " + gravacao +
         " 2>/dev/null & pid=$!; w=$(xdotool search --sync --name Zembrasca | head -1); "
         "xdotool windowfocus --sync $w; sleep 5.6; xdotool keydown Right; sleep 0.6; "
         "xdotool windowunmap --sync $w; xdotool keyup Right; sleep 0.4; "
@@ -238,7 +238,7 @@ TEST(Jogador, FocoPerdidoSoltaATeclaEAGravacaoFechaComSIGHUP) {
 
     std::string final = teste::conteudo(pasta / "saida");
     EXPECT_NE(final.find(" vx=0 "), std::string::npos) << final;
-    Partida repetida = rodar("-vsyncOff -roteiro " + gravacao);
+    Partida repetida = rodar("-semLimite -roteiro " + gravacao);
     ASSERT_EQ(repetida.status, 0) << repetida.erro;
     EXPECT_EQ(repetida.saida, final);
 }
