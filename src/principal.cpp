@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s\n", erro);
         status = 1;
     } else {
-        video_mudarLimite(limitar);
+        // A recording paces itself to real time, a frame per fixed step: a cap below that rate
+        // would make it slower than the player's hands.
+        video_mudarLimite(gravacao ? 'N' : limitar);
         while (janela.isOpen() && partida_quadro()) {
         }
     }

@@ -454,8 +454,10 @@ static void VIDEO_compassar() {
     }
     // A late frame does not make the next ones hurry, beyond one period.
     video.proximo += periodo;
-    if (video.proximo + periodo < agora) video.proximo = agora;
-    else if (video.proximo > agora) std::this_thread::sleep_until(video.proximo);
+    if (video.proximo + periodo < agora)
+        video.proximo = agora;
+    else if (video.proximo > agora)
+        std::this_thread::sleep_until(video.proximo);
 }
 
 int video_mudarTitulo(const char* titulo) {
@@ -476,7 +478,8 @@ const char* video_mudarIcone(const char* caminho) {
         VIDEO_logar(VIDEO_IMAGEM_INVALIDA, -1);
         return VIDEO_IMAGEM_INVALIDA;
     }
-    if (video.janela && video.janela->isOpen()) video.janela->setIcon(t.x, t.y, video.icone.getPixelsPtr());
+    if (video.janela && video.janela->isOpen())
+        video.janela->setIcon(t.x, t.y, video.icone.getPixelsPtr());
     return nullptr;
 }
 

@@ -28,8 +28,8 @@ static unsigned long VIDEO_lerCardinais(Display* x, Window janela, const char* n
     int formato;
     unsigned long quantidade = 0, restantes;
     unsigned char* dados = nullptr;
-    if (XGetWindowProperty(x, janela, atomo, 0, (long)maximo, False, XA_CARDINAL, &tipo,
-                           &formato, &quantidade, &restantes, &dados) != Success ||
+    if (XGetWindowProperty(x, janela, atomo, 0, (long)maximo, False, XA_CARDINAL, &tipo, &formato,
+                           &quantidade, &restantes, &dados) != Success ||
         !dados || formato != 32) {
         if (dados) XFree(dados);
         return 0;
@@ -71,8 +71,7 @@ bool VIDEO_lerDesktop(VIDEO_desktop* desktop) {
                       (int)area[atual * 4 + 3]);
         sf::IntRect dentro;
         // One that leaves the screen, or is too small for a window, is not believed.
-        if (a.width >= 64 && a.height >= 64 && desktop->area.intersects(a, dentro) &&
-            dentro == a) {
+        if (a.width >= 64 && a.height >= 64 && desktop->area.intersects(a, dentro) && dentro == a) {
             desktop->area = a;
             desktop->gerenciado = true;
         }
@@ -93,8 +92,8 @@ bool VIDEO_lugarDaJanela(sf::WindowHandle janela, sf::Vector2i* lugar) {
     if (!x) return false;
     Window filha;
     int cx, cy;
-    bool ok = XTranslateCoordinates(x, (Window)janela, DefaultRootWindow(x), 0, 0, &cx, &cy,
-                                    &filha);
+    bool ok =
+        XTranslateCoordinates(x, (Window)janela, DefaultRootWindow(x), 0, 0, &cx, &cy, &filha);
     // A window manager's frame around it: left, right, top, bottom.
     long borda[4] = {0, 0, 0, 0};
     VIDEO_lerCardinais(x, (Window)janela, "_NET_FRAME_EXTENTS", borda, 4);
