@@ -154,12 +154,13 @@ sf::Color VIDEO_cor(const _video_impressao* impressao) {
                      (sf::Uint8)(255 - (int64_t)impressao->transparencia * 255 / 1000));
 }
 
-// The window's size now (the player may have resized it), or the configured one before it
-// opens.
+static sf::Vector2u VIDEO_tamanhoJanelado(const VIDEO_desktop& desktop);
+static VIDEO_desktop VIDEO_desktopAtual();
+
+// The window's size now (the player may have resized it), or the one it opens at.
 static sf::Vector2u VIDEO_tamanhoJanela() {
     if (video.janela && video.janela->isOpen()) return video.janela->getSize();
-    return sf::Vector2u((unsigned)std::max<longo>(video.largura, 0),
-                        (unsigned)std::max<longo>(video.altura, 0));
+    return video.telaCheia == 'S' ? video.desktop.tamanho : VIDEO_tamanhoJanelado(video.desktop);
 }
 
 // The internal screen keeps its proportions in any window: the largest rectangle of that
@@ -309,6 +310,7 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
     video.alturaInterna = 720;
     // The window's size is worked out from the desktop when it opens.
     video.largura = video.altura = 0;
+    video.desktop = VIDEO_desktopAtual();
     video.temLugar = false;
     video.janelaCheia = false;
     video.telaCheia = telaCheia;
@@ -387,7 +389,8 @@ int video_criarJanela() {
         VIDEO_logar("... e altura", video.altura);
         return 0;
     }
-    VIDEO_desktop desktop = VIDEO_desktopAtual();
+    video.desktop = VIDEO_desktopAtual();
+    const VIDEO_desktop& desktop = video.desktop;
     bool cheia = video.telaCheia == 'S';
     // Going full screen, the window's size and place are kept to come back to.
     if (cheia && video.janela->isOpen() && !video.janelaCheia) {
@@ -586,13 +589,11 @@ int video_mudarAlturaInterna(longo altura) {
     return 0;
 }
 
-// The size the window has, or had, or will have when not full screen.
+// The size the window has, or will have when not full screen.
 static sf::Vector2u VIDEO_tamanhoDoJogador() {
     if (video.janela && video.janela->isOpen() && !video.janelaCheia)
         return video.janela->getSize();
-    if (video.largura > 0 && video.altura > 0)
-        return sf::Vector2u((unsigned)video.largura, (unsigned)video.altura);
-    return VIDEO_tamanhoJanelado(VIDEO_desktopAtual());
+    return VIDEO_tamanhoJanelado(video.desktop);
 }
 
 longo video_pegarLargura() {

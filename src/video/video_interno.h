@@ -179,6 +179,17 @@ struct VIDEO_lote {
 
 typedef sf::InputStream* (*VIDEO_carregador)(const char* nome);
 
+// What the X server tells a window about to open: the desktop's size, the part of it windows
+// may take (the window manager's work area, or the whole desktop), whether a window manager
+// said so, and the display's refresh rate (0 when unknown).
+struct VIDEO_desktop {
+    sf::IntRect area;
+    sf::Vector2u tamanho;
+    bool gerenciado;
+    longo frequencia;
+};
+
+
 struct VIDEO_estado {
     char log;
     char telaCheia;
@@ -190,6 +201,7 @@ struct VIDEO_estado {
     // The size the window has when not full screen: the player's, or 0 for one that fits the
     // desktop. Where it was when it went full screen, so it comes back there.
     longo largura, altura;
+    VIDEO_desktop desktop; // as it was at the start or when the window last opened
     bool temLugar;
     sf::Vector2i lugar;
     sf::RenderWindow* janela;
@@ -453,15 +465,7 @@ void VIDEO_registrarCameras();
 
 // --- The desktop (video_x11.cpp) ---
 
-// What the X server tells a window about to open: the desktop's size, the part of it windows
-// may take (the window manager's work area, or the whole desktop), whether a window manager
-// said so, and the display's refresh rate (0 when unknown). False without a display.
-struct VIDEO_desktop {
-    sf::IntRect area;
-    sf::Vector2u tamanho;
-    bool gerenciado;
-    longo frequencia;
-};
+// The desktop now; false without a display.
 bool VIDEO_lerDesktop(VIDEO_desktop* desktop);
 // Where the window's top-left corner is on the desktop, its window manager's frame included;
 // false when it cannot be told.
