@@ -182,14 +182,15 @@ TEST(Jogador, PausaETelaCheiaNaoMudamOJogo) {
     }
 }
 
-// A desktop that is not 16:9: the picture keeps its shape, with black bars above and below.
-// And a script run is for automation: a picture that cannot be saved ends it with a failure
-// (one run for both, since starting the game is what costs).
+// Full screen on a desktop that is not 16:9 (a window opens in the picture's shape): the
+// picture keeps its shape, with black bars above and below. And a script run is for
+// automation: a picture that cannot be saved ends it with a failure (one run for both, since
+// starting the game is what costs).
 TEST(Jogador, ImagemNaoEsticaEFotoQueFalhaTerminaOJogo) {
     PastaTemporaria pasta;
     Partida p = jogar("600 foto " + (pasta / "q.png") +
                           "\n600 foto /nao/existe/quadro.png\n700 estado\n800 fim\n",
-                      "640x512");
+                      "640x512", "", "-telacheia ");
     EXPECT_EQ(p.status, 1);
     EXPECT_NE(p.erro.find("/nao/existe/quadro.png"), std::string::npos) << p.erro;
     EXPECT_TRUE(p.estados.empty()) << "the run went on past the failed picture";

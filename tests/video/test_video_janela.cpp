@@ -94,7 +94,7 @@ Observado observar(const std::string& tela, const std::string& areaDeTrabalho,
         << " >/dev/null &\n"
         << "p=$!\n"
         << "w=$(timeout 30 xdotool search --sync --name '^Zembrasca$' | head -n 1)\n"
-        << "sleep 0.3\n"
+        << "sleep 0.2\n"
         << antes << "\n"
         << "xprop -id \"$w\" _NET_WM_ICON | head -n 1 | cut -c 1-60 > " << pasta / "icone"
         << "\n"
@@ -136,10 +136,10 @@ TEST(VideoJanela, AbreNaAreaDeTrabalhoCentradaComOIcone) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tela) + " " + c.area);
-        Observado o = observar(c.tela, c.area, "1000 fim\n");
+        Observado o = observar(c.tela, c.area, "2500 fim\n");
         EXPECT_EQ(o.processo.status, 0) << o.processo.erro;
         ASSERT_FALSE(o.lugares.empty()) << o.processo.erro;
-        EXPECT_EQ(o.lugares.front(), c.esperado);
+        EXPECT_EQ(o.lugares.back(), c.esperado);
         EXPECT_EQ(o.icone, "_NET_WM_ICON(CARDINAL) = \tIcon (64 x 64):\n");
     }
 }
@@ -151,8 +151,15 @@ TEST(VideoJanela, VoltaDaTelaCheiaComOTamanhoEOLugar) {
                            "5500 fim\n",
                            "xdotool windowsize \"$w\" 800 450 windowmove \"$w\" 123 77");
     EXPECT_EQ(o.processo.status, 0) << o.processo.erro;
+    // In this order, and last; a window caught between being made and being placed may show
+    // in between.
     std::vector<Lugar> esperados = {{123, 77, 800, 450}, {0, 0, 1600, 900}, {123, 77, 800, 450}};
-    EXPECT_EQ(o.lugares, esperados);
+    size_t achados = 0;
+    for (const Lugar& l : o.lugares)
+        if (achados < esperados.size() && l == esperados[achados]) achados++;
+    EXPECT_EQ(achados, esperados.size()) << testing::PrintToString(o.lugares);
+    ASSERT_FALSE(o.lugares.empty());
+    EXPECT_EQ(o.lugares.back(), esperados.back());
 }
 
 } // namespace
