@@ -138,7 +138,7 @@ headers, a CMake package and a pkg-config file, and arquivar, the tool that
 packs and checks resource archives.]])
 # A static library: what links it needs the libraries' development packages.
 set(CPACK_DEBIAN_MOTOR_PACKAGE_DEPENDS
-    "libsfml-dev (>= 2.5), libbullet-dev, liblzma-dev, libssl-dev, libopenal-dev, libgl-dev, g++, cmake")
+    "libsfml-dev (>= 2.5), libbullet-dev, liblzma-dev, libssl-dev, libopenal-dev, libgl-dev, libx11-dev, libxrandr-dev, g++, cmake")
 include(CPack)
 
 # The install, the example built on it and the packages, checked as a user meets them. Not in

@@ -80,7 +80,7 @@ def partida(jogo):
     """CPU seconds of the game from start to a script's end at time 0, beside its archive."""
     ambiente = dict(os.environ, ALSOFT_DRIVERS="null")
     saida = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", sys.executable, "-c",
-                            CPU_DE, jogo, "-vsyncOff", "-roteiro", roteiro],
+                            CPU_DE, jogo, "-semLimite", "-roteiro", roteiro],
                            cwd=os.path.dirname(jogo), env=ambiente, check=True,
                            capture_output=True, text=True).stdout
     return float(saida.split()[-1])

@@ -74,7 +74,7 @@ for r in range(rodadas):
     print(f"== round {r + 1} of {rodadas} (the playthrough runs twice: about three minutes)",
           file=sys.stderr)
     m = {}
-    lados = [("jogo", [jogo, "-vsyncOff", "-roteiro"]), ("base", [sprite, logo])]
+    lados = [("jogo", [jogo, "-semLimite", "-roteiro"]), ("base", [sprite, logo])]
     if r % 2:
         lados.reverse()
     for lado, comando in lados:
@@ -110,9 +110,9 @@ linha("start-up to the first frame, CPU", ("s", 3),
       [m["jogo_um"][1] for m in medidas], [m["base_um"][1] for m in medidas], 3)
 linha("peak memory, whole playthrough", ("MB", 0),
       [m["jogo_todos"][2] for m in medidas], [m["base_todos"][2] for m in medidas], 1.4)
-linha(f"CPU per frame, {quadros} frames, -vsyncOff", ("ms", 2),
+linha(f"CPU per frame, {quadros} frames, -semLimite", ("ms", 2),
       [por_quadro(m, "jogo", 1) for m in medidas], [por_quadro(m, "base", 1) for m in medidas], 1.3)
-linha(f"wall per frame, {quadros} frames, -vsyncOff", ("ms", 2),
+linha(f"wall per frame, {quadros} frames, -semLimite", ("ms", 2),
       [por_quadro(m, "jogo", 0) for m in medidas], [por_quadro(m, "base", 0) for m in medidas], 1.3)
 for n in sorted(medidas[0]["particulas"], key=int):
     linha(f"particles, per live particle ({n}/s)", ("us", 3),

@@ -28,5 +28,5 @@ awk -v fotos="$fotos" -v docs="$docs" '
 
 cd "$build"
 ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
-    ./zembrasca -vsyncOff -roteiro "$roteiro" > /dev/null
+    ./zembrasca -semLimite -roteiro "$roteiro" > /dev/null
 echo "docs/: recursos.png personagem.png nivel.png nivel-figuras.png sala1.png sala2.png sala3.png fim.png"

@@ -11,12 +11,15 @@
 #include "content/partida.h"
 #include "content/roteiro.h"
 #include "core/entidades.h"
+#include "video/video.h"
 
 static const char USO[] =
-    "Uso: zembrasca [-log] [-telacheia] [-vsyncOff] [-roteiro ARQUIVO | -gravar ARQUIVO]\n"
+    "Uso: zembrasca [-log] [-telacheia] [-vsyncOff | -semLimite] [-roteiro ARQUIVO | -gravar "
+    "ARQUIVO]\n"
     "  -log              escreve o registro de cada modulo na saida de erro\n"
     "  -telacheia        comeca em tela cheia\n"
-    "  -vsyncOff         desliga a sincronia vertical\n"
+    "  -vsyncOff         desliga a sincronia vertical (quadros limitados ao ritmo da tela, 60/s)\n"
+    "  -semLimite        sem sincronia vertical nem limite de quadros (testes e medidas)\n"
     "  -roteiro ARQUIVO  joga um roteiro, um passo fixo de 16 ms por quadro\n"
     "  -gravar ARQUIVO   grava o jogo num roteiro novo (nunca sobrescreve um arquivo)\n"
     "  -h, --help        mostra este texto\n"
@@ -34,13 +37,14 @@ static int recusar(const char* mensagem) {
 }
 
 int main(int argc, char** argv) {
-    char log = 'N', telaCheia = 'N', vsync = 'S';
+    char log = 'N', telaCheia = 'N', vsync = 'S', limitar = 'S';
     const char* roteiro = nullptr;
     const char* gravacao = nullptr;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "-log") == 0) log = 'S';
         else if (strcmp(argv[i], "-telacheia") == 0) telaCheia = 'S';
         else if (strcmp(argv[i], "-vsyncOff") == 0) vsync = 'N';
+        else if (strcmp(argv[i], "-semLimite") == 0) vsync = limitar = 'N';
         else if (strcmp(argv[i], "-roteiro") == 0 || strcmp(argv[i], "-gravar") == 0) {
             if (i + 1 == argc) return recusar("-roteiro e -gravar pedem um arquivo");
             (argv[i][1] == 'r' ? roteiro : gravacao) = argv[i + 1];
@@ -54,6 +58,12 @@ int main(int argc, char** argv) {
         }
     }
     if (roteiro && gravacao) return recusar("use -roteiro ou -gravar, nao os dois");
+    // Without a desktop the window library would abort the process; before a recording's file
+    // is made, too.
+    if (const char* erro = video_verificarTela()) {
+        fprintf(stderr, "%s\n", erro);
+        return 1;
+    }
     if (const char* erro = roteiro    ? roteiro_carregar(roteiro)
                            : gravacao ? roteiro_gravar(gravacao)
                                       : nullptr)
@@ -77,6 +87,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s\n", erro);
         status = 1;
     } else {
+        // A recording paces itself to real time, a frame per fixed step: a cap below that rate
+        // would make it slower than the player's hands.
+        video_mudarLimite(gravacao ? 'N' : limitar);
         while (janela.isOpen() && partida_quadro()) {
         }
     }

@@ -104,6 +104,7 @@ char* partida_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* ja
     entidades_iniciar(log);
     partida.nivelIniciado = true;
     if (partida.comAjustes) PARTIDA_aplicarAjustes();
+    video_mudarIcone("icone.png");
     video_criarJanela();
     return nullptr;
 }

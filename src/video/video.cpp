@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <SFML/OpenGL.hpp>
 
@@ -153,12 +154,13 @@ sf::Color VIDEO_cor(const _video_impressao* impressao) {
                      (sf::Uint8)(255 - (int64_t)impressao->transparencia * 255 / 1000));
 }
 
-// The window's size now (the player may have resized it), or the configured one before it
-// opens.
+static sf::Vector2u VIDEO_tamanhoJanelado(const VIDEO_desktop& desktop);
+static VIDEO_desktop VIDEO_desktopAtual();
+
+// The window's size now (the player may have resized it), or the one it opens at.
 static sf::Vector2u VIDEO_tamanhoJanela() {
     if (video.janela && video.janela->isOpen()) return video.janela->getSize();
-    return sf::Vector2u((unsigned)std::max<longo>(video.largura, 0),
-                        (unsigned)std::max<longo>(video.altura, 0));
+    return video.telaCheia == 'S' ? video.desktop.tamanho : VIDEO_tamanhoJanelado(video.desktop);
 }
 
 // The internal screen keeps its proportions in any window: the largest rectangle of that
@@ -304,14 +306,19 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
         VIDEO_logar(erro, -1);
         return erro;
     }
-    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     video.larguraInterna = 1280;
     video.alturaInterna = 720;
-    video.largura = (longo)desktop.width;
-    video.altura = (longo)desktop.height;
+    // The window's size is worked out from the desktop when it opens.
+    video.largura = video.altura = 0;
+    video.desktop = VIDEO_desktopAtual();
+    video.temLugar = false;
+    video.janelaCheia = false;
     video.telaCheia = telaCheia;
     video.titulo.clear();
+    video.icone = sf::Image();
     video.vsync = vsync;
+    video.limitar = 'N';
+    video.frequencia = VIDEO_FREQUENCIA_PADRAO;
     video.cursor = 'N';
     video.janela = janela;
     video.referencias = engine_criarVetorPersistente(VIDEO_MODULO);
@@ -341,26 +348,142 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
     return nullptr;
 }
 
+// The player's size, or the internal screen's shape as large as the desktop's work area takes
+// (less room for the frame a window manager puts around it); scaled down, keeping its shape,
+// to fit the work area.
+static sf::Vector2u VIDEO_tamanhoJanelado(const VIDEO_desktop& desktop) {
+    double maxL = desktop.area.width, maxA = desktop.area.height;
+    double l = (double)video.largura, a = (double)video.altura;
+    double formaL = video.larguraInterna > 0 ? (double)video.larguraInterna : 16;
+    double formaA = video.alturaInterna > 0 ? (double)video.alturaInterna : 9;
+    if (l <= 0 && a <= 0) {
+        double margem = desktop.gerenciado ? 0.9 : 1;
+        double escala = std::min(maxL * margem / formaL, maxA * margem / formaA);
+        l = formaL * escala, a = formaA * escala;
+    } else if (l <= 0) {
+        l = a * formaL / formaA;
+    } else if (a <= 0) {
+        a = l * formaA / formaL;
+    }
+    double escala = std::min(1.0, std::min(maxL / l, maxA / a));
+    return sf::Vector2u((unsigned)std::max(1.0, std::floor(l * escala + 0.5)),
+                        (unsigned)std::max(1.0, std::floor(a * escala + 0.5)));
+}
+
+// The desktop, or a plain one of the desktop mode's size when the X server says nothing.
+static VIDEO_desktop VIDEO_desktopAtual() {
+    VIDEO_desktop d;
+    if (!VIDEO_lerDesktop(&d)) {
+        sf::VideoMode modo = sf::VideoMode::getDesktopMode();
+        d.tamanho = sf::Vector2u(modo.width, modo.height);
+        d.area = sf::IntRect(0, 0, (int)modo.width, (int)modo.height);
+        d.gerenciado = false;
+        d.frequencia = 0;
+    }
+    return d;
+}
+
 int video_criarJanela() {
-    VIDEO_logar("Criando janela com largura", video.largura);
-    VIDEO_logar("... e altura", video.altura);
-    if (!video.janela) return 0;
-    sf::Uint32 estilo = video.telaCheia == 'S' ? sf::Style::Fullscreen : sf::Style::Default;
-    video.janela->create(sf::VideoMode((unsigned)video.largura, (unsigned)video.altura, 32),
+    if (!video.janela) {
+        VIDEO_logar("Criando janela com largura", video.largura);
+        VIDEO_logar("... e altura", video.altura);
+        return 0;
+    }
+    video.desktop = VIDEO_desktopAtual();
+    const VIDEO_desktop& desktop = video.desktop;
+    bool cheia = video.telaCheia == 'S';
+    // Going full screen, the window's size and place are kept to come back to.
+    if (cheia && video.janela->isOpen() && !video.janelaCheia) {
+        sf::Vector2u agora = video.janela->getSize();
+        video.largura = (longo)agora.x, video.altura = (longo)agora.y;
+        video.temLugar = VIDEO_lugarDaJanela(video.janela->getSystemHandle(), &video.lugar);
+    }
+    sf::Vector2u tamanho = cheia ? desktop.tamanho : VIDEO_tamanhoJanelado(desktop);
+    VIDEO_logar("Criando janela com largura", (int)tamanho.x);
+    VIDEO_logar("... e altura", (int)tamanho.y);
+    sf::Uint32 estilo = cheia ? sf::Style::Fullscreen : sf::Style::Default;
+    video.janela->create(sf::VideoMode(tamanho.x, tamanho.y, 32),
                          video.titulo.empty() ? "Zembrasca" : video.titulo, estilo,
                          sf::ContextSettings());
+    video.janelaCheia = cheia;
+    if (!cheia) {
+        sf::Vector2i lugar(desktop.area.left + (desktop.area.width - (int)tamanho.x) / 2,
+                           desktop.area.top + (desktop.area.height - (int)tamanho.y) / 2);
+        video.janela->setPosition(video.temLugar ? video.lugar : lugar);
+    }
+    sf::Vector2u icone = video.icone.getSize();
+    if (icone.x && icone.y) video.janela->setIcon(icone.x, icone.y, video.icone.getPixelsPtr());
     video.janela->setVerticalSyncEnabled(video.vsync == 'S');
     video.janela->setFramerateLimit(0);
     video.janela->setMouseCursorVisible(video.cursor == 'S');
     video.janela->setView(VIDEO_vistaTela());
     video.janela->setKeyRepeatEnabled(false);
+    // A new window may sync where the last did not (or the other way): watched again.
+    video.frequencia = desktop.frequencia >= 24 && desktop.frequencia <= 1000
+                           ? desktop.frequencia
+                           : VIDEO_FREQUENCIA_PADRAO;
+    video.semSincronia = false;
+    video.medidos = video.rapidos = 0;
+    video.proximo = std::chrono::steady_clock::now();
     return 0;
+}
+
+int video_mudarLimite(char limitar) {
+    video.limitar = limitar;
+    video.proximo = std::chrono::steady_clock::now();
+    return 0;
+}
+
+// After each frame is shown: with the cap on, holds the next one back to the display's rate
+// unless vertical sync does that already. The sync can be asked for and not happen (virtual
+// machines, remote desktops, virtual displays): a third of a stretch of frames coming in less
+// than half the display's period tells, and the cap takes over for this window.
+static void VIDEO_compassar() {
+    if (video.limitar != 'S') return;
+    using namespace std::chrono;
+    steady_clock::time_point agora = steady_clock::now();
+    steady_clock::duration periodo =
+        duration_cast<steady_clock::duration>(duration<double>(1.0 / (double)video.frequencia));
+    if (video.vsync == 'S' && !video.semSincronia) {
+        if (video.medidos++ > 0 && agora - video.anterior < periodo / 2) video.rapidos++;
+        video.anterior = agora;
+        if (video.medidos < VIDEO_AMOSTRA_SINCRONIA) return;
+        bool sincroniza = video.rapidos * 3 < VIDEO_AMOSTRA_SINCRONIA;
+        video.medidos = video.rapidos = 0;
+        if (sincroniza) return;
+        video.semSincronia = true;
+        VIDEO_logar("Sem sincronia vertical: quadros limitados por segundo a", video.frequencia);
+        video.proximo = agora;
+    }
+    // A late frame does not make the next ones hurry, beyond one period.
+    video.proximo += periodo;
+    if (video.proximo + periodo < agora)
+        video.proximo = agora;
+    else if (video.proximo > agora)
+        std::this_thread::sleep_until(video.proximo);
 }
 
 int video_mudarTitulo(const char* titulo) {
     video.titulo = titulo ? titulo : "";
     if (video.janela && video.janela->isOpen()) video.janela->setTitle(video.titulo);
     return 0;
+}
+
+const char* video_mudarIcone(const char* caminho) {
+    video.icone = sf::Image();
+    if (!caminho) return nullptr;
+    sf::InputStream* recurso = VIDEO_abrirRecurso(caminho);
+    bool lido = recurso && recurso->getSize() > 0 && video.icone.loadFromStream(*recurso);
+    delete recurso;
+    sf::Vector2u t = video.icone.getSize();
+    if (!lido || !t.x || !t.y) {
+        video.icone = sf::Image();
+        VIDEO_logar(VIDEO_IMAGEM_INVALIDA, -1);
+        return VIDEO_IMAGEM_INVALIDA;
+    }
+    if (video.janela && video.janela->isOpen())
+        video.janela->setIcon(t.x, t.y, video.icone.getPixelsPtr());
+    return nullptr;
 }
 
 static void VIDEO_desenhar(int tempo);
@@ -410,6 +533,7 @@ static void VIDEO_desenhar(int tempo) {
     VIDEO_descobrir();
     VIDEO_desenharContornos();
     video.janela->display();
+    VIDEO_compassar();
     // From the first frame on, the pictures wanted soon are decoded on another core.
     VIDEO_liberarDecodificador();
     VIDEO_largarImagensParadas();
@@ -465,28 +589,44 @@ int video_mudarAlturaInterna(longo altura) {
     return 0;
 }
 
+// The size the window has, or will have when not full screen.
+static sf::Vector2u VIDEO_tamanhoDoJogador() {
+    if (video.janela && video.janela->isOpen() && !video.janelaCheia)
+        return video.janela->getSize();
+    return VIDEO_tamanhoJanelado(video.desktop);
+}
+
 longo video_pegarLargura() {
-    return video.largura;
+    return (longo)VIDEO_tamanhoDoJogador().x;
 }
 longo video_pegarAltura() {
-    return video.altura;
+    return (longo)VIDEO_tamanhoDoJogador().y;
 }
 char video_pegarTelaCheia() {
     return video.telaCheia;
 }
 
+// A new size is a new window, in its place.
+static int VIDEO_recriarSeAberta() {
+    if (!video.janela || !video.janela->isOpen()) return 0;
+    if (!video.janelaCheia)
+        video.temLugar = VIDEO_lugarDaJanela(video.janela->getSystemHandle(), &video.lugar);
+    return video_criarJanela();
+}
+
 int video_mudarLargura(longo largura) {
     video.largura = largura;
-    return video_criarJanela();
+    return VIDEO_recriarSeAberta();
 }
 
 int video_mudarAltura(longo altura) {
     video.altura = altura;
-    return video_criarJanela();
+    return VIDEO_recriarSeAberta();
 }
 
 int video_mudarTelaCheia(char telaCheia) {
     video.telaCheia = telaCheia;
+    if (!video.janela || !video.janela->isOpen()) return 0;
     return video_criarJanela();
 }
 

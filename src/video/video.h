@@ -21,10 +21,20 @@ struct _video_audio {
 
 // --- Life cycle and window ---
 
+// Whether there is a desktop to open the window on (the X display DISPLAY names): null, or a
+// message saying why not. The window library aborts the process without one: ask first.
+const char* video_verificarTela();
 // Stores the settings and the window (owned by the caller); null or the registry's message.
 char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* janela);
-// Opens (or re-opens) the window in the configured mode. Always 0.
+// Opens (or re-opens) the window in the configured mode: full screen over the whole desktop,
+// or a window of the player's size (video_mudarLargura/Altura) or else the internal screen's
+// shape, fitted to the desktop's work area and centred in it; back from full screen, where it
+// was before. Always 0.
 int video_criarJanela();
+// 'S' holds frames to the display's rate (60 per second when it cannot be read) whenever
+// vertical sync is off or does not hold them (virtual machines, remote desktops), 'N' lets
+// them run as fast as they are drawn (the default). 0.
+int video_mudarLimite(char limitar);
 // Lays out the cameras, advances configurations, draws every layer and presents. Always 0.
 int video_atualizar(int tempo);
 // Lays out the cameras and draws every layer again without advancing the clock, the
@@ -46,16 +56,21 @@ longo video_pegarAlturaInterna();
 // Set the internal resolution; the window's view follows at the next window creation. 0.
 int video_mudarLarguraInterna(longo largura);
 int video_mudarAlturaInterna(longo altura);
-// Window size in pixels and the full-screen flag.
+// The window's size when not full screen, in pixels: as it is now, as it was before going full
+// screen, or the size it will open at. And the full-screen flag.
 longo video_pegarLargura();
 longo video_pegarAltura();
 char video_pegarTelaCheia();
-// Store the value and re-create the window at once. 0.
+// Store the value and re-create the window at once if it is open (before it opens, the size
+// it opens at; still fitted to the work area). 0.
 int video_mudarLargura(longo largura);
 int video_mudarAltura(longo altura);
 int video_mudarTelaCheia(char telaCheia);
 // The window's title ("Zembrasca" unless changed), kept when the window is re-created. 0.
 int video_mudarTitulo(const char* titulo);
+// The window's icon, a picture of the archive, kept when the window is re-created (null: none);
+// null or a message.
+const char* video_mudarIcone(const char* caminho);
 
 // --- Textures and fonts (shared by path, counted by opens) ---
 

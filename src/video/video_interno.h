@@ -1,6 +1,7 @@
 // Video module internals shared by its source files (core, animations, cameras) and tests.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,15 +179,41 @@ struct VIDEO_lote {
 
 typedef sf::InputStream* (*VIDEO_carregador)(const char* nome);
 
+// What the X server tells a window about to open: the desktop's size, the part of it windows
+// may take (the window manager's work area, or the whole desktop), whether a window manager
+// said so, and the display's refresh rate (0 when unknown).
+struct VIDEO_desktop {
+    sf::IntRect area;
+    sf::Vector2u tamanho;
+    bool gerenciado;
+    longo frequencia;
+};
+
+
 struct VIDEO_estado {
     char log;
     char telaCheia;
     std::string titulo; // the window's, kept across re-creations
+    sf::Image icone;    // the same; empty for none
     char vsync;
     char cursor;
     longo larguraInterna, alturaInterna;
+    // The size the window has when not full screen: the player's, or 0 for one that fits the
+    // desktop. Where it was when it went full screen, so it comes back there.
     longo largura, altura;
+    VIDEO_desktop desktop; // as it was at the start or when the window last opened
+    bool temLugar;
+    sf::Vector2i lugar;
     sf::RenderWindow* janela;
+    bool janelaCheia; // the window as it was made: full screen or not
+    // The frame cap: 'S' when frames are held to the display's rate whenever vertical sync
+    // does not hold them; the display's rate; whether the sync was seen not to work, and what
+    // that was seen from; when the next frame is due.
+    char limitar;
+    longo frequencia;
+    bool semSincronia;
+    unsigned medidos, rapidos;
+    std::chrono::steady_clock::time_point anterior, proximo;
     ulongo relogio;
     // Vector ids of the eight tables.
     unsigned referencias, cameras, vistas, texturas, fontes, camadas, impressoes, ligacoes;
@@ -214,6 +241,11 @@ const double VIDEO_PI = 3.14159265358979323846;
 
 // Highest layer number accepted; the layer table holds one slot per number up to it.
 const longo VIDEO_CAMADA_MAXIMA = 65535;
+
+// The frame cap's rate when the display's cannot be read, and how many frames are watched at a
+// time to tell whether vertical sync holds them.
+const longo VIDEO_FREQUENCIA_PADRAO = 60;
+const unsigned VIDEO_AMOSTRA_SINCRONIA = 30;
 
 // --- Messages ---
 extern char VIDEO_IMPRESSAO_INVALIDA[];
@@ -430,6 +462,14 @@ longo VIDEO_ligacao_soltarPeca(unsigned ligacao, unsigned impressao);
 // --- Cameras ---
 int VIDEO_configurarCameras();
 void VIDEO_registrarCameras();
+
+// --- The desktop (video_x11.cpp) ---
+
+// The desktop now; false without a display.
+bool VIDEO_lerDesktop(VIDEO_desktop* desktop);
+// Where the window's top-left corner is on the desktop, its window manager's frame included;
+// false when it cannot be told.
+bool VIDEO_lugarDaJanela(sf::WindowHandle janela, sf::Vector2i* lugar);
 
 // Reads the current frame back from the window.
 bool VIDEO_capturar(sf::Image* imagem);

@@ -89,7 +89,7 @@ inline Partida jogar(const std::string& roteiro, const std::string& tela = "640x
                      const std::string& ambiente = "", const std::string& chaves = "") {
     PastaTemporaria pasta;
     std::ofstream(pasta / "roteiro.txt") << roteiro;
-    return rodar(chaves + "-vsyncOff -roteiro " + (pasta / "roteiro.txt"), tela, ambiente);
+    return rodar(chaves + "-semLimite -roteiro " + (pasta / "roteiro.txt"), tela, ambiente);
 }
 
 inline std::string roteiroGuardado(const std::string& nome) {
@@ -98,7 +98,7 @@ inline std::string roteiroGuardado(const std::string& nome) {
 
 // A script kept in tests/content/roteiros/.
 inline Partida jogarArquivo(const std::string& nome, const std::string& tela = "640x360") {
-    return rodar("-vsyncOff -roteiro " + roteiroGuardado(nome), tela);
+    return rodar("-semLimite -roteiro " + roteiroGuardado(nome), tela);
 }
 
 // A kept script with a picture and a state line added at each of the given times (ascending);

@@ -187,14 +187,15 @@ TEST(Jogador, PausaETelaCheiaNaoMudamOJogo) {
     }
 }
 
-// A desktop that is not 16:9: the picture keeps its shape, with black bars above and below.
-// And a script run is for automation: a picture that cannot be saved ends it with a failure
-// (one run for both, since starting the game is what costs).
+// Full screen on a desktop that is not 16:9 (a window opens in the picture's shape): the
+// picture keeps its shape, with black bars above and below. And a script run is for
+// automation: a picture that cannot be saved ends it with a failure (one run for both, since
+// starting the game is what costs).
 TEST(Jogador, ImagemNaoEsticaEFotoQueFalhaTerminaOJogo) {
     PastaTemporaria pasta;
     Partida p = jogar("600 foto " + (pasta / "q.png") +
                           "\n600 foto /nao/existe/quadro.png\n700 estado\n800 fim\n",
-                      "640x512");
+                      "640x512", "", "-telacheia ");
     EXPECT_EQ(p.status, 1);
     EXPECT_NE(p.erro.find("/nao/existe/quadro.png"), std::string::npos) << p.erro;
     EXPECT_TRUE(p.estados.empty()) << "the run went on past the failed picture";
@@ -218,7 +219,7 @@ TEST(Jogador, FocoPerdidoSoltaATeclaEAGravacaoFechaComSIGHUP) {
     PastaTemporaria pasta;
     std::string gravacao = pasta / "gravado.txt";
     std::string jogador =
-        "'" + std::string(MOTOR_BINARIO_JOGO) + " -vsyncOff -gravar " + gravacao +
+        "'" + std::string(MOTOR_BINARIO_JOGO) + " -semLimite -gravar " + gravacao +
         " 2>/dev/null & pid=$!; w=$(xdotool search --sync --name Zembrasca | head -1); "
         "xdotool windowfocus --sync $w; sleep 5.6; xdotool keydown Right; sleep 0.6; "
         "xdotool windowunmap --sync $w; xdotool keyup Right; sleep 0.4; "
@@ -243,7 +244,7 @@ TEST(Jogador, FocoPerdidoSoltaATeclaEAGravacaoFechaComSIGHUP) {
 
     std::string final = teste::conteudo(pasta / "saida");
     EXPECT_NE(final.find(" vx=0 "), std::string::npos) << final;
-    Partida repetida = rodar("-vsyncOff -roteiro " + gravacao);
+    Partida repetida = rodar("-semLimite -roteiro " + gravacao);
     ASSERT_EQ(repetida.status, 0) << repetida.erro;
     EXPECT_EQ(repetida.saida, final);
 }

@@ -116,7 +116,7 @@ TEST(Roteiro, GravacaoRepeteOMesmoJogo) {
     PastaTemporaria pasta;
     std::string gravacao = pasta / "gravado.txt";
     std::string jogador =
-        "'" + std::string(MOTOR_BINARIO_JOGO) + " -vsyncOff -gravar " + gravacao +
+        "'" + std::string(MOTOR_BINARIO_JOGO) + " -semLimite -gravar " + gravacao +
         " 2>/dev/null & pid=$!; w=$(xdotool search --sync --name Zembrasca | head -1); "
         "xdotool windowfocus --sync $w; sleep 5.6; xdotool keydown Right; sleep 0.7; "
         "xdotool key space; sleep 0.5; xdotool keydown Left; sleep 0.3; xdotool keyup Right; "
@@ -134,7 +134,7 @@ TEST(Roteiro, GravacaoRepeteOMesmoJogo) {
     EXPECT_EQ(gravado.substr(gravado.size() - 4), "fim\n");
 
     std::string final = teste::conteudo(pasta / "saida");
-    Partida repetida = rodar("-vsyncOff -roteiro " + gravacao);
+    Partida repetida = rodar("-semLimite -roteiro " + gravacao);
     ASSERT_EQ(repetida.status, 0) << repetida.erro;
     EXPECT_EQ(repetida.saida, final);
     EXPECT_EQ(final.compare(0, 2, "t="), 0) << final;

@@ -81,7 +81,8 @@ TEST(Principal, SemLogSoAMensagemDeErro) {
 
 TEST(Principal, ChavesEmQualquerOrdemERepetidas) {
     JogoSozinho jogo;
-    for (const char* argumentos : {"-vsyncOff -log -telacheia", "-telacheia -log -vsyncOff -log"}) {
+    for (const char* argumentos : {"-vsyncOff -log -telacheia", "-telacheia -log -vsyncOff -log",
+                                   "-semLimite -log", "-log -vsyncOff -semLimite"}) {
         teste::Processo s = jogo.rodar(argumentos);
         EXPECT_EQ(s.erro, logSemArquivo(jogo.pasta.caminho)) << argumentos;
         EXPECT_EQ(s.status, 1) << argumentos;
@@ -95,8 +96,8 @@ TEST(Principal, AjudaEChaveDesconhecida) {
     teste::Processo ajuda = jogo.rodar("-h");
     EXPECT_EQ(ajuda.status, 0);
     EXPECT_EQ(ajuda.erro, "");
-    for (const char* parte : {"-telacheia", "-vsyncOff", "-log", "-roteiro", "-gravar", "Esc",
-                              "F11", "Alt+Enter", "J0:", "eixo", "estado"})
+    for (const char* parte : {"-telacheia", "-vsyncOff", "-semLimite", "-log", "-roteiro",
+                              "-gravar", "Esc", "F11", "Alt+Enter", "J0:", "eixo", "estado"})
         EXPECT_NE(ajuda.saida.find(parte), std::string::npos) << parte;
     EXPECT_EQ(jogo.rodar("--help").saida, ajuda.saida);
     EXPECT_EQ(jogo.rodar("-log --help").saida, ajuda.saida);
@@ -115,6 +116,29 @@ TEST(Principal, AjudaEChaveDesconhecida) {
         EXPECT_NE(s.erro.find(ajuda.saida), std::string::npos) << argumentos;
         // Refused before any module starts.
         EXPECT_EQ(s.erro.find("Iniciando"), std::string::npos) << argumentos;
+    }
+}
+
+// Without a desktop (no DISPLAY, or one that does not answer) the window library aborted the
+// process (status 134): now one line says so, before any module starts and before a recording's
+// file is made, and the status is 1.
+TEST(Principal, SemTelaSaiComUmaMensagem) {
+    JogoSozinho jogo;
+    const struct {
+        const char *ambiente, *mensagem;
+    } casos[] = {
+        {"env -u DISPLAY",
+         "Nenhuma tela para abrir a janela: a variável DISPLAY não está definida\n"},
+        {"DISPLAY=", "Nenhuma tela para abrir a janela: a variável DISPLAY não está definida\n"},
+        {"DISPLAY=:4711", "Nenhuma tela para abrir a janela: a tela :4711 (DISPLAY) não abre\n"},
+    };
+    for (const auto& [ambiente, mensagem] : casos) {
+        for (const char* argumentos : {"", "-log", "-gravar gravado.txt"}) {
+            teste::Processo s = jogo.rodar(argumentos, ambiente);
+            EXPECT_EQ(s.status, 1) << ambiente << " " << argumentos;
+            EXPECT_EQ(s.erro, mensagem) << ambiente << " " << argumentos;
+            EXPECT_FALSE(std::filesystem::exists(jogo.pasta / "gravado.txt"));
+        }
     }
 }
 

@@ -51,6 +51,8 @@ const Figura FIGURAS[] = {
     {"fim.png", 0, 0, 1, 1},
     {"fim2.png", 0, 0, 1, 1},
     {"branco.png", 0, 0, 1, 1},
+    // The window's icon.
+    {"icone.png", 64, 64, 1, 1},
 };
 
 struct Sonoro {

@@ -1,6 +1,7 @@
 // Video core: textures, drawables, their properties, colours, layers, copies and destruction.
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <thread>
 
 #include "video/video_teste.h"
@@ -42,10 +43,39 @@ TEST_F(VideoTeste, IniciarEFinalizarEscrevemSuasLinhas) {
                                                       "deo\n");
     EXPECT_EQ(1280, video_pegarLarguraInterna());
     EXPECT_EQ(720, video_pegarAlturaInterna());
+    // The window will open in the internal screen's shape, as large as the desktop takes
+    // (the virtual one has no window manager to leave room for).
     sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    EXPECT_EQ((longo)desktop.width, video_pegarLargura());
-    EXPECT_EQ((longo)desktop.height, video_pegarAltura());
+    longo largura = video_pegarLargura(), altura = video_pegarAltura();
+    EXPECT_TRUE(largura == (longo)desktop.width || altura == (longo)desktop.height);
+    EXPECT_LE(largura, (longo)desktop.width);
+    EXPECT_LE(altura, (longo)desktop.height);
+    EXPECT_LE(std::abs(largura * 9 - altura * 16), 16);
     EXPECT_EQ('N', video_pegarTelaCheia());
+    EXPECT_FALSE(janela.isOpen());
+}
+
+// The player's size (from a settings file, say) given before the window opens does not open
+// it, and wins over the fitted default; one larger than the desktop is scaled down to fit it,
+// keeping its shape. Once open, the size read back is the window's.
+TEST_F(VideoTeste, TamanhoDoJogadorAntesDeAbrir) {
+    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    ASSERT_GE(desktop.width, 1000u);
+    ASSERT_GE(desktop.height, 600u);
+    EXPECT_EQ(0, video_mudarLargura(1000));
+    EXPECT_EQ(0, video_mudarAltura(600));
+    EXPECT_EQ(0, video_mudarTelaCheia('N'));
+    EXPECT_FALSE(janela.isOpen());
+    EXPECT_EQ(1000, video_pegarLargura());
+    EXPECT_EQ(600, video_pegarAltura());
+    EXPECT_EQ(0, video_criarJanela());
+    ASSERT_TRUE(janela.isOpen());
+    EXPECT_EQ(sf::Vector2u(1000, 600), janela.getSize());
+    EXPECT_EQ(0, video_mudarLargura((longo)desktop.width * 2));
+    EXPECT_EQ(0, video_mudarAltura((longo)desktop.height * 4));
+    EXPECT_EQ(sf::Vector2u(desktop.width / 2, desktop.height), janela.getSize());
+    EXPECT_EQ((longo)desktop.width / 2, video_pegarLargura());
+    EXPECT_EQ((longo)desktop.height, video_pegarAltura());
 }
 
 TEST_F(VideoTeste, CriarJanelaAbreComOTamanhoEAVistaInterna) {

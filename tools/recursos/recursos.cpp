@@ -38,6 +38,7 @@ const std::vector<RecursoGerado> LISTA = {
     {"fim.png", [] { return recursos_sala("fim.png"); }, nullptr},
     {"fim2.png", recursos_fim2, nullptr},
     {"branco.png", recursos_branco, nullptr},
+    {"icone.png", [] { return recursos_icone(64); }, nullptr},
     {"fundo.ogg", nullptr, recursos_musica},
     {"bloco.ogg", nullptr, recursos_rumor},
     {"quebrou.ogg", nullptr, recursos_queda},
