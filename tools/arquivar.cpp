@@ -322,6 +322,7 @@ struct Lista {
     bool presente = false;
     size_t entrada = SIZE_MAX; // its directory entry
     std::map<std::string, ARQUIVO_entradaLista> membros;
+    std::set<std::string> repetidos; // names on more than one line: never taken as matching
     std::vector<std::string> problemas; // of the list itself
 };
 
@@ -347,27 +348,34 @@ Lista lerLista(const Arquivo& a, Leitor& leitor) {
     if (lista.entrada == SIZE_MAX) return lista;
     lista.presente = true;
     const _arquivo_membro& m = a.entradas[lista.entrada];
-    std::string texto;
-    uint64_t lidos =
-        leitor.ler(m, [&](const unsigned char* b, size_t n) { texto.append((const char*)b, n); });
+    // Read in pieces and bounded by the members: a list of millions of lines costs its
+    // decoding, not its size in memory nor a message per line.
+    ARQUIVO_leitorLista leitorLista(a.entradas.size() - 1);
+    uint64_t lidos = leitor.ler(
+        m, [&](const unsigned char* b, size_t n) { leitorLista.acrescentar(b, n); });
+    leitorLista.terminar();
     if (lidos < m.fim - m.inicio)
         lista.problemas.push_back("a lista de integridade está danificada: só " +
                                   std::to_string(lidos) + " de seus " +
                                   std::to_string(m.fim - m.inicio) + " bytes decodificam");
-    std::vector<ARQUIVO_entradaLista> entradas;
-    std::vector<size_t> ruins;
-    if (!ARQUIVO_lista_ler(texto, &entradas, &ruins)) {
+    if (!leitorLista.lista) {
         lista.problemas.push_back("a lista de integridade não se lê");
         return lista;
     }
-    for (size_t linha : ruins)
+    if (leitorLista.demais)
+        lista.problemas.push_back(
+            "a lista de integridade está danificada: tem mais linhas que os " +
+            std::to_string(leitorLista.membros) + " membros do arquivo; " +
+            std::to_string(leitorLista.demais) + " linhas a mais não foram lidas");
+    for (size_t linha : leitorLista.ruins)
         lista.problemas.push_back("a linha " + std::to_string(linha) +
                                   " da lista de integridade não se lê");
-    for (const ARQUIVO_entradaLista& e : entradas) lista.membros[e.nome] = e;
+    for (const ARQUIVO_entradaLista& e : leitorLista.entradas) lista.membros[e.nome] = e;
+    lista.repetidos.insert(leitorLista.repetidos.begin(), leitorLista.repetidos.end());
     return lista;
 }
 
-enum Conferencia { CONFERE, DANIFICADO, DIFERE, FORA_DA_LISTA };
+enum Conferencia { CONFERE, DANIFICADO, DIFERE, FORA_DA_LISTA, REPETIDO };
 
 // What the bytes read of entry k say against the list (or, without one, against its size). The
 // list itself is whole when every member matches it.
@@ -376,6 +384,7 @@ Conferencia conferir(const Arquivo& a, const Lista& lista, size_t k, uint64_t li
     const _arquivo_membro& m = a.entradas[k];
     if (lidos < m.fim - m.inicio) return DANIFICADO;
     if (!lista.presente || k == lista.entrada) return CONFERE;
+    if (lista.repetidos.count(m.nome)) return REPETIDO;
     auto e = lista.membros.find(m.nome);
     if (e == lista.membros.end()) return FORA_DA_LISTA;
     bool igual = e->second.tamanho == lidos &&
@@ -389,6 +398,8 @@ std::string problema(Conferencia c, const _arquivo_membro& m, uint64_t lidos) {
         return nome + " está danificado: só " + std::to_string(lidos) + " de seus " +
                std::to_string(m.fim - m.inicio) + " bytes decodificam";
     if (c == DIFERE) return nome + " difere da lista de integridade";
+    // Which of its lines is right cannot be told: the list is damaged there.
+    if (c == REPETIDO) return nome + " aparece mais de uma vez na lista de integridade";
     return nome + " não está na lista de integridade";
 }
 

@@ -819,6 +819,77 @@ TEST_F(Integridade, BitTrocadoNoDiretorio) {
     }
 }
 
+// The memory limit a command of the tool runs under (a bound far below what reading a list
+// whole would take); AddressSanitizer reserves terabytes of address space, so not there.
+std::string limiteDeMemoria() {
+#ifdef __SANITIZE_ADDRESS__
+    return "";
+#else
+    return "ulimit -v 200000; ";
+#endif
+}
+
+// A list of its header and ten million blank lines (about 800 KB packed): damaged, said once
+// with the count of the lines skipped, in bounded memory (the whole list and a message per
+// line took 1.15 GB, and 100 million lines ran out of memory).
+TEST_F(Ferramenta, ListaDeMilhoesDeLinhasEmMemoriaLimitada) {
+    Membros membros = {{"a.txt", Bytes(3, 'a')}, {"b.txt", Bytes(2, 'b')}};
+    membros.push_back(
+        {ARQUIVO_LISTA_NOME, bytes("arquivar-integridade 1 sha256\n" + std::string(10000000, '\n'))});
+    Memoria m;
+    escreverArquivo(&m, membros, plataforma_chaveRecursos(), 1 << 20);
+    gravarBytes(pasta + "/l.dad", m.bytes);
+    ASSERT_LT(m.bytes.size(), 2000000u);
+    const std::string esperado =
+        "arquivar: a lista de integridade está danificada: tem mais linhas que os 2 membros do "
+        "arquivo; 9999998 linhas a mais não foram lidas\n"
+        "arquivar: a linha 2 da lista de integridade não se lê\n"
+        "arquivar: a linha 3 da lista de integridade não se lê\n"
+        "arquivar: o membro a.txt não está na lista de integridade\n"
+        "arquivar: o membro b.txt não está na lista de integridade\n";
+    Processo s = rodar(limiteDeMemoria() + "timeout 120 " + arquivar("verificar l.dad"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.erro, esperado + "arquivar: l.dad: 2 membros, problemas: 5\n");
+    s = rodar(limiteDeMemoria() + "timeout 120 " + arquivar("extrair-tudo l.dad saida"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.erro.substr(0, esperado.size()), esperado);
+    EXPECT_FALSE(existe("saida/a.txt"));
+    s = rodar(limiteDeMemoria() + "timeout 120 " + arquivar("mostrar l.dad b.txt"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.erro, "arquivar: o membro b.txt não está na lista de integridade\n");
+}
+
+// A member listed twice, a wrong line first and the right one after (in place of another
+// member's line): never taken as matching.
+TEST_F(Ferramenta, MembroListadoDuasVezesNaoPassa) {
+    Bytes a(3, 'a'), b(2, 'b');
+    std::vector<ARQUIVO_entradaLista> linhas = {{"a.txt", 3, {}}, {"a.txt", 3, {}}};
+    for (ARQUIVO_entradaLista& e : linhas) {
+        _arquivo_sha256* h = ARQUIVO_sha256_criar();
+        ARQUIVO_sha256_acrescentar(h, a.data(), a.size());
+        ARQUIVO_sha256_terminar(h, &e.resumo);
+    }
+    linhas[0].resumo.bytes[7] ^= 1;
+    Memoria m;
+    escreverArquivo(
+        &m, {{"a.txt", a}, {"b.txt", b}, {ARQUIVO_LISTA_NOME, bytes(ARQUIVO_lista_texto(linhas))}},
+        plataforma_chaveRecursos());
+    gravarBytes(pasta + "/r.dad", m.bytes);
+    const std::string problema =
+        "arquivar: o membro a.txt aparece mais de uma vez na lista de integridade\n";
+    Processo s = rodar(arquivar("verificar r.dad"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.erro, problema +
+                          "arquivar: o membro b.txt não está na lista de integridade\n"
+                          "arquivar: r.dad: 2 membros, problemas: 2\n");
+    s = rodar(arquivar("mostrar r.dad a.txt"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.erro, problema);
+    s = rodar(arquivar("extrair r.dad a.txt copia.txt"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_FALSE(existe("copia.txt"));
+}
+
 // Archives written before the list existed (by the engine alone) read and verify as before,
 // and say that their bytes were not checked.
 TEST_F(Ferramenta, ArquivoSemListaVerificaEDizQueNaoConferiu) {
