@@ -3,6 +3,7 @@
 #include "arquivo/arquivo.h"
 #include "arquivo/plataforma.h"
 #include "audio/audio.h"
+#include "content/conteudo.h"
 #include "content/roteiro.h"
 #include "core/dados.h"
 #include "core/engine.h"
@@ -26,6 +27,7 @@ char* partida_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* ja
     entrada_iniciar(log, janela);
     arquivo_iniciar(log);
     if (char* erro = plataforma_iniciar(log)) return erro;
+    if (char* erro = conteudo_conferirRecursos()) return erro;
     pausada = false;
     entidades_iniciar(log);
     nivelIniciado = true;
