@@ -180,16 +180,18 @@ void limparTemporariosVelhos(const std::string& destino, const timespec& inicio)
         std::string nome = it->path().filename().string();
         size_t n = sizeof PREFIXO_TEMPORARIO - 1;
         if (nome.size() != n + 6 || nome.compare(0, n, PREFIXO_TEMPORARIO) != 0 ||
-            !std::all_of(nome.begin() + n, nome.end(), [](char c) { return isalnum((unsigned char)c); }))
+            !std::all_of(nome.begin() + n, nome.end(),
+                         [](char c) { return isalnum((unsigned char)c); }))
             continue;
         std::string caminho = it->path().string();
         int fd = open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info;
-        bool velho = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                     (info.st_mtim.tv_sec < inicio.tv_sec ||
-                      (info.st_mtim.tv_sec == inicio.tv_sec && info.st_mtim.tv_nsec < inicio.tv_nsec)) &&
-                     flock(fd, LOCK_EX | LOCK_NB) == 0;
+        bool velho =
+            fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            (info.st_mtim.tv_sec < inicio.tv_sec ||
+             (info.st_mtim.tv_sec == inicio.tv_sec && info.st_mtim.tv_nsec < inicio.tv_nsec)) &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0;
         if (velho && unlink(caminho.c_str()) == 0)
             fprintf(stderr, "arquivar: removido %s, deixado por um processo interrompido\n",
                     escapar(caminho).c_str());
@@ -372,7 +374,7 @@ struct Lista {
     bool presente = false;
     size_t entrada = SIZE_MAX; // its directory entry
     std::map<std::string, ARQUIVO_entradaLista> membros;
-    std::set<std::string> repetidos; // names on more than one line: never taken as matching
+    std::set<std::string> repetidos;    // names on more than one line: never taken as matching
     std::vector<std::string> problemas; // of the list itself
 };
 
@@ -401,8 +403,8 @@ Lista lerLista(const Arquivo& a, Leitor& leitor) {
     // Read in pieces and bounded by the members: a list of millions of lines costs its
     // decoding, not its size in memory nor a message per line.
     ARQUIVO_leitorLista leitorLista(a.entradas.size() - 1);
-    uint64_t lidos = leitor.ler(
-        m, [&](const unsigned char* b, size_t n) { leitorLista.acrescentar(b, n); });
+    uint64_t lidos =
+        leitor.ler(m, [&](const unsigned char* b, size_t n) { leitorLista.acrescentar(b, n); });
     leitorLista.terminar();
     if (lidos < m.fim - m.inicio)
         lista.problemas.push_back("a lista de integridade está danificada: só " +
@@ -670,8 +672,7 @@ int criar(const std::string& saida, const std::string& pasta) {
         (uint64_t)disco.f_bavail * disco.f_frsize < precisa)
         return falhar("não há espaço na pasta de " + saida + ": " +
                       std::to_string((uint64_t)disco.f_bavail * disco.f_frsize) +
-                      " bytes livres, e os arquivos somam " + std::to_string(precisa) +
-                      " bytes");
+                      " bytes livres, e os arquivos somam " + std::to_string(precisa) + " bytes");
 
     std::string temporario = criarTemporario(saida);
     if (temporario.empty())

@@ -152,10 +152,10 @@ struct ARQUIVO_leitorLista {
 
   private:
     void ENTRADA_linha();
-    std::string linha;   // the line being read, up to the longest a member can need
-    bool longa = false;  // it was longer than that
-    uint64_t linhas = 0; // lines ended so far, the header included
-    bool fora = false;   // not a list: nothing more is read
+    std::string linha;           // the line being read, up to the longest a member can need
+    bool longa = false;          // it was longer than that
+    uint64_t linhas = 0;         // lines ended so far, the header included
+    bool fora = false;           // not a list: nothing more is read
     std::set<std::string> nomes; // for the repeated ones
 };
 

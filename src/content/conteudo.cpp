@@ -178,7 +178,8 @@ _conteudo_estado conteudo_pegarEstado() {
     e.chaves = CONTEUDO_var(0, "quantidade_de_chaves");
     e.sala = e.x < SALA2_ORIGEM.x ? "1" : e.x < SALA3_ORIGEM.x ? "2" : e.x < FIM_ORIGEM.x ? "3" : "fim";
     // From the game's variables only: never from a picture, which may be missing.
-    e.morreu = CONTEUDO_var(0, "morreu") != 0 || CONTEUDO_var(0, "tela_de_morte") == SIM ? 'S' : 'N';
+    e.morreu =
+        CONTEUDO_var(0, "morreu") != 0 || CONTEUDO_var(0, "tela_de_morte") == SIM ? 'S' : 'N';
     e.ending = CONTEUDO_flag(CONTEUDO_var(0, "ending"));
     e.parado = CONTEUDO_flag(CONTEUDO_var(CONTEUDO_controlador(), "parado"));
     e.portas = CONTEUDO_abertos("portas");

@@ -428,11 +428,12 @@ void roteiro_antesDoQuadro() {
 static bool ROTEIRO_estado() {
     _conteudo_estado e = conteudo_pegarEstado();
     errno = 0;
-    int escritos = printf("t=%u x=%d y=%d vx=%d vy=%d direcao=%d forca=%d chaves=%d sala=%s morreu=%c ending=%c "
-           "parado=%c portas=%d baus=%d\n",
-           (unsigned)ROTEIRO_tempo(), (int)e.x, (int)e.y, (int)e.vx, (int)e.vy, (int)e.direcao,
-           (int)e.forca, (int)e.chaves, e.sala, e.morreu, e.ending, e.parado, (int)e.portas,
-           (int)e.baus);
+    int escritos = printf(
+        "t=%u x=%d y=%d vx=%d vy=%d direcao=%d forca=%d chaves=%d sala=%s morreu=%c ending=%c "
+        "parado=%c portas=%d baus=%d\n",
+        (unsigned)ROTEIRO_tempo(), (int)e.x, (int)e.y, (int)e.vx, (int)e.vy, (int)e.direcao,
+        (int)e.forca, (int)e.chaves, e.sala, e.morreu, e.ending, e.parado, (int)e.portas,
+        (int)e.baus);
     if (escritos >= 0 && fflush(stdout) == 0 && !ferror(stdout)) return true;
     fprintf(stderr, "zembrasca: nao foi possivel escrever o estado na saida padrao: %s\n",
             strerror(errno ? errno : EIO));

@@ -640,9 +640,9 @@ TEST_F(Ferramenta, CriarRemoveOTemporarioDeUmCriarMorto) {
     // Another writer holds .arquivar-Preso1 all the while.
     s = rodar("flock .arquivar-Preso1 " + arquivar("criar a.dad origem"));
     EXPECT_EQ(s.status, 0) << s.erro;
-    EXPECT_NE(s.erro.find("arquivar: removido ./" + morto +
-                          ", deixado por um processo interrompido\n"),
-              std::string::npos)
+    EXPECT_NE(
+        s.erro.find("arquivar: removido ./" + morto + ", deixado por um processo interrompido\n"),
+        std::string::npos)
         << s.erro;
     EXPECT_NE(s.erro.find("removido ./.arquivar-Velho1,"), std::string::npos) << s.erro;
     EXPECT_EQ(rodar("ls -A | tr '\\n' ' '").saida,
@@ -923,8 +923,8 @@ std::string limiteDeMemoria() {
 // line took 1.15 GB, and 100 million lines ran out of memory).
 TEST_F(Ferramenta, ListaDeMilhoesDeLinhasEmMemoriaLimitada) {
     Membros membros = {{"a.txt", Bytes(3, 'a')}, {"b.txt", Bytes(2, 'b')}};
-    membros.push_back(
-        {ARQUIVO_LISTA_NOME, bytes("arquivar-integridade 1 sha256\n" + std::string(10000000, '\n'))});
+    membros.push_back({ARQUIVO_LISTA_NOME,
+                       bytes("arquivar-integridade 1 sha256\n" + std::string(10000000, '\n'))});
     Memoria m;
     escreverArquivo(&m, membros, plataforma_chaveRecursos(), 1 << 20);
     gravarBytes(pasta + "/l.dad", m.bytes);
@@ -968,9 +968,8 @@ TEST_F(Ferramenta, MembroListadoDuasVezesNaoPassa) {
         "arquivar: o membro a.txt aparece mais de uma vez na lista de integridade\n";
     Processo s = rodar(arquivar("verificar r.dad"));
     EXPECT_EQ(s.status, 1);
-    EXPECT_EQ(s.erro, problema +
-                          "arquivar: o membro b.txt não está na lista de integridade\n"
-                          "arquivar: r.dad: 2 membros, problemas: 2\n");
+    EXPECT_EQ(s.erro, problema + "arquivar: o membro b.txt não está na lista de integridade\n"
+                                 "arquivar: r.dad: 2 membros, problemas: 2\n");
     s = rodar(arquivar("mostrar r.dad a.txt"));
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.erro, problema);

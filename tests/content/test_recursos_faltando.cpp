@@ -47,8 +47,9 @@ class RecursosFaltando : public teste::Arquivos {
                    const std::string& ambiente) {
         std::ofstream(pasta / "roteiro.txt") << roteiro;
         return teste::rodarProcesso(pasta.caminho,
-                                    ambiente + " ALSOFT_DRIVERS=null timeout -s KILL 300 xvfb-run "
-                                               "-a -s '-screen 0 640x360x24' " +
+                                    ambiente +
+                                        " ALSOFT_DRIVERS=null timeout -s KILL 300 xvfb-run "
+                                        "-a -s '-screen 0 640x360x24' " +
                                         MOTOR_BINARIO_JOGO + " -vsyncOff -roteiro roteiro.txt");
     }
 };
@@ -70,12 +71,23 @@ TEST_F(RecursosFaltando, SemAFiguraDoPersonagemOJogoNaoComeca) {
         const char* ambiente;
         const char* porque;
     } casos[] = {
-        {"recusada pela lista", {"template.png", "logo.png"},
-         [](std::vector<ARQUIVO_entradaLista>* l) { mudarResumo(l, "template.png"); }, false,
-         "ZEMBRASCA_VERIFICAR=1", "Membro difere da lista de integridade"},
-        {"lista vazia", {"template.png", "logo.png"}, [](std::vector<ARQUIVO_entradaLista>*) {},
-         true, "ZEMBRASCA_VERIFICAR=1", "Lista de integridade danificada"},
-        {"ausente", {"logo.png"}, [](std::vector<ARQUIVO_entradaLista>*) {}, false, "",
+        {"recusada pela lista",
+         {"template.png", "logo.png"},
+         [](std::vector<ARQUIVO_entradaLista>* l) { mudarResumo(l, "template.png"); },
+         false,
+         "ZEMBRASCA_VERIFICAR=1",
+         "Membro difere da lista de integridade"},
+        {"lista vazia",
+         {"template.png", "logo.png"},
+         [](std::vector<ARQUIVO_entradaLista>*) {},
+         true,
+         "ZEMBRASCA_VERIFICAR=1",
+         "Lista de integridade danificada"},
+        {"ausente",
+         {"logo.png"},
+         [](std::vector<ARQUIVO_entradaLista>*) {},
+         false,
+         "",
          "Membro não encontrado no arquivo"},
     };
     for (const Caso& c : casos) {
@@ -96,9 +108,8 @@ TEST_F(RecursosFaltando, SemAFiguraDoPersonagemOJogoNaoComeca) {
 // (the death used to be read from that picture's transparency: morreu=S from the start).
 TEST_F(RecursosFaltando, SemAFiguraDaMorteOJogoSegueIgual) {
     teste::PastaTemporaria pasta;
-    ASSERT_NO_FATAL_FAILURE(montar(pasta, {}, [](std::vector<ARQUIVO_entradaLista>* l) {
-        mudarResumo(l, "morreu.png");
-    }));
+    ASSERT_NO_FATAL_FAILURE(montar(
+        pasta, {}, [](std::vector<ARQUIVO_entradaLista>* l) { mudarResumo(l, "morreu.png"); }));
     std::string roteiro = teste::conteudo(jogo::roteiroGuardado("morte_beco.txt"));
     Processo p = jogar(pasta, roteiro, "ZEMBRASCA_VERIFICAR=1");
     ASSERT_EQ(p.status, 0) << p.erro;

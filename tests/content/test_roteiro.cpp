@@ -44,7 +44,8 @@ TEST(Roteiro, RoteiroRuimERecusadoAntesDeComecar) {
         {"so bytes nulos", "", "/dev/zero:1: byte nulo", "/dev/zero"},
         {"maior que o limite", std::string(ROTEIRO_TAMANHO_MAXIMO, '\n') + "100 fim\n",
          "roteiro maior que 16 MiB"},
-        {"joystick alem do 7", "100 aperta J8:0\n200 fim\n", ":1: botao de joystick invalido: J8:0"},
+        {"joystick alem do 7", "100 aperta J8:0\n200 fim\n",
+         ":1: botao de joystick invalido: J8:0"},
         {"botao alem do 31", "100 solta J0:32\n200 fim\n", ":1: botao de joystick invalido"},
         {"botao negativo", "100 aperta J0:-1\n200 fim\n", ":1: botao de joystick invalido"},
         {"botao sem numero", "100 aperta J0:X\n200 fim\n", ":1: botao de joystick invalido"},
@@ -72,8 +73,8 @@ TEST(Roteiro, RoteiroRuimERecusadoAntesDeComecar) {
 // A key at the end of a long comment is part of the comment: the character stands (the tail of
 // a line past 4095 bytes used to be read as a line of its own, and walked).
 TEST(Roteiro, ComentarioLongoNaoEExecutado) {
-    Partida p =
-        jogar("5100 estado # " + std::string(4081, 'x') + "5200 aperta Right\n6500 estado\n6500 fim\n");
+    Partida p = jogar("5100 estado # " + std::string(4081, 'x') +
+                      "5200 aperta Right\n6500 estado\n6500 fim\n");
     ASSERT_EQ(p.status, 0) << p.erro;
     ASSERT_EQ(p.estados.size(), 2u) << p.saida;
     EXPECT_EQ(p.estados[1].n("x"), p.estados[0].n("x"));
