@@ -3,9 +3,9 @@
 // uncompressed decodes to its full size whatever its bytes: the list is what tells them apart.
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -224,13 +224,13 @@ void ARQUIVO_leitorLista::ENTRADA_linha() {
         demais++;
     } else {
         ARQUIVO_entradaLista e;
-        if (longa || !LISTA_linha(linha, &e))
+        if (longa || !LISTA_linha(linha, &e)) {
             ruins.push_back(linhas);
-        else if (!nomes.insert(e.nome).second) {
-            if (std::find(repetidos.begin(), repetidos.end(), e.nome) == repetidos.end())
-                repetidos.push_back(e.nome);
-        } else
+        } else if (nomes.insert(e.nome).second) {
             entradas.push_back(e);
+        } else if (std::find(repetidos.begin(), repetidos.end(), e.nome) == repetidos.end()) {
+            repetidos.push_back(e.nome);
+        }
     }
     linha.clear();
     longa = false;
