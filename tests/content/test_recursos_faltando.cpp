@@ -42,15 +42,16 @@ class RecursosFaltando : public teste::Arquivos {
         std::ofstream(pasta / "recursos.dad", std::ios::binary)
             .write((const char*)m.bytes.data(), (std::streamsize)m.bytes.size());
     }
-    // The game on a script in pasta, beside its archive.
+    // The game on a script in pasta, beside its archive: on a small virtual display of its own
+    // (as the kept scripts are played), or, for a start that fails before any window, on the
+    // tests' own display.
     Processo jogar(const teste::PastaTemporaria& pasta, const std::string& roteiro,
-                   const std::string& ambiente) {
+                   const std::string& ambiente, bool telaPropria) {
         std::ofstream(pasta / "roteiro.txt") << roteiro;
-        return teste::rodarProcesso(pasta.caminho,
-                                    ambiente +
-                                        " ALSOFT_DRIVERS=null timeout -s KILL 300 xvfb-run "
-                                        "-a -s '-screen 0 640x360x24' " +
-                                        MOTOR_BINARIO_JOGO + " -vsyncOff -roteiro roteiro.txt");
+        return teste::rodarProcesso(
+            pasta.caminho, ambiente + " ALSOFT_DRIVERS=null timeout -s KILL 300 " +
+                               (telaPropria ? "xvfb-run -a -s '-screen 0 640x360x24' " : "") +
+                               MOTOR_BINARIO_JOGO + " -vsyncOff -roteiro roteiro.txt");
     }
 };
 
@@ -93,7 +94,7 @@ TEST_F(RecursosFaltando, SemAFiguraDoPersonagemOJogoNaoComeca) {
     for (const Caso& c : casos) {
         teste::PastaTemporaria pasta;
         ASSERT_NO_FATAL_FAILURE(montar(pasta, c.membros, c.mudar, c.listaVazia));
-        Processo p = jogar(pasta, "100 estado\n200 fim\n", c.ambiente);
+        Processo p = jogar(pasta, "100 estado\n200 fim\n", c.ambiente, false);
         EXPECT_EQ(p.status, 1) << c.nome << ": " << p.erro;
         EXPECT_EQ(p.saida, "") << c.nome;
         EXPECT_NE(p.erro.find(std::string("zembrasca: o jogo não começa sem a figura do "
@@ -111,7 +112,7 @@ TEST_F(RecursosFaltando, SemAFiguraDaMorteOJogoSegueIgual) {
     ASSERT_NO_FATAL_FAILURE(montar(
         pasta, {}, [](std::vector<ARQUIVO_entradaLista>* l) { mudarResumo(l, "morreu.png"); }));
     std::string roteiro = teste::conteudo(jogo::roteiroGuardado("morte_beco.txt"));
-    Processo p = jogar(pasta, roteiro, "ZEMBRASCA_VERIFICAR=1");
+    Processo p = jogar(pasta, roteiro, "ZEMBRASCA_VERIFICAR=1", true);
     ASSERT_EQ(p.status, 0) << p.erro;
     const std::string aviso = "zembrasca: recurso inutilizável, o jogo segue sem ele: morreu.png "
                               "(Membro difere da lista de integridade)\n";

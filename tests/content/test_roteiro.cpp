@@ -96,10 +96,10 @@ TEST(Roteiro, EstadoQueNaoSeEscreveFalha) {
         {"leitor fechado", "(", "; echo status=$? >&2) | true", "Broken pipe"},
     };
     for (const Caso& c : casos) {
+        // On the tests' own display: the run ends before a virtual display of its own would.
         teste::Processo p = teste::rodarProcesso(
             pasta.caminho, std::string(c.antes) + "ALSOFT_DRIVERS=null timeout -s KILL 120 " +
-                               "xvfb-run -a -s '-screen 0 640x360x24' " + MOTOR_BINARIO_JOGO +
-                               " -vsyncOff -roteiro roteiro.txt" + c.depois);
+                               MOTOR_BINARIO_JOGO + " -vsyncOff -roteiro roteiro.txt" + c.depois);
         std::string mensagem =
             std::string("zembrasca: nao foi possivel escrever o estado na saida padrao: ") +
             c.razao + "\n";
