@@ -3,10 +3,13 @@
 // Portuguese, like its commands and the lines the engine prints while packing.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -36,7 +39,8 @@ const char* AJUDA =
     "  arquivar listar ARQ.dad                 lista os membros e seus tamanhos\n"
     "  arquivar mostrar ARQ.dad NOME           escreve o membro NOME na saída padrão\n"
     "  arquivar extrair ARQ.dad NOME DESTINO   escreve o membro NOME no arquivo DESTINO\n"
-    "  arquivar extrair-tudo ARQ.dad PASTA     escreve cada membro dentro de PASTA\n"
+    "  arquivar extrair-tudo [--sobrescrever] ARQ.dad PASTA\n"
+    "                                          escreve cada membro dentro de PASTA\n"
     "  arquivar verificar ARQ.dad              confere cada membro com a lista de integridade\n"
     "  arquivar --help\n"
     "\n"
@@ -51,14 +55,16 @@ const char* AJUDA =
     "um membro que difere ou não decodifica por inteiro. Arquivos sem lista (de versões\n"
     "anteriores) só se conferem pela decodificação, e verificar diz isso.\n"
     "extrair-tudo extrai cada membro que pode escrever com segurança, nomeia cada um que\n"
-    "recusa e por quê, e nunca escreve através de um link simbólico dentro de PASTA.\n"
+    "recusa ou não consegue escrever e por quê, e nunca escreve através de um link simbólico\n"
+    "dentro de PASTA; um arquivo que já existe em PASTA só é substituído com --sobrescrever.\n"
     "Nomes aparecem com barras invertidas, caracteres de controle e bytes fora de UTF-8 válido\n"
     "escapados (\\\\, \\n, \\x01).\n"
     "Os arquivos são comprimidos com xz (preset 9 extremo; o que quase não comprime fica sem\n"
     "compressão) em todos os núcleos, e cifrados com AES-128 com a chave da compilação, ou\n"
     "com ZEMBRASCA_CHAVE (16 bytes) quando essa variável existe.\n"
     "Um arquivo novo ou extraído é escrito ao lado do destino e posto no lugar só quando\n"
-    "completo e conferido.\n"
+    "completo e conferido; criar confere antes o espaço livre e remove os temporários\n"
+    "(.arquivar-XXXXXX) que um criar interrompido deixou ali.\n"
     "Saída: 0 sucesso, 1 falha, 2 linha de comando errada.\n";
 
 const int FALHA = 1;
@@ -122,14 +128,25 @@ bool ehALista(const std::string& nome) {
 
 // --- Temporary files ---
 
-// A temporary file in the folder of destino, open for writing in *f; its path, or "".
+const char PREFIXO_TEMPORARIO[] = ".arquivar-";
+
+// The descriptor that holds the lock of criar's temporary file while it is written, or -1.
+int travaDoTemporario = -1;
+
+std::string pastaDe(const std::string& caminho) {
+    fs::path pasta = fs::path(caminho).parent_path();
+    return pasta.empty() ? std::string(".") : pasta.string();
+}
+
+// A temporary file in the folder of destino, open for writing in *f; its path, or "". Its
+// writer holds a lock on it, which tells it from one a killed process left.
 std::string criarTemporario(const std::string& destino, FILE** f = nullptr) {
-    fs::path pasta = fs::path(destino).parent_path();
-    std::string modelo = (pasta.empty() ? std::string(".") : pasta.string()) + "/.arquivar-XXXXXX";
+    std::string modelo = pastaDe(destino) + "/" + PREFIXO_TEMPORARIO + "XXXXXX";
     std::vector<char> caminho(modelo.begin(), modelo.end());
     caminho.push_back(0);
-    int fd = mkstemp(caminho.data());
+    int fd = mkostemp(caminho.data(), O_CLOEXEC);
     if (fd < 0) return "";
+    flock(fd, LOCK_EX | LOCK_NB);
     snprintf(temporarioAtivo, sizeof temporarioAtivo, "%s", caminho.data());
     if (f) {
         *f = fdopen(fd, "wb");
@@ -142,9 +159,44 @@ std::string criarTemporario(const std::string& destino, FILE** f = nullptr) {
             return "";
         }
     } else {
-        close(fd);
+        travaDoTemporario = fd;
     }
     return caminho.data();
+}
+
+void soltarTemporario() {
+    if (travaDoTemporario >= 0) close(travaDoTemporario);
+    travaDoTemporario = -1;
+    temporarioAtivo[0] = 0;
+}
+
+// Removes, from the folder of destino, the temporary files a killed criar or extrair left: only
+// files of its name pattern, last written before this run began, that no writer holds. Each is
+// named.
+void limparTemporariosVelhos(const std::string& destino, const timespec& inicio) {
+    std::error_code erro;
+    for (fs::directory_iterator it(pastaDe(destino), erro), fim; !erro && it != fim;
+         it.increment(erro)) {
+        std::string nome = it->path().filename().string();
+        size_t n = sizeof PREFIXO_TEMPORARIO - 1;
+        if (nome.size() != n + 6 || nome.compare(0, n, PREFIXO_TEMPORARIO) != 0 ||
+            !std::all_of(nome.begin() + n, nome.end(),
+                         [](char c) { return isalnum((unsigned char)c); }))
+            continue;
+        std::string caminho = it->path().string();
+        int fd = open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info;
+        bool velho =
+            fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            (info.st_mtim.tv_sec < inicio.tv_sec ||
+             (info.st_mtim.tv_sec == inicio.tv_sec && info.st_mtim.tv_nsec < inicio.tv_nsec)) &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (velho && unlink(caminho.c_str()) == 0)
+            fprintf(stderr, "arquivar: removido %s, deixado por um processo interrompido\n",
+                    escapar(caminho).c_str());
+        close(fd);
+    }
 }
 
 bool colocarNoLugar(const std::string& temporario, const std::string& destino) {
@@ -158,14 +210,14 @@ bool colocarNoLugar(const std::string& temporario, const std::string& destino) {
     bool ok = rename(temporario.c_str(), destino.c_str()) == 0;
     int erro = errno;
     if (!ok) unlink(temporario.c_str());
-    temporarioAtivo[0] = 0;
+    soltarTemporario();
     errno = erro;
     return ok;
 }
 
 void descartarTemporario(const std::string& temporario) {
     if (!temporario.empty()) unlink(temporario.c_str());
-    temporarioAtivo[0] = 0;
+    soltarTemporario();
 }
 
 // --- Progress on standard error, only when it is a terminal ---
@@ -322,6 +374,7 @@ struct Lista {
     bool presente = false;
     size_t entrada = SIZE_MAX; // its directory entry
     std::map<std::string, ARQUIVO_entradaLista> membros;
+    std::set<std::string> repetidos;    // names on more than one line: never taken as matching
     std::vector<std::string> problemas; // of the list itself
 };
 
@@ -347,27 +400,34 @@ Lista lerLista(const Arquivo& a, Leitor& leitor) {
     if (lista.entrada == SIZE_MAX) return lista;
     lista.presente = true;
     const _arquivo_membro& m = a.entradas[lista.entrada];
-    std::string texto;
+    // Read in pieces and bounded by the members: a list of millions of lines costs its
+    // decoding, not its size in memory nor a message per line.
+    ARQUIVO_leitorLista leitorLista(a.entradas.size() - 1);
     uint64_t lidos =
-        leitor.ler(m, [&](const unsigned char* b, size_t n) { texto.append((const char*)b, n); });
+        leitor.ler(m, [&](const unsigned char* b, size_t n) { leitorLista.acrescentar(b, n); });
+    leitorLista.terminar();
     if (lidos < m.fim - m.inicio)
         lista.problemas.push_back("a lista de integridade está danificada: só " +
                                   std::to_string(lidos) + " de seus " +
                                   std::to_string(m.fim - m.inicio) + " bytes decodificam");
-    std::vector<ARQUIVO_entradaLista> entradas;
-    std::vector<size_t> ruins;
-    if (!ARQUIVO_lista_ler(texto, &entradas, &ruins)) {
+    if (!leitorLista.lista) {
         lista.problemas.push_back("a lista de integridade não se lê");
         return lista;
     }
-    for (size_t linha : ruins)
+    if (leitorLista.demais)
+        lista.problemas.push_back(
+            "a lista de integridade está danificada: tem mais linhas que os " +
+            std::to_string(leitorLista.membros) + " membros do arquivo; " +
+            std::to_string(leitorLista.demais) + " linhas a mais não foram lidas");
+    for (size_t linha : leitorLista.ruins)
         lista.problemas.push_back("a linha " + std::to_string(linha) +
                                   " da lista de integridade não se lê");
-    for (const ARQUIVO_entradaLista& e : entradas) lista.membros[e.nome] = e;
+    for (const ARQUIVO_entradaLista& e : leitorLista.entradas) lista.membros[e.nome] = e;
+    lista.repetidos.insert(leitorLista.repetidos.begin(), leitorLista.repetidos.end());
     return lista;
 }
 
-enum Conferencia { CONFERE, DANIFICADO, DIFERE, FORA_DA_LISTA };
+enum Conferencia { CONFERE, DANIFICADO, DIFERE, FORA_DA_LISTA, REPETIDO };
 
 // What the bytes read of entry k say against the list (or, without one, against its size). The
 // list itself is whole when every member matches it.
@@ -376,6 +436,7 @@ Conferencia conferir(const Arquivo& a, const Lista& lista, size_t k, uint64_t li
     const _arquivo_membro& m = a.entradas[k];
     if (lidos < m.fim - m.inicio) return DANIFICADO;
     if (!lista.presente || k == lista.entrada) return CONFERE;
+    if (lista.repetidos.count(m.nome)) return REPETIDO;
     auto e = lista.membros.find(m.nome);
     if (e == lista.membros.end()) return FORA_DA_LISTA;
     bool igual = e->second.tamanho == lidos &&
@@ -389,6 +450,8 @@ std::string problema(Conferencia c, const _arquivo_membro& m, uint64_t lidos) {
         return nome + " está danificado: só " + std::to_string(lidos) + " de seus " +
                std::to_string(m.fim - m.inicio) + " bytes decodificam";
     if (c == DIFERE) return nome + " difere da lista de integridade";
+    // Which of its lines is right cannot be told: the list is damaged there.
+    if (c == REPETIDO) return nome + " aparece mais de uma vez na lista de integridade";
     return nome + " não está na lista de integridade";
 }
 
@@ -555,6 +618,8 @@ std::string conferirEscrito(const std::string& caminho, const unsigned char* k,
 }
 
 int criar(const std::string& saida, const std::string& pasta) {
+    timespec inicio;
+    clock_gettime(CLOCK_REALTIME, &inicio);
     const unsigned char* k = chave();
     if (!k) return FALHA;
     // The target first: a folder or a special file there would only show when renaming.
@@ -598,6 +663,16 @@ int criar(const std::string& saida, const std::string& pasta) {
                       " nomes recusados; nada foi empacotado (renomeie-os e tente de novo)");
     if (progresso.total + diretorio + 70 * entradas.size() > UINT32_MAX)
         return falhar("os arquivos somam 4 GiB ou mais");
+    limparTemporariosVelhos(saida, inicio);
+    // What does not compress is stored as it is: a folder with less room than the files take
+    // would only show as a full disc after all the work.
+    struct statvfs disco;
+    uint64_t precisa = progresso.total + diretorio;
+    if (statvfs(pastaDe(saida).c_str(), &disco) == 0 &&
+        (uint64_t)disco.f_bavail * disco.f_frsize < precisa)
+        return falhar("não há espaço na pasta de " + saida + ": " +
+                      std::to_string((uint64_t)disco.f_bavail * disco.f_frsize) +
+                      " bytes livres, e os arquivos somam " + std::to_string(precisa) + " bytes");
 
     std::string temporario = criarTemporario(saida);
     if (temporario.empty())
@@ -778,7 +853,10 @@ void percorrerMembros(const Arquivo& a, Leitor& leitor, const Lista& lista,
 
 // Extracts every member that can be written safely and reads whole (and matches the list when
 // there is one); each of the others is named with the reason, and makes the exit 1.
-int extrairTudo(const std::string& caminho, const std::string& pasta) {
+int extrairTudo(const std::string& caminho, const std::string& pasta, bool sobrescrever) {
+    // Past a file-size limit a write fails, and that member alone is lost, instead of the
+    // whole run.
+    signal(SIGXFSZ, SIG_IGN);
     Arquivo a;
     if (int r = abrir(caminho, &a)) return r;
     ARQUIVO_anteciparArquivos(a.id);
@@ -799,6 +877,10 @@ int extrairTudo(const std::string& caminho, const std::string& pasta) {
             std::string link = linkNoCaminho(pasta, nome);
             if (!link.empty()) motivo = "o caminho passa pelo link simbólico " + link;
         }
+        std::error_code erro;
+        if (motivo.empty() && !sobrescrever &&
+            fs::exists(fs::symlink_status(fs::path(pasta) / nome, erro)))
+            motivo = "já existe em " + pasta + "; --sobrescrever o substitui";
         if (!motivo.empty()) {
             relatar("recusado: " + escapar(nome) + " (" + motivo + ")");
             recusado[k] = true;
@@ -884,7 +966,12 @@ int main(int argc, char** argv) {
     if (c == "listar" && n == 1) return listar(args[1]);
     if (c == "mostrar" && n == 2) return mostrar(args[1], args[2]);
     if (c == "extrair" && n == 3) return extrair(args[1], args[2], args[3]);
-    if (c == "extrair-tudo" && n == 2) return extrairTudo(args[1], args[2]);
+    if (c == "extrair-tudo") {
+        auto opcao = std::find(args.begin() + 1, args.end(), "--sobrescrever");
+        bool sobrescrever = opcao != args.end();
+        if (sobrescrever) args.erase(opcao);
+        if (args.size() == 3) return extrairTudo(args[1], args[2], sobrescrever);
+    }
     if (c == "verificar" && n == 1) return verificar(args[1]);
     fprintf(stderr, "arquivar: linha de comando errada\n\n%s", AJUDA);
     return USO;

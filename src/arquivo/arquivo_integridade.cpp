@@ -3,6 +3,7 @@
 // uncompressed decodes to its full size whatever its bytes: the list is what tells them apart.
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +21,6 @@
 const char ARQUIVO_LISTA_NOME[] = ".integridade.sha256";
 
 static const char CABECALHO[] = "arquivar-integridade 1 sha256\n";
-// A list longer than this is damage: 65536 members of the longest names take less.
-static const size_t LISTA_MAXIMO = 64u << 20;
 
 static char ERRO_SEM_LISTA[] = "Arquivo sem lista de integridade";
 static char ERRO_LISTA_DANIFICADA[] = "Lista de integridade danificada";
@@ -209,21 +208,62 @@ static bool LISTA_linha(const std::string& linha, ARQUIVO_entradaLista* e) {
            !e->nome.empty() && e->nome.size() <= ARQUIVO_NOME_MAXIMO;
 }
 
-bool ARQUIVO_lista_ler(const std::string& texto, std::vector<ARQUIVO_entradaLista>* entradas,
-                       std::vector<size_t>* ruins) {
-    if (!ARQUIVO_lista_parece((const unsigned char*)texto.data(), texto.size())) return false;
-    size_t linha = 1;
-    for (size_t i = sizeof CABECALHO - 1; i < texto.size(); linha++) {
-        size_t fim = texto.find('\n', i);
-        if (fim == std::string::npos) fim = texto.size(); // the last line cut short: damage
+// A line of the longest name, each of its 255 bytes escaped as \xHH.
+static const size_t LINHA_MAXIMA = 64 + 1 + 10 + 1 + 4 * ARQUIVO_NOME_MAXIMO;
+
+uint64_t ARQUIVO_lista_tamanhoMaximo(size_t membros) {
+    return sizeof CABECALHO - 1 + (uint64_t)membros * (LINHA_MAXIMA + 1);
+}
+
+void ARQUIVO_leitorLista::ENTRADA_linha() {
+    linhas++;
+    if (linhas == 1) {
+        lista = !longa && linha + "\n" == CABECALHO;
+        fora = !lista;
+    } else if (linhas - 1 > membros) {
+        demais++;
+    } else {
         ARQUIVO_entradaLista e;
-        if (fim < texto.size() && LISTA_linha(texto.substr(i, fim - i), &e))
-            entradas->push_back(e);
-        else
-            ruins->push_back(linha + 1);
-        i = fim + 1;
+        if (longa || !LISTA_linha(linha, &e)) {
+            ruins.push_back(linhas);
+        } else if (nomes.insert(e.nome).second) {
+            entradas.push_back(e);
+        } else if (std::find(repetidos.begin(), repetidos.end(), e.nome) == repetidos.end()) {
+            repetidos.push_back(e.nome);
+        }
     }
-    return true;
+    linha.clear();
+    longa = false;
+}
+
+void ARQUIVO_leitorLista::acrescentar(const unsigned char* bytes, size_t n) {
+    const char* b = (const char*)bytes;
+    while (n > 0 && !fora) {
+        const char* quebra = (const char*)memchr(b, '\n', n);
+        size_t parte = quebra ? (size_t)(quebra - b) : n;
+        // Past the members' lines only the line breaks count.
+        if (linhas > membros) {
+            longa = longa || parte > 0; // a line is under way
+        } else if (!longa) {
+            if (linha.size() + parte > LINHA_MAXIMA)
+                longa = true, linha.clear();
+            else
+                linha.append(b, parte);
+        }
+        if (!quebra) return;
+        ENTRADA_linha();
+        b += parte + 1;
+        n -= parte + 1;
+    }
+}
+
+void ARQUIVO_leitorLista::terminar() {
+    if (fora) return;
+    if (!linha.empty() || longa) {
+        // Cut short: never an entry, and no list when it is the header.
+        longa = true;
+        ENTRADA_linha();
+    }
 }
 
 // --- Checking members of a reading container ---
@@ -255,20 +295,28 @@ static std::shared_ptr<Lista> INTEGRIDADE_lista(unsigned arquivos) {
         lista->erro = ERRO_SEM_LISTA;
         return lista;
     }
+    // Bounded by the members, so that a list of millions of lines costs nothing to refuse.
+    size_t membros = engine_vetorPonteiro_pegarTamanho(ARQUIVO_MODULO, arquivos);
+    ARQUIVO_leitorLista leitor(membros > 0 ? membros - 1 : 0);
     uint32_t tamanho = a->tamanho(a);
-    std::string texto(tamanho <= LISTA_MAXIMO ? tamanho : 0, '\0');
-    uint32_t lidos = texto.empty() ? 0 : a->ler(a, &texto[0], tamanho);
+    uint64_t lidos = 0;
+    if (tamanho <= ARQUIVO_lista_tamanhoMaximo(leitor.membros)) {
+        std::vector<unsigned char> buffer(1 << 16);
+        while (uint32_t n = a->ler(a, buffer.data(), (uint32_t)buffer.size())) {
+            leitor.acrescentar(buffer.data(), n);
+            lidos += n;
+        }
+        leitor.terminar();
+    }
     a->fechar(a);
-    std::vector<ARQUIVO_entradaLista> entradas;
-    std::vector<size_t> ruins;
-    if (texto.empty() || lidos != tamanho || !ARQUIVO_lista_ler(texto, &entradas, &ruins)) {
+    if (lidos != tamanho || !leitor.lista || leitor.danificada()) {
         lista->erro = ERRO_LISTA_DANIFICADA;
         return lista;
     }
     // A line that does not read leaves its member out of the list, which is enough: that
     // member is then refused as unlisted.
     lista->erro = nullptr;
-    for (const ARQUIVO_entradaLista& e : entradas) lista->entradas[e.nome] = e;
+    for (const ARQUIVO_entradaLista& e : leitor.entradas) lista->entradas[e.nome] = e;
     return lista;
 }
 

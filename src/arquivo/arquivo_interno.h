@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,12 +123,41 @@ _arquivo_sha256* ARQUIVO_sha256_criar();
 void ARQUIVO_sha256_acrescentar(_arquivo_sha256* h, const void* dados, size_t n);
 void ARQUIVO_sha256_terminar(_arquivo_sha256* h, ARQUIVO_resumo* resumo);
 
-// The list's text for these entries; whether bytes begin like one; and its entries back (each
-// line that does not read, by its number, into ruins). False when texto is no list at all.
+// The list's text for these entries; whether bytes begin like one.
 std::string ARQUIVO_lista_texto(const std::vector<ARQUIVO_entradaLista>& entradas);
 bool ARQUIVO_lista_parece(const unsigned char* inicio, size_t n);
-bool ARQUIVO_lista_ler(const std::string& texto, std::vector<ARQUIVO_entradaLista>* entradas,
-                       std::vector<size_t>* ruins);
+
+// The longest list a container of this many members (the list itself not counted) can need:
+// the header and, per member, the longest line (a name of 255 bytes, each escaped as \xHH).
+uint64_t ARQUIVO_lista_tamanhoMaximo(size_t membros);
+
+// Reads a list handed in pieces, in memory bounded by the container's members whatever the
+// list's size: at most one line per member is read, and the lines past those are only counted.
+// Read by the archive tool and by the game, which both call the list damaged when
+// `danificada()`.
+struct ARQUIVO_leitorLista {
+    explicit ARQUIVO_leitorLista(size_t membros) : membros(membros) {}
+    void acrescentar(const unsigned char* bytes, size_t n);
+    // The end of the list's bytes: a last line without its line break is cut short.
+    void terminar();
+    // More lines than members, or a member listed more than once.
+    bool danificada() const { return demais > 0 || !repetidos.empty(); }
+
+    size_t membros;
+    bool lista = false; // the header was there (false also before its line ends)
+    std::vector<ARQUIVO_entradaLista> entradas; // the first line of each name
+    std::vector<size_t> ruins;                  // numbers of entry lines that do not read
+    std::vector<std::string> repetidos;         // names on more than one line, each once
+    uint64_t demais = 0;                        // lines past the members', not read
+
+  private:
+    void ENTRADA_linha();
+    std::string linha;           // the line being read, up to the longest a member can need
+    bool longa = false;          // it was longer than that
+    uint64_t linhas = 0;         // lines ended so far, the header included
+    bool fora = false;           // not a list: nothing more is read
+    std::set<std::string> nomes; // for the repeated ones
+};
 
 // A member name for a terminal: valid UTF-8 as it is; the backslash, control bytes (C0, DEL
 // and C1) and every byte outside a valid UTF-8 sequence escaped (\\, \n, \t, \r, \xHH).

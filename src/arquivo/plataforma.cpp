@@ -386,6 +386,16 @@ static bool PLATAFORMA_conferido(const char* nome) {
     return false;
 }
 
+const char* plataforma_conferirRecurso(const char* nome) {
+    if (plataforma.verificar)
+        if (char* erro = arquivo_conferirMembro(plataforma.recursos, nome)) return erro;
+    // Opening a member reads nothing of it.
+    _arquivo* a = arquivo_lerArquivo(plataforma.recursos, nome);
+    if (!a) return PLATAFORMA_RECURSO_AUSENTE;
+    a->fechar(a);
+    return nullptr;
+}
+
 Recurso::Recurso(const char* nome) : arquivo(nullptr) {
     if (PLATAFORMA_conferido(nome)) {
         arquivo = arquivo_lerArquivo(plataforma.recursos, nome);

@@ -38,6 +38,11 @@ void plataforma_atualizar();
 void plataforma_finalizar();
 // A new Recurso over the archive member nome; the caller deletes it.
 Recurso* plataforma_pegarRecurso(const char* nome);
+// Whether the member nome can be used, as a Recurso over it would find: null when it can;
+// else PLATAFORMA_RECURSO_AUSENTE, or (with ZEMBRASCA_VERIFICAR=1) why the integrity list
+// refuses it, one of the files module's texts (Latin-1).
+const char* plataforma_conferirRecurso(const char* nome);
+const char PLATAFORMA_RECURSO_AUSENTE[] = "Membro n\xe3o encontrado no arquivo";
 
 // A reading stream over the file at caminho ("rb"); null when it cannot be opened.
 _arquivo* plataforma_lerArquivo(const char* caminho);

@@ -90,6 +90,7 @@ unsigned CONTEUDO_entreZeroEDois(unsigned a) {
 
 unsigned CONTEUDO_animacao(const char* imagem, unsigned quadrosX, unsigned quadrosY,
                            unsigned entidade, longo camada, longo x, longo y) {
+    CONTEUDO_recurso(imagem);
     unsigned a = video_criarAnimacao(video_abrirImagem(imagem, quadrosX, quadrosY));
     if (!a) return 0;
     if (entidade) CONTEUDO_mudarImpressao(a, IMPRESSAO_ENTIDADE, (longo)entidade);
@@ -167,6 +168,7 @@ unsigned CONTEUDO_configCorpo(unsigned propriedade, longo valor, longo duracao) 
 }
 
 unsigned CONTEUDO_somEmLaco(const char* nome, longo volume) {
+    CONTEUDO_recurso(nome);
     unsigned lista = audio_criarLista();
     audio_lista_adicionarItem(lista, nome, 0, 0);
     audio_lista_pularPara(lista, 0, -1);

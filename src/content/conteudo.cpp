@@ -2,6 +2,11 @@
 // build the whole level.
 #include "content/conteudo_interno.h"
 
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "arquivo/plataforma.h"
 #include "core/entidades.h"
 
 struct _conteudo_funcao {
@@ -54,11 +59,41 @@ static const _conteudo_modelo CONTEUDO_MODELOS[MODELO_QUANTIDADE] = {
 
 static const size_t CONTEUDO_MAXIMO_TEXTOS = 8;
 
+// The members the game cannot do without, and what each is. The character's sprite sheet gives
+// its body its size, and its frames drive its state (airborne, turning, crouching): without it
+// the character hangs in the air. Every other picture and sound only shows or sounds; the
+// game's state is never read from them.
+static const char* const CONTEUDO_INDISPENSAVEIS[][2] = {
+    {"template.png", "a figura do personagem"},
+};
+
 static struct {
     unsigned modelos[MODELO_QUANTIDADE];
     const char* textos[CONTEUDO_MAXIMO_TEXTOS];
     size_t quantidadeTextos;
+    std::set<std::string> faltando; // members already named as missing or refused
+    std::string erro;
 } conteudo;
+
+// The files module's texts are Latin-1; what a person reads here is UTF-8.
+static std::string CONTEUDO_utf8(const char* latin1) {
+    std::string r;
+    for (const unsigned char* c = (const unsigned char*)latin1; *c; c++) {
+        if (*c < 0x80) {
+            r += (char)*c;
+        } else {
+            r += (char)(0xc0 | *c >> 6);
+            r += (char)(0x80 | (*c & 0x3f));
+        }
+    }
+    return r;
+}
+
+// "NOME (why it cannot be used)", or "" when it can.
+static std::string CONTEUDO_porQueFalta(const char* nome) {
+    const char* erro = plataforma_conferirRecurso(nome);
+    return erro ? std::string(nome) + " (" + CONTEUDO_utf8(erro) + ")" : "";
+}
 
 unsigned CONTEUDO_modelo(ConteudoModelo modelo) {
     return conteudo.modelos[modelo];
@@ -79,6 +114,26 @@ longo CONTEUDO_guardarTexto(const char* texto) {
 const char* CONTEUDO_texto(longo numero) {
     if (numero < 1 || (size_t)numero > conteudo.quantidadeTextos) return "";
     return conteudo.textos[numero - 1];
+}
+
+bool CONTEUDO_recurso(const char* nome) {
+    std::string falta = CONTEUDO_porQueFalta(nome);
+    if (falta.empty()) return true;
+    if (conteudo.faltando.insert(nome).second)
+        fprintf(stderr, "zembrasca: recurso inutilizável, o jogo segue sem ele: %s\n",
+                falta.c_str());
+    return false;
+}
+
+char* conteudo_conferirRecursos() {
+    conteudo.erro.clear();
+    for (const auto& r : CONTEUDO_INDISPENSAVEIS) {
+        std::string falta = CONTEUDO_porQueFalta(r[0]);
+        if (falta.empty()) continue;
+        if (!conteudo.erro.empty()) conteudo.erro += "\n";
+        conteudo.erro += std::string("zembrasca: o jogo não começa sem ") + r[1] + ": " + falta;
+    }
+    return conteudo.erro.empty() ? nullptr : &conteudo.erro[0];
 }
 
 char* conteudo_registrar_entidades() {
@@ -122,9 +177,9 @@ _conteudo_estado conteudo_pegarEstado() {
     e.forca = CONTEUDO_var(p, "força");
     e.chaves = CONTEUDO_var(0, "quantidade_de_chaves");
     e.sala = e.x < SALA2_ORIGEM.x ? "1" : e.x < SALA3_ORIGEM.x ? "2" : e.x < FIM_ORIGEM.x ? "3" : "fim";
-    bool telaDeMorte =
-        CONTEUDO_impressao((unsigned)CONTEUDO_var(0, "anm_morreu"), IMPRESSAO_TRANSPARENCIA) < 1000;
-    e.morreu = CONTEUDO_var(0, "morreu") != 0 || telaDeMorte ? 'S' : 'N';
+    // From the game's variables only: never from a picture, which may be missing.
+    e.morreu =
+        CONTEUDO_var(0, "morreu") != 0 || CONTEUDO_var(0, "tela_de_morte") == SIM ? 'S' : 'N';
     e.ending = CONTEUDO_flag(CONTEUDO_var(0, "ending"));
     e.parado = CONTEUDO_flag(CONTEUDO_var(CONTEUDO_controlador(), "parado"));
     e.portas = CONTEUDO_abertos("portas");

@@ -5,6 +5,9 @@
 
 // Called by the entities module at start-up; null or a text to log.
 char* conteudo_registrar_entidades();
+// After the archive opens, before the level is built: null when every member the game cannot
+// do without can be used; else a message naming each that cannot, and the game does not start.
+char* conteudo_conferirRecursos();
 
 // What a scripted run reports of the game at one moment.
 struct _conteudo_estado {

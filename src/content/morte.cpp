@@ -61,6 +61,7 @@ CONTEUDO_FUNCAO(morte, caiu) {
     // One list per landing; the previous one has long finished.
     if (longo anterior = CONTEUDO_var(m, "som")) audio_destruirLista((unsigned)anterior);
     unsigned som = audio_criarLista();
+    CONTEUDO_recurso("quebrou.ogg");
     audio_lista_adicionarItem(som, "quebrou.ogg", 0, 0);
     audio_lista_reproduzir(som);
     CONTEUDO_mudarVar(m, "som", som);
@@ -116,6 +117,8 @@ CONTEUDO_FUNCAO(morte, morreu3) {
     video_aplicarConfiguracaoImpressao(c, (unsigned)CONTEUDO_var(0, "anm_morreu"));
     CONTEUDO_mudarVar(0, "conf_morreu", c);
     CONTEUDO_mudarVar(0, "morreu", 0);
+    // The death screen shows from now on, whether its picture could be opened or not.
+    CONTEUDO_mudarVar(0, "tela_de_morte", SIM);
     return nullptr;
 }
 
@@ -175,6 +178,7 @@ CONTEUDO_FUNCAO(reinicio, intermediario) {
 
     CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_IMPRESSAO, 0, "conf_morreu");
     CONTEUDO_mudarImpressao((unsigned)CONTEUDO_var(0, "anm_morreu"), IMPRESSAO_TRANSPARENCIA, 1000);
+    CONTEUDO_mudarVar(0, "tela_de_morte", NAO);
     if (longo deitar = CONTEUDO_var(0, "deitar")) video_destruirImpressao((unsigned)deitar);
     CONTEUDO_mudarVar(0, "deitar", 0);
     CONTEUDO_destruirConfig(DADOS_MODULO, DADOS_VARIAVEL, 0, "conf_morte");

@@ -8,6 +8,7 @@
 #include "arquivo/plataforma.h"
 #include "audio/audio.h"
 #include "content/ajustes.h"
+#include "content/conteudo.h"
 #include "content/conteudo_interno.h"
 #include "content/roteiro.h"
 #include "core/dados.h"
@@ -100,6 +101,7 @@ char* partida_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* ja
     entrada_iniciar(log, janela);
     arquivo_iniciar(log);
     if (char* erro = plataforma_iniciar(log)) return erro;
+    if (char* erro = conteudo_conferirRecursos()) return erro;
     partida.pausada = false;
     entidades_iniciar(log);
     partida.nivelIniciado = true;

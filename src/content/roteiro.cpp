@@ -3,6 +3,7 @@
 #include "content/roteiro.h"
 
 #include <SFML/Graphics.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -67,7 +68,7 @@ static struct {
     size_t proxima;      // the next action to take
     FILE* gravacao;      // recording, when not null
     std::string caminhoGravacao;
-    bool falhou;         // a picture or the recording could not be written
+    bool falhou;         // a picture, a state line or the recording could not be written
     int64_t relogio;     // the game clock, in microseconds
     unsigned long quadros;
     std::chrono::steady_clock::time_point inicioReal;
@@ -146,21 +147,55 @@ static std::string ROTEIRO_aparar(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
-const char* roteiro_carregar(const char* caminho) {
-    FILE* f = fopen(caminho, "r");
+// The whole script, read in pieces so that endless input (/dev/zero, a pipe that never ends)
+// stops at the first NUL byte or at the size limit; null, or the message.
+static const char* ROTEIRO_lerTudo(const char* caminho, std::string* texto) {
+    FILE* f = fopen(caminho, "rb");
     if (!f) {
         roteiro.erro = std::string(caminho) + ": arquivo de roteiro nao encontrado";
         return roteiro.erro.c_str();
     }
+    char buffer[65536];
+    const char* erro = nullptr;
+    while (!erro) {
+        size_t n = fread(buffer, 1, sizeof buffer, f);
+        if (n == 0) break;
+        if (const char* nulo = (const char*)memchr(buffer, 0, n)) {
+            texto->append(buffer, (size_t)(nulo - buffer));
+            unsigned linha = 1 + (unsigned)std::count(texto->begin(), texto->end(), '\n');
+            erro = ROTEIRO_falha(caminho, linha, "byte nulo: um roteiro e texto");
+        } else if (texto->size() + n > ROTEIRO_TAMANHO_MAXIMO) {
+            roteiro.erro = std::string(caminho) + ": roteiro maior que " +
+                           std::to_string(ROTEIRO_TAMANHO_MAXIMO >> 20) +
+                           " MiB; nenhum roteiro de verdade chega perto";
+            erro = roteiro.erro.c_str();
+        } else {
+            texto->append(buffer, n);
+        }
+    }
+    if (!erro && ferror(f)) {
+        roteiro.erro = std::string(caminho) + ": erro de leitura: " + strerror(errno);
+        erro = roteiro.erro.c_str();
+    }
+    fclose(f);
+    return erro;
+}
+
+const char* roteiro_carregar(const char* caminho) {
+    std::string todo;
+    if (const char* erro = ROTEIRO_lerTudo(caminho, &todo)) return erro;
     roteiro.acoes.clear();
-    char buffer[4096];
     unsigned linha = 0;
     unsigned long anterior = 0;
     bool terminou = false;
     const char* erro = nullptr;
-    while (!erro && fgets(buffer, sizeof buffer, f)) {
+    // Whole lines of any length: a comment's tail is never read as a line of its own.
+    for (size_t inicio = 0; !erro && inicio < todo.size();) {
         linha++;
-        std::string texto = buffer;
+        size_t quebra = todo.find('\n', inicio);
+        if (quebra == std::string::npos) quebra = todo.size();
+        std::string texto = todo.substr(inicio, quebra - inicio);
+        inicio = quebra + 1;
         if (size_t c = texto.find('#'); c != std::string::npos) texto.erase(c);
         texto = ROTEIRO_aparar(texto);
         if (texto.empty()) continue;
@@ -220,11 +255,10 @@ const char* roteiro_carregar(const char* caminho) {
         }
         roteiro.acoes.push_back(acao);
     }
-    bool lido = !ferror(f);
-    fclose(f);
     if (erro) return erro;
-    if (!lido) return ROTEIRO_falha(caminho, linha, "erro de leitura");
     if (!terminou) return ROTEIRO_falha(caminho, linha, "roteiro sem a acao fim");
+    // A reader of the state lines that goes away makes a failed write, not a silent death.
+    signal(SIGPIPE, SIG_IGN);
     roteiro.ativo = true;
     return nullptr;
 }
@@ -269,6 +303,7 @@ const char* roteiro_gravar(const char* caminho) {
     signal(SIGINT, ROTEIRO_interromper);
     signal(SIGTERM, ROTEIRO_interromper);
     signal(SIGHUP, ROTEIRO_interromper);
+    signal(SIGPIPE, SIG_IGN);
     roteiro.ativo = true;
     return nullptr;
 }
@@ -388,14 +423,22 @@ void roteiro_antesDoQuadro() {
                                       std::chrono::milliseconds(ROTEIRO_PASSO * roteiro.quadros));
 }
 
-static void ROTEIRO_estado() {
+// Prints the state line; false, said on standard error, when it could not be written (a full
+// disc, a closed pipe): a run whose state lines are lost has failed.
+static bool ROTEIRO_estado() {
     _conteudo_estado e = conteudo_pegarEstado();
-    printf("t=%u x=%d y=%d vx=%d vy=%d direcao=%d forca=%d chaves=%d sala=%s morreu=%c ending=%c "
-           "parado=%c portas=%d baus=%d\n",
-           (unsigned)ROTEIRO_tempo(), (int)e.x, (int)e.y, (int)e.vx, (int)e.vy, (int)e.direcao,
-           (int)e.forca, (int)e.chaves, e.sala, e.morreu, e.ending, e.parado, (int)e.portas,
-           (int)e.baus);
-    fflush(stdout);
+    errno = 0;
+    int escritos = printf(
+        "t=%u x=%d y=%d vx=%d vy=%d direcao=%d forca=%d chaves=%d sala=%s morreu=%c ending=%c "
+        "parado=%c portas=%d baus=%d\n",
+        (unsigned)ROTEIRO_tempo(), (int)e.x, (int)e.y, (int)e.vx, (int)e.vy, (int)e.direcao,
+        (int)e.forca, (int)e.chaves, e.sala, e.morreu, e.ending, e.parado, (int)e.portas,
+        (int)e.baus);
+    if (escritos >= 0 && fflush(stdout) == 0 && !ferror(stdout)) return true;
+    fprintf(stderr, "zembrasca: nao foi possivel escrever o estado na saida padrao: %s\n",
+            strerror(errno ? errno : EIO));
+    roteiro.falhou = true;
+    return false;
 }
 
 bool roteiro_depoisDoQuadro() {
@@ -409,7 +452,7 @@ bool roteiro_depoisDoQuadro() {
         roteiro.proxima++;
         if (a.tipo == FIM) return false;
         if (a.tipo == ESTADO) {
-            ROTEIRO_estado();
+            if (!ROTEIRO_estado()) return false;
         } else if (char* erro = video_salvarTela(a.caminho.c_str())) {
             // A run for automation: a picture that is not there is a failed run.
             fprintf(stderr, "zembrasca: %s: %s\n", a.caminho.c_str(), erro);

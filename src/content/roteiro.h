@@ -18,8 +18,13 @@ class RenderWindow;
 
 enum { ROTEIRO_PASSO = 16 };
 
+// The largest script read: a recording of hours of play takes a few hundred KB, and endless
+// input (/dev/zero, a pipe that never ends) must stop somewhere.
+const unsigned long ROTEIRO_TAMANHO_MAXIMO = 16ul << 20;
+
 // Script and recording times count frames, ROTEIRO_PASSO each, also while the game is paused.
-// Reads and checks a script; null, or a message naming the file and the line.
+// Reads and checks a script (whole lines of any length; a NUL byte or a file over
+// ROTEIRO_TAMANHO_MAXIMO is refused); null, or a message naming the file and the line.
 const char* roteiro_carregar(const char* caminho);
 // Opens the file a recording is written to; null or a message.
 const char* roteiro_gravar(const char* caminho);
@@ -34,5 +39,6 @@ bool roteiro_depoisDoQuadro();
 void roteiro_pausaSemTecla();
 // After the frame loop: closes a recording with its last line.
 void roteiro_finalizar();
-// The run's exit status: 1 when a picture or the recording could not be written, else 0.
+// The run's exit status: 1 when a picture, a state line or the recording could not be
+// written, else 0.
 int roteiro_status();

@@ -267,6 +267,8 @@ TEST_F(Ferramenta, CriarRecusaOsMesmosNomesAntesDeEmpacotar) {
 
 TEST_F(Ferramenta, OJogoPassaDaPlataformaComUmArquivoDaFerramenta) {
     gravar("origem/x.png", como(misturados(3000, 4)));
+    // The one member the game does not start without.
+    gravar("origem/template.png", ler(std::string(MOTOR_DIR_BUILD) + "/recursos/template.png"));
     ASSERT_EQ(rodar(arquivar("criar recursos.dad origem")).status, 0);
     // A script ends the game's frame loop once it has started.
     gravar("fim.txt", "100 fim\n");
@@ -619,6 +621,93 @@ TEST_F(Ferramenta, SinaisLimpamOTemporario) {
     }
 }
 
+// The temporary file of a killed criar is removed by the next criar to the same folder, and
+// only such files: of its name pattern, older than that run, and held by no writer.
+TEST_F(Ferramenta, CriarRemoveOTemporarioDeUmCriarMorto) {
+    gravar("origem/grande.bin", como(misturados(3u << 20, 17)));
+    Processo s = rodar(arquivar("criar a.dad origem") +
+                       " >/dev/null 2>&1 & p=$!; n=0; while [ -z \"$(ls -A | grep arquivar-)\" ] "
+                       "&& [ $n -lt 3000 ]; do sleep 0.01; n=$((n+1)); done; kill -KILL $p; "
+                       "wait $p; ls -A | grep arquivar-");
+    std::string morto = s.saida.substr(0, s.saida.find('\n'));
+    ASSERT_EQ(morto.size(), 16u) << s.saida;
+    ASSERT_EQ(rodar("rm -rf origem/grande.bin && mkdir outra && touch -d '1 hour ago' "
+                    ".arquivar-Velho1 .arquivar-Preso1 .arquivar-curto outra/.arquivar-Velho2 && "
+                    "touch -d '+1 hour' .arquivar-Novo12 && mkdir .arquivar-Pasta1")
+                  .status,
+              0);
+    gravar("origem/a.txt", "aaa");
+    // Another writer holds .arquivar-Preso1 all the while.
+    s = rodar("flock .arquivar-Preso1 " + arquivar("criar a.dad origem"));
+    EXPECT_EQ(s.status, 0) << s.erro;
+    EXPECT_NE(
+        s.erro.find("arquivar: removido ./" + morto + ", deixado por um processo interrompido\n"),
+        std::string::npos)
+        << s.erro;
+    EXPECT_NE(s.erro.find("removido ./.arquivar-Velho1,"), std::string::npos) << s.erro;
+    EXPECT_EQ(rodar("ls -A | tr '\\n' ' '").saida,
+              ".arquivar-Novo12 .arquivar-Pasta1 .arquivar-Preso1 .arquivar-curto a.dad origem "
+              "outra ");
+    EXPECT_EQ(rodar("ls -A outra").saida, ".arquivar-Velho2\n");
+}
+
+// The free space of the target's folder is weighed against the files before any compression
+// (a full disc used to show after minutes of work). A small file system of its own, where the
+// machine lets an unprivileged user mount one.
+TEST_F(Ferramenta, CriarConfereOEspacoLivreAntes) {
+    gravar("origem/grande.bin", como(aleatorios(2u << 20, 18)));
+    ASSERT_EQ(rodar("mkdir alvo").status, 0);
+    Processo s = rodar("unshare -rm sh -c 'mount -t tmpfs -o size=1m tmpfs alvo || exit 99; " +
+                       arquivar("criar alvo/a.dad origem") + "; echo status=$?; ls -A alvo'");
+    if (s.status == 99) GTEST_SKIP() << "no small file system to test in: " << s.erro;
+    EXPECT_EQ(s.saida, "status=1\n") << "nothing written: " << s.saida;
+    EXPECT_NE(s.erro.find("arquivar: não há espaço na pasta de alvo/a.dad: 1048576 bytes livres, "
+                          "e os arquivos somam 2097171 bytes\n"),
+              std::string::npos)
+        << s.erro;
+}
+
+// Past a file-size limit, extrair-tudo names the member it could not write and goes on with
+// the others (it used to stop there); nothing of that member is left.
+TEST_F(Ferramenta, ExtrairTudoSegueDepoisDeUmMembroQueNaoSeEscreve) {
+    gravar("origem/a.txt", "aaa");
+    gravar("origem/grande.bin", como(aleatorios(300000, 19)));
+    gravar("origem/z.txt", "zz");
+    ASSERT_EQ(rodar(arquivar("criar a.dad origem")).status, 0);
+    Processo s = rodar("ulimit -f 200; " + arquivar("extrair-tudo a.dad saida"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.erro.find("arquivar: não foi possível escrever saida/grande.bin: File too large\n"),
+              std::string::npos)
+        << s.erro;
+    EXPECT_EQ(ler(pasta + "/saida/a.txt"), "aaa");
+    EXPECT_EQ(ler(pasta + "/saida/z.txt"), "zz");
+    EXPECT_EQ(rodar("ls -A saida | tr '\\n' ' '").saida, "a.txt z.txt ");
+}
+
+// A file of a member's name already in the folder is never replaced silently: the member is
+// refused and named, unless --sobrescrever is given.
+TEST_F(Ferramenta, ExtrairTudoNaoSobrescreveSemPedir) {
+    gravar("origem/a.txt", "aaa");
+    gravar("origem/b/c.txt", "ccc");
+    ASSERT_EQ(rodar(arquivar("criar a.dad origem")).status, 0);
+    gravar("saida/a.txt", "velho");
+    Processo s = rodar(arquivar("extrair-tudo a.dad saida"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.erro.find("arquivar: recusado: a.txt (já existe em saida; --sobrescrever o "
+                          "substitui)\n"),
+              std::string::npos)
+        << s.erro;
+    EXPECT_EQ(ler(pasta + "/saida/a.txt"), "velho");
+    EXPECT_EQ(ler(pasta + "/saida/b/c.txt"), "ccc");
+    for (const char* comando :
+         {"extrair-tudo --sobrescrever a.dad saida", "extrair-tudo a.dad saida --sobrescrever"}) {
+        gravar("saida/a.txt", "velho");
+        s = rodar(arquivar(comando));
+        EXPECT_EQ(s.status, 0) << comando << ": " << s.erro;
+        EXPECT_EQ(ler(pasta + "/saida/a.txt"), "aaa") << comando;
+    }
+}
+
 // The target is checked before any work: a folder, something that is not a regular file, a
 // folder that does not exist.
 TEST_F(Ferramenta, CriarRecusaODestinoAntesDeEmpacotar) {
@@ -817,6 +906,76 @@ TEST_F(Integridade, BitTrocadoNoDiretorio) {
         gravarArquivo(comprimido(dados));
         conferirDano(c.nome, c.problemas, c.extraidos);
     }
+}
+
+// The memory limit a command of the tool runs under (a bound far below what reading a list
+// whole would take); AddressSanitizer reserves terabytes of address space, so not there.
+std::string limiteDeMemoria() {
+#ifdef __SANITIZE_ADDRESS__
+    return "";
+#else
+    return "ulimit -v 200000; ";
+#endif
+}
+
+// A list of its header and ten million blank lines (about 800 KB packed): damaged, said once
+// with the count of the lines skipped, in bounded memory (the whole list and a message per
+// line took 1.15 GB, and 100 million lines ran out of memory).
+TEST_F(Ferramenta, ListaDeMilhoesDeLinhasEmMemoriaLimitada) {
+    Membros membros = {{"a.txt", Bytes(3, 'a')}, {"b.txt", Bytes(2, 'b')}};
+    membros.push_back({ARQUIVO_LISTA_NOME,
+                       bytes("arquivar-integridade 1 sha256\n" + std::string(10000000, '\n'))});
+    Memoria m;
+    escreverArquivo(&m, membros, plataforma_chaveRecursos(), 1 << 20);
+    gravarBytes(pasta + "/l.dad", m.bytes);
+    ASSERT_LT(m.bytes.size(), 2000000u);
+    const std::string esperado =
+        "arquivar: a lista de integridade está danificada: tem mais linhas que os 2 membros do "
+        "arquivo; 9999998 linhas a mais não foram lidas\n"
+        "arquivar: a linha 2 da lista de integridade não se lê\n"
+        "arquivar: a linha 3 da lista de integridade não se lê\n"
+        "arquivar: o membro a.txt não está na lista de integridade\n"
+        "arquivar: o membro b.txt não está na lista de integridade\n";
+    Processo s = rodar(limiteDeMemoria() + "timeout 120 " + arquivar("verificar l.dad"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.erro, esperado + "arquivar: l.dad: 2 membros, problemas: 5\n");
+    s = rodar(limiteDeMemoria() + "timeout 120 " + arquivar("extrair-tudo l.dad saida"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.erro.substr(0, esperado.size()), esperado);
+    EXPECT_FALSE(existe("saida/a.txt"));
+    s = rodar(limiteDeMemoria() + "timeout 120 " + arquivar("mostrar l.dad b.txt"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.erro, "arquivar: o membro b.txt não está na lista de integridade\n");
+}
+
+// A member listed twice, a wrong line first and the right one after (in place of another
+// member's line): never taken as matching.
+TEST_F(Ferramenta, MembroListadoDuasVezesNaoPassa) {
+    Bytes a(3, 'a'), b(2, 'b');
+    std::vector<ARQUIVO_entradaLista> linhas = {{"a.txt", 3, {}}, {"a.txt", 3, {}}};
+    for (ARQUIVO_entradaLista& e : linhas) {
+        _arquivo_sha256* h = ARQUIVO_sha256_criar();
+        ARQUIVO_sha256_acrescentar(h, a.data(), a.size());
+        ARQUIVO_sha256_terminar(h, &e.resumo);
+    }
+    linhas[0].resumo.bytes[7] ^= 1;
+    Memoria m;
+    escreverArquivo(
+        &m, {{"a.txt", a}, {"b.txt", b}, {ARQUIVO_LISTA_NOME, bytes(ARQUIVO_lista_texto(linhas))}},
+        plataforma_chaveRecursos());
+    gravarBytes(pasta + "/r.dad", m.bytes);
+    const std::string problema =
+        "arquivar: o membro a.txt aparece mais de uma vez na lista de integridade\n";
+    Processo s = rodar(arquivar("verificar r.dad"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.erro, problema + "arquivar: o membro b.txt não está na lista de integridade\n"
+                                 "arquivar: r.dad: 2 membros, problemas: 2\n");
+    s = rodar(arquivar("mostrar r.dad a.txt"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.erro, problema);
+    s = rodar(arquivar("extrair r.dad a.txt copia.txt"));
+    EXPECT_EQ(s.status, 1);
+    EXPECT_FALSE(existe("copia.txt"));
 }
 
 // Archives written before the list existed (by the engine alone) read and verify as before,

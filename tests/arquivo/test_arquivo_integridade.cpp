@@ -42,6 +42,16 @@ TEST(ArquivoIntegridade, SHA256ComoOPadrao) {
     EXPECT_EQ(hexa(r), hexa(sha256(dados)));
 }
 
+// The list read back in pieces of pedaco bytes, for a container of membros members.
+ARQUIVO_leitorLista lerLista(const std::string& texto, size_t membros, size_t pedaco = 7) {
+    ARQUIVO_leitorLista leitor(membros);
+    for (size_t i = 0; i < texto.size(); i += pedaco)
+        leitor.acrescentar((const unsigned char*)texto.data() + i,
+                           std::min(pedaco, texto.size() - i));
+    leitor.terminar();
+    return leitor;
+}
+
 // Any name goes through the text and back; lines that do not read are numbered.
 TEST(ArquivoIntegridade, TextoDaListaIdaEVolta) {
     std::vector<ARQUIVO_entradaLista> entradas = {
@@ -54,51 +64,95 @@ TEST(ArquivoIntegridade, TextoDaListaIdaEVolta) {
               "arquivar-integridade 1 sha256\n" + hexa(entradas[0].resumo) + " ");
     EXPECT_NE(texto.find(" 4000000000 linha\\nnova\\t\\r\\x01\\x7f\\xe7\\xff\n"), std::string::npos)
         << texto;
-    std::vector<ARQUIVO_entradaLista> lidas;
-    std::vector<size_t> ruins;
-    ASSERT_TRUE(ARQUIVO_lista_ler(texto, &lidas, &ruins));
-    EXPECT_TRUE(ruins.empty());
-    ASSERT_EQ(lidas.size(), entradas.size());
-    for (size_t k = 0; k < lidas.size(); k++) {
-        EXPECT_EQ(lidas[k].nome, entradas[k].nome);
-        EXPECT_EQ(lidas[k].tamanho, entradas[k].tamanho);
-        EXPECT_EQ(hexa(lidas[k].resumo), hexa(entradas[k].resumo));
+    for (size_t pedaco : {1, 7, 4096}) {
+        ARQUIVO_leitorLista l = lerLista(texto, 3, pedaco);
+        ASSERT_TRUE(l.lista);
+        EXPECT_FALSE(l.danificada());
+        EXPECT_TRUE(l.ruins.empty());
+        ASSERT_EQ(l.entradas.size(), entradas.size());
+        for (size_t k = 0; k < l.entradas.size(); k++) {
+            EXPECT_EQ(l.entradas[k].nome, entradas[k].nome);
+            EXPECT_EQ(l.entradas[k].tamanho, entradas[k].tamanho);
+            EXPECT_EQ(hexa(l.entradas[k].resumo), hexa(entradas[k].resumo));
+        }
     }
+    // The longest line a member can need reads; the size bound holds it.
+    std::vector<ARQUIVO_entradaLista> longa = {{std::string(255, '\x01'), 4000000000u, {}}};
+    std::string textoLongo = ARQUIVO_lista_texto(longa);
+    EXPECT_EQ(textoLongo.size(), ARQUIVO_lista_tamanhoMaximo(1));
+    EXPECT_EQ(lerLista(textoLongo, 1).entradas.size(), 1u);
 
+    std::vector<ARQUIVO_entradaLista> repetida = {entradas[0], entradas[0], entradas[1]};
+    repetida[0].resumo.bytes[0] ^= 1;
     struct Caso {
         const char* nome;
         std::string texto;
         bool lista;
         std::vector<size_t> ruins;
         size_t entradas;
+        uint64_t demais;
+        std::vector<std::string> repetidos;
     } casos[] = {
-        {"vazio", "", false, {}, 0},
-        {"outro cabecalho", "arquivar-integridade 2 sha256\n", false, {}, 0},
-        {"so o cabecalho", "arquivar-integridade 1 sha256\n", true, {}, 0},
-        {"hexa errado na linha 2", std::string(texto).replace(30, 1, "g"), true, {2}, 2},
+        {"vazio", "", false, {}, 0, 0, {}},
+        {"outro cabecalho", "arquivar-integridade 2 sha256\n", false, {}, 0, 0, {}},
+        {"cabecalho com mais", "arquivar-integridade 1 sha256 x\n", false, {}, 0, 0, {}},
+        {"so o cabecalho", "arquivar-integridade 1 sha256\n", true, {}, 0, 0, {}},
+        {"hexa errado na linha 2", std::string(texto).replace(30, 1, "g"), true, {2}, 2, 0, {}},
         {"tamanho errado na linha 3",
          std::string(texto).replace(texto.find(" 0 ") + 1, 1, "x"),
          true,
          {3},
-         2},
+         2,
+         0,
+         {}},
         {"escape errado na linha 4",
          std::string(texto).replace(texto.find("\\x01"), 3, "\\q0"),
          true,
          {4},
-         2},
-        {"ultima linha cortada", texto.substr(0, texto.size() - 1), true, {4}, 2},
+         2,
+         0,
+         {}},
+        {"ultima linha cortada", texto.substr(0, texto.size() - 1), true, {4}, 2, 0, {}},
         {"tamanho alem de 32 bits",
          std::string(texto).replace(texto.find("4000000000"), 10, "4294967296"),
          true,
          {4},
-         2},
+         2,
+         0,
+         {}},
+        {"linha longa demais",
+         std::string(texto).insert(texto.find("a.txt"), 5000, 'a'),
+         true,
+         {2},
+         2,
+         0,
+         {}},
+        // Lines past the members' are counted, never read: a million blank ones cost nothing.
+        {"um milhao de linhas em branco",
+         texto + std::string(1000000, '\n'),
+         true,
+         {},
+         3,
+         1000000,
+         {}},
+        {"linhas em branco no lugar das entradas",
+         "arquivar-integridade 1 sha256\n" + std::string(10, '\n') + "x",
+         true,
+         {2, 3, 4},
+         0,
+         8,
+         {}},
+        // The wrong line first and the right one after: neither is taken.
+        {"membro repetido", ARQUIVO_lista_texto(repetida), true, {}, 2, 0, {"a.txt"}},
     };
     for (const Caso& c : casos) {
-        std::vector<ARQUIVO_entradaLista> e;
-        std::vector<size_t> r;
-        EXPECT_EQ(ARQUIVO_lista_ler(c.texto, &e, &r), c.lista) << c.nome;
-        EXPECT_EQ(r, c.ruins) << c.nome;
-        EXPECT_EQ(e.size(), c.entradas) << c.nome;
+        ARQUIVO_leitorLista l = lerLista(c.texto, 3);
+        EXPECT_EQ(l.lista, c.lista) << c.nome;
+        EXPECT_EQ(l.ruins, c.ruins) << c.nome;
+        EXPECT_EQ(l.entradas.size(), c.entradas) << c.nome;
+        EXPECT_EQ(l.demais, c.demais) << c.nome;
+        EXPECT_EQ(l.repetidos, c.repetidos) << c.nome;
+        EXPECT_EQ(l.danificada(), c.demais > 0 || !c.repetidos.empty()) << c.nome;
     }
 }
 
@@ -127,6 +181,9 @@ TEST_F(Conferencia, MembrosContraALista) {
     outra[0].resumo.bytes[31] ^= 1; // Imagens/Bom.png differs
     outra[1].tamanho += 1;          // so does som.ogg, by its size
     outra.pop_back();               // vazio is not listed
+    // A wrong line for a member, then the right one: as many lines as members.
+    std::vector<ARQUIVO_entradaLista> repetida = {outra[0], certa[0], certa[1]};
+    const char* DANIFICADA = "Lista de integridade danificada";
     struct Caso {
         const char* nome;
         std::string lista;
@@ -143,6 +200,14 @@ TEST_F(Conferencia, MembrosContraALista) {
          {"Membro difere da lista de integridade", "Membro difere da lista de integridade",
           "Membro fora da lista de integridade", "Membro n\xe3o encontrado no arquivo"}},
         {"sem lista", "", "Arquivo sem lista de integridade", {nullptr, nullptr, nullptr, nullptr}},
+        {"membro repetido",
+         ARQUIVO_lista_texto(repetida),
+         DANIFICADA,
+         {DANIFICADA, DANIFICADA, DANIFICADA, DANIFICADA}},
+        {"mais linhas que membros",
+         ARQUIVO_lista_texto(certa) + std::string(100000, '\n'),
+         DANIFICADA,
+         {DANIFICADA, DANIFICADA, DANIFICADA, DANIFICADA}},
         {"lista ilegivel",
          "lixo",
          "Lista de integridade danificada",

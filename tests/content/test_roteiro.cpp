@@ -1,6 +1,7 @@
 // Scripted and recorded play through the real binary: bad scripts are refused before anything
 // starts, a script replays byte for byte, and a recording replays to the state it ended in.
 #include "content/jogo_teste.h"
+#include "content/roteiro.h"
 
 #include <algorithm>
 
@@ -10,9 +11,13 @@ using namespace jogo;
 
 struct RoteiroRuim {
     const char* nome;
-    const char* texto; // null: the file does not exist
+    std::string texto;
     const char* mensagem;
+    const char* caminho = nullptr; // read from there instead; "" for a file that does not exist
 };
+
+// A comment as long as a long recording's notes, past any fixed line buffer.
+const std::string COMENTARIO_LONGO = "# " + std::string(5000, 'x');
 
 // Each is refused at start with exit status 2 and a message naming what is wrong, where.
 TEST(Roteiro, RoteiroRuimERecusadoAntesDeComecar) {
@@ -27,8 +32,20 @@ TEST(Roteiro, RoteiroRuimERecusadoAntesDeComecar) {
         {"foto sem caminho", "100 foto\n200 fim\n", ":1: foto sem caminho"},
         {"sem fim", "100 estado\n", "roteiro sem a acao fim"},
         {"depois do fim", "100 fim\n200 estado\n", ":2: acao depois de fim"},
-        {"arquivo ausente", nullptr, "arquivo de roteiro nao encontrado"},
-        {"joystick alem do 7", "100 aperta J8:0\n200 fim\n", ":1: botao de joystick invalido: J8:0"},
+        {"arquivo ausente", "", "arquivo de roteiro nao encontrado", ""},
+        // Lines of any length are read whole: a comment's tail is no line, and the lines after
+        // it keep their numbers.
+        {"fim so dentro de um comentario", "100 estado " + COMENTARIO_LONGO + "200 fim\n",
+         "roteiro sem a acao fim"},
+        {"linha contada depois de um comentario longo",
+         COMENTARIO_LONGO + "\n100 estado\n200 pula\n300 fim\n", ":3: acao desconhecida: pula"},
+        // Text, and no more of it than any real script: endless input ends at once.
+        {"byte nulo", std::string("100 estado\n200 f\0im\n", 20), ":2: byte nulo"},
+        {"so bytes nulos", "", "/dev/zero:1: byte nulo", "/dev/zero"},
+        {"maior que o limite", std::string(ROTEIRO_TAMANHO_MAXIMO, '\n') + "100 fim\n",
+         "roteiro maior que 16 MiB"},
+        {"joystick alem do 7", "100 aperta J8:0\n200 fim\n",
+         ":1: botao de joystick invalido: J8:0"},
         {"botao alem do 31", "100 solta J0:32\n200 fim\n", ":1: botao de joystick invalido"},
         {"botao negativo", "100 aperta J0:-1\n200 fim\n", ":1: botao de joystick invalido"},
         {"botao sem numero", "100 aperta J0:X\n200 fim\n", ":1: botao de joystick invalido"},
@@ -41,15 +58,57 @@ TEST(Roteiro, RoteiroRuimERecusadoAntesDeComecar) {
     };
     for (const RoteiroRuim& c : casos) {
         PastaTemporaria pasta;
-        if (c.texto) std::ofstream(pasta / "roteiro.txt") << c.texto;
+        if (!c.caminho) std::ofstream(pasta / "roteiro.txt") << c.texto;
         // No display: a refused script never gets as far as opening a window.
-        teste::Processo p = teste::rodarProcesso(pasta.caminho, std::string(MOTOR_BINARIO_JOGO) +
-                                                                    " -roteiro roteiro.txt");
+        teste::Processo p = teste::rodarProcesso(
+            pasta.caminho, std::string("timeout -s KILL 60 ") + MOTOR_BINARIO_JOGO + " -roteiro " +
+                               (c.caminho && *c.caminho ? c.caminho : "roteiro.txt"));
         EXPECT_EQ(p.status, 2) << c.nome;
         EXPECT_NE(p.erro.find(c.mensagem), std::string::npos) << c.nome << ": " << p.erro;
         EXPECT_EQ(p.erro.compare(0, 11, "zembrasca: "), 0) << c.nome << ": " << p.erro;
     }
     EXPECT_EQ(teste::rodarProcesso(".", std::string(MOTOR_BINARIO_JOGO) + " -roteiro").status, 2);
+}
+
+// A key at the end of a long comment is part of the comment: the character stands (the tail of
+// a line past 4095 bytes used to be read as a line of its own, and walked).
+TEST(Roteiro, ComentarioLongoNaoEExecutado) {
+    Partida p = jogar("5100 estado # " + std::string(4081, 'x') +
+                      "5200 aperta Right\n6500 estado\n6500 fim\n");
+    ASSERT_EQ(p.status, 0) << p.erro;
+    ASSERT_EQ(p.estados.size(), 2u) << p.saida;
+    EXPECT_EQ(p.estados[1].n("x"), p.estados[0].n("x"));
+    EXPECT_EQ(p.estados[1].n("vx"), 0);
+}
+
+// State lines that cannot be written end the run with a message and exit status 1: a full
+// disc, and a reader that went away (a closed pipe, which used to kill the game silently).
+TEST(Roteiro, EstadoQueNaoSeEscreveFalha) {
+    PastaTemporaria pasta;
+    std::ofstream(pasta / "roteiro.txt") << "5000 estado\n5100 estado\n5100 fim\n";
+    struct Caso {
+        const char* nome;
+        const char* antes;
+        const char* depois;
+        const char* razao;
+    } casos[] = {
+        {"disco cheio", "", " > /dev/full", "No space left on device"},
+        {"leitor fechado", "(", "; echo status=$? >&2) | true", "Broken pipe"},
+    };
+    for (const Caso& c : casos) {
+        // On the tests' own display: the run ends before a virtual display of its own would.
+        teste::Processo p = teste::rodarProcesso(
+            pasta.caminho, std::string(c.antes) + "ALSOFT_DRIVERS=null timeout -s KILL 120 " +
+                               MOTOR_BINARIO_JOGO + " -vsyncOff -roteiro roteiro.txt" + c.depois);
+        std::string mensagem =
+            std::string("zembrasca: nao foi possivel escrever o estado na saida padrao: ") +
+            c.razao + "\n";
+        EXPECT_NE(p.erro.find(mensagem), std::string::npos) << c.nome << ": " << p.erro;
+        if (*c.antes)
+            EXPECT_NE(p.erro.find("status=1\n"), std::string::npos) << c.nome << ": " << p.erro;
+        else
+            EXPECT_EQ(p.status, 1) << c.nome;
+    }
 }
 
 // Walking, a turn and a jump, with a state every half second: the same lines both times.

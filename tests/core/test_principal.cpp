@@ -204,15 +204,16 @@ TEST_F(ComArquivo, ArquivoQueNaoAbreSaiComFalha) {
 
 // A 39 KB archive whose one chunk holds 256 MB of zeros and then the directory: a valid archive.
 // The game reads its directory through all those zeros and starts, in bounded memory: measured
-// against the same run on the same archive with 16 zeros.
+// against the same run on the same archive with 16 zeros. The zeros are the one member the game
+// does not start without, which it then finds no picture in.
 TEST_F(ComArquivo, BombaDeDescompressaoAbreEmMemoriaLimitada) {
     std::ofstream(pasta / "fim.txt") << "300 fim\n";
-    gravar(teste::arquivoBomba(16, 0, "a.png"));
+    gravar(teste::arquivoBomba(16, 0, "template.png"));
     teste::Processo pequeno = jogar("-roteiro fim.txt");
     ASSERT_EQ(pequeno.status, 0) << pequeno.erro.substr(0, 2000);
     long base = pequeno.picoKB;
     ASSERT_GT(base, 0);
-    gravar(teste::arquivoBomba(256u << 20, 0, "a.png"));
+    gravar(teste::arquivoBomba(256u << 20, 0, "template.png"));
     teste::Processo p = jogar("-roteiro fim.txt");
     EXPECT_EQ(p.status, 0) << p.erro.substr(0, 2000);
     EXPECT_LT(p.picoKB, base + 32 * 1024);
@@ -228,9 +229,13 @@ TEST_F(ComArquivo, ProcuraOArquivoAoLadoDoJogo) {
                           "/recursos.dad: n\xe3o existe\n  " + jogo.pasta.caminho +
                           "/recursos.dad: n\xe3o existe\n");
     EXPECT_EQ(s.status, 1);
-    // An archive of one picture the game does not use: it starts without pictures.
+    // An archive of a picture the game does not use and the one it does not start without: it
+    // starts without the others.
     teste::Memoria m;
-    teste::escreverArquivo(&m, {{"nada.png", teste::Bytes(10, 1)}}, plataforma_chaveRecursos());
+    teste::Bytes figura =
+        teste::bytes(teste::conteudo(std::string(MOTOR_DIR_BUILD) + "/recursos/template.png"));
+    teste::escreverArquivo(&m, {{"nada.png", teste::Bytes(10, 1)}, {"template.png", figura}},
+                           plataforma_chaveRecursos());
     std::ofstream(jogo.pasta / "recursos.dad", std::ios::binary)
         .write((const char*)m.bytes.data(), (std::streamsize)m.bytes.size());
     std::ofstream(pasta / "fim.txt") << "300 estado\n300 fim\n";
