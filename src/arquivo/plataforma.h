@@ -2,6 +2,7 @@
 #pragma once
 
 #include <SFML/System/InputStream.hpp>
+#include <string>
 
 #include "core/engine.h"
 
@@ -9,7 +10,10 @@ struct _arquivo;
 
 // An input stream of the media library over one archive member. A name that is not in the
 // archive gives a stream of size 0 (and a log line naming it); loaders check getSize() first.
-// A damaged member reads short.
+// A member that does not decode ends in an error: from the damage on, read and seek answer -1,
+// which every decoder of the media library takes as a failure (a short read with the position
+// short of the size makes some of them wait for bytes for ever). The first time, one line on
+// standard error names it; opened again it is a stream of size 0.
 class Recurso : public sf::InputStream {
   public:
     explicit Recurso(const char* nome);
@@ -20,7 +24,11 @@ class Recurso : public sf::InputStream {
     sf::Int64 getSize() override;
 
   private:
+    sf::Int64 falhar();
+
     _arquivo* arquivo;
+    std::string nome;
+    bool erro = false;
 };
 
 // Which archive a game opens (call before plataforma_iniciar): its file name (null or "":
