@@ -439,8 +439,12 @@ sf::Int64 Recurso::read(void* destino, sf::Int64 quantidade) {
     if (!arquivo || quantidade <= 0) return 0;
     uint32_t n = quantidade > (sf::Int64)UINT32_MAX ? UINT32_MAX : (uint32_t)quantidade;
     uint32_t lidos = arquivo->ler(arquivo, destino, n);
-    // Short of the end, a short read is a chunk that does not decode.
-    if (lidos < n && arquivo->posicao(arquivo) < arquivo->tamanho(arquivo)) return falhar();
+    // Short of the end, a short read is a chunk that does not decode: what came before it is
+    // handed out, and the next read fails.
+    if (lidos < n && arquivo->posicao(arquivo) < arquivo->tamanho(arquivo)) {
+        falhar();
+        return lidos > 0 ? lidos : -1;
+    }
     return lidos;
 }
 
