@@ -428,23 +428,18 @@ Recurso::~Recurso() {
     if (arquivo) arquivo->fechar(arquivo);
 }
 
-sf::Int64 Recurso::falhar() {
+void Recurso::falhar() {
     if (!erro) PLATAFORMA_danificado(nome);
     erro = true;
-    return -1;
 }
 
 sf::Int64 Recurso::read(void* destino, sf::Int64 quantidade) {
-    if (erro) return -1;
-    if (!arquivo || quantidade <= 0) return 0;
+    if (erro || !arquivo || quantidade <= 0) return 0;
     uint32_t n = quantidade > (sf::Int64)UINT32_MAX ? UINT32_MAX : (uint32_t)quantidade;
     uint32_t lidos = arquivo->ler(arquivo, destino, n);
     // Short of the end, a short read is a chunk that does not decode: what came before it is
-    // handed out, and the next read fails.
-    if (lidos < n && arquivo->posicao(arquivo) < arquivo->tamanho(arquivo)) {
-        falhar();
-        return lidos > 0 ? lidos : -1;
-    }
+    // handed out, and the stream is at its end from then on.
+    if (lidos < n && arquivo->posicao(arquivo) < arquivo->tamanho(arquivo)) falhar();
     return lidos;
 }
 
@@ -457,7 +452,10 @@ sf::Int64 Recurso::seek(sf::Int64 posicao) {
         // there to find where the file ends: reach the end by reading the last byte.
         unsigned char ultimo;
         arquivo->irPara(arquivo, tamanho - 1);
-        if (arquivo->ler(arquivo, &ultimo, 1) != 1) return falhar();
+        if (arquivo->ler(arquivo, &ultimo, 1) != 1) {
+            falhar();
+            return -1;
+        }
     } else {
         arquivo->irPara(arquivo, alvo);
     }
@@ -465,6 +463,7 @@ sf::Int64 Recurso::seek(sf::Int64 posicao) {
 }
 
 sf::Int64 Recurso::tell() {
+    if (erro) return getSize();
     return arquivo ? arquivo->posicao(arquivo) : 0;
 }
 

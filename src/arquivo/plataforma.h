@@ -10,10 +10,11 @@ struct _arquivo;
 
 // An input stream of the media library over one archive member. A name that is not in the
 // archive gives a stream of size 0 (and a log line naming it); loaders check getSize() first.
-// A member that does not decode ends in an error: the bytes before the damage are read, then
-// read and seek answer -1, which every decoder of the media library takes as a failure (a read
-// of 0 bytes short of the size makes some of them wait for bytes for ever). The first time,
-// one line on standard error names it; opened again, it is a stream of size 0.
+// A member that does not decode ends where the damage starts: the bytes before it are read,
+// then the stream stands at its end (tell() is the size, read gives 0) and seek fails. A read
+// of 0 bytes short of the size makes a decoder of the media library wait for bytes for ever,
+// and a read of -1 makes its FLAC probe read past its buffer. The first time, one line on
+// standard error names the member; opened again, it is a stream of size 0.
 class Recurso : public sf::InputStream {
   public:
     explicit Recurso(const char* nome);
@@ -24,7 +25,7 @@ class Recurso : public sf::InputStream {
     sf::Int64 getSize() override;
 
   private:
-    sf::Int64 falhar();
+    void falhar();
 
     _arquivo* arquivo;
     std::string nome;

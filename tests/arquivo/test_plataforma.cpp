@@ -332,9 +332,10 @@ TEST_F(Pasta, OJogoEscolheSeuArquivoESuaPastaDeDados) {
 }
 
 // A member that is not there logs one line naming it. One that is damaged reads up to the
-// damage, then fails: read and seek answer -1, never 0 bytes short of its size, on which a
-// sound decoder's probe used to wait for ever. It is named once, by the log or, without it, on
-// standard error; opened again it is as good as missing, and named no more.
+// damage, then stands at its end: read gives 0 with tell() at the size, and seek fails; never 0
+// bytes short of the size, on which a sound decoder's probe used to wait for ever. It is named
+// once, by the log or, without it, on standard error; opened again it is as good as missing,
+// and named no more.
 TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
     Membros membros = {{"inteiro.png", misturados(3000, 12)},
                        {"danificado.png", misturados(700000, 13)}};
@@ -345,16 +346,18 @@ TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
     gravar("recursos.dad", emAES(comprimido, plataforma_chaveRecursos()));
     struct Caso {
         const char* nome;
-        sf::Int64 tamanho, lidos, fim; // fim: what the read after the last byte answers
-        const char* linhas;            // the log lines the reads give, in order
+        sf::Int64 tamanho, lidos;
+        bool danificado;    // found damaged by these reads
+        const char* linhas; // the log lines the reads give, in order
     } casos[] = {
-        {"ausente.png", 0, 0, 0, "PLATAFORMA - Recurso n\xe3o encontrado no arquivo: ausente.png\n"},
-        {"inteiro.png", 3000, 3000, 0, ""},
-        {"danificado.png", 700000, tabela[0] - 3000, -1,
+        {"ausente.png", 0, 0, false,
+         "PLATAFORMA - Recurso n\xe3o encontrado no arquivo: ausente.png\n"},
+        {"inteiro.png", 3000, 3000, false, ""},
+        {"danificado.png", 700000, tabela[0] - 3000, true,
          "ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; Valor: 1\n"
          "PLATAFORMA - Recurso danificado no arquivo: danificado.png\n"},
         // Known damaged: nothing is read, nothing said.
-        {"danificado.png", 0, 0, 0, ""},
+        {"danificado.png", 0, 0, false, ""},
     };
     for (char log : {'S', 'N'}) {
         arquivo_iniciar(log);
@@ -366,11 +369,10 @@ TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
             Bytes b(800000);
             sf::Int64 lidos = 0, n;
             while ((n = r->read(b.data() + lidos, (sf::Int64)b.size() - lidos)) > 0) lidos += n;
-            EXPECT_EQ(n, c.fim) << c.nome;
-            EXPECT_EQ(r->read(b.data(), 10), c.fim) << c.nome;
-            if (c.fim < 0) {
-                EXPECT_EQ(r->seek(0), -1) << c.nome;
-            }
+            EXPECT_EQ(n, 0) << c.nome;
+            EXPECT_EQ(r->tell(), r->getSize()) << c.nome;
+            EXPECT_EQ(r->read(b.data(), 10), 0) << c.nome;
+            EXPECT_EQ(r->seek(0), c.danificado ? -1 : 0) << c.nome;
             delete r;
             std::string saida = testing::internal::GetCapturedStderr();
             EXPECT_EQ(lidos, c.lidos) << c.nome;
@@ -383,7 +385,7 @@ TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
                         linhas += l + "\n";
                 EXPECT_EQ(linhas, c.linhas) << c.nome;
             } else {
-                EXPECT_EQ(saida, c.fim < 0 ? "zembrasca: recurso danificado no arquivo: "
+                EXPECT_EQ(saida, c.danificado ? "zembrasca: recurso danificado no arquivo: "
                                              "danificado.png\n"
                                            : "")
                     << c.nome;
@@ -395,7 +397,8 @@ TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
 }
 
 // Every decoder of the media library gives up on a damaged member. The sound files' probe used to
-// spin for ever inside the FLAC decoder, given 0 bytes while the position was short of the size.
+// spin for ever inside the FLAC decoder, given 0 bytes while the position was short of the size;
+// given -1, it read past its buffer.
 TEST_F(Pasta, DecodificadoresDesistemDeRecursoDanificado) {
     Bytes comprimido = conteudoComprimido({{"antes.png", aleatorios(30000, 4)}, {"a.ogg", aleatorios(200000, 5)}});
     for (size_t k = 0; k < 16; k++) comprimido[k] ^= 0x5a; // the first chunk's block header
