@@ -410,8 +410,10 @@ static void PLATAFORMA_danificado(const std::string& nome) {
         if (!plataforma.danificados.insert(nome).second) return;
     }
     std::string escapado = ARQUIVO_escaparNome(nome);
-    if (plataforma.log == 'S') PLATAFORMA_logar((RECURSO_DANIFICADO + escapado).c_str(), -1);
-    else fprintf(stderr, RECURSO_DANIFICADO_AVISO, escapado.c_str());
+    if (plataforma.log == 'S')
+        PLATAFORMA_logar((RECURSO_DANIFICADO + escapado).c_str(), -1);
+    else
+        fprintf(stderr, RECURSO_DANIFICADO_AVISO, escapado.c_str());
 }
 
 Recurso::Recurso(const char* nome) : arquivo(nullptr), nome(nome ? nome : "") {

@@ -282,8 +282,10 @@ int audio_iniciar(char log) {
     }
     audio.relogioAudio = 0;
     audio.comSom = !audio.forcarSemSom && AUDIO_abrirDispositivo();
-    if (!audio.comSom && audio.log == 'S') AUDIO_logar(AUDIO_SEM_DISPOSITIVO, -1);
-    else if (!audio.comSom && !audio.forcarSemSom) fputs(AUDIO_SEM_DISPOSITIVO_AVISO, stderr);
+    if (!audio.comSom && audio.log == 'S')
+        AUDIO_logar(AUDIO_SEM_DISPOSITIVO, -1);
+    else if (!audio.comSom && !audio.forcarSemSom)
+        fputs(AUDIO_SEM_DISPOSITIVO_AVISO, stderr);
     audio.listas = engine_criarVetorPersistente(AUDIO_MODULO);
     AUDIO_registrar();
     AUDIO_logar("M\xf3"

@@ -386,8 +386,8 @@ TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
                 EXPECT_EQ(linhas, c.linhas) << c.nome;
             } else {
                 EXPECT_EQ(saida, c.danificado ? "zembrasca: recurso danificado no arquivo: "
-                                             "danificado.png\n"
-                                           : "")
+                                                "danificado.png\n"
+                                              : "")
                     << c.nome;
             }
         }
@@ -400,7 +400,8 @@ TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
 // spin for ever inside the FLAC decoder, given 0 bytes while the position was short of the size;
 // given -1, it read past its buffer.
 TEST_F(Pasta, DecodificadoresDesistemDeRecursoDanificado) {
-    Bytes comprimido = conteudoComprimido({{"antes.png", aleatorios(30000, 4)}, {"a.ogg", aleatorios(200000, 5)}});
+    Bytes comprimido =
+        conteudoComprimido({{"antes.png", aleatorios(30000, 4)}, {"a.ogg", aleatorios(200000, 5)}});
     for (size_t k = 0; k < 16; k++) comprimido[k] ^= 0x5a; // the first chunk's block header
     gravar("recursos.dad", emAES(comprimido, plataforma_chaveRecursos()));
     ASSERT_EQ(plataforma_iniciar('N'), nullptr);

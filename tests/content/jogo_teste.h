@@ -63,8 +63,8 @@ inline Partida rodar(const std::string& argumentos, const std::string& tela = "6
     std::string som =
         ambiente.find("ALSOFT_DRIVERS") == std::string::npos ? " ALSOFT_DRIVERS=null" : "";
     teste::Processo r = teste::rodarProcesso(
-        MOTOR_DIR_BUILD, ambiente + som + " xvfb-run -a -s '-screen 0 " + tela + "x24' timeout -s KILL 600 " +
-                             MOTOR_BINARIO_JOGO + " " + argumentos);
+        MOTOR_DIR_BUILD, ambiente + som + " xvfb-run -a -s '-screen 0 " + tela +
+                             "x24' timeout -s KILL 600 " + MOTOR_BINARIO_JOGO + " " + argumentos);
     Partida p;
     p.status = r.status;
     p.saida = r.saida;

@@ -38,7 +38,8 @@ std::string semTempo(const Estado& e) {
 // machine as it is: with or without a sound card it must end well, and quietly.
 TEST(Jogador, SemDispositivoDeSomOJogoSegueCalado) {
     const std::string linha = "AUDIO - Nenhum dispositivo de som: o jogo segue em sil\xeancio\n";
-    const std::string aviso = "zembrasca: nenhum dispositivo de som: o jogo segue em sil\xc3\xaancio\n";
+    const std::string aviso =
+        "zembrasca: nenhum dispositivo de som: o jogo segue em sil\xc3\xaancio\n";
     const struct {
         const char *nome, *ambiente, *chaves;
     } casos[] = {{"um driver que nao existe", "ALSOFT_DRIVERS=nenhum", "-log "},
@@ -57,8 +58,11 @@ TEST(Jogador, SemDispositivoDeSomOJogoSegueCalado) {
         }
         saida = p.saida;
         if (!*c.chaves) {
-            if (strstr(c.ambiente, "nenhum")) EXPECT_EQ(p.erro, aviso) << c.nome;
-            else EXPECT_TRUE(p.erro.empty() || p.erro == aviso) << c.nome << ": " << p.erro;
+            if (strstr(c.ambiente, "nenhum")) {
+                EXPECT_EQ(p.erro, aviso) << c.nome;
+            } else {
+                EXPECT_TRUE(p.erro.empty() || p.erro == aviso) << c.nome << ": " << p.erro;
+            }
             continue;
         }
         size_t onde = p.erro.find(linha);

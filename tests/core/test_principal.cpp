@@ -351,6 +351,7 @@ TEST_F(ComArquivo, PedacoDanificadoNaoParaOJogo) {
                 << c.nome << ": named twice: " << nome;
             nomeados.push_back(nome);
         }
-        EXPECT_EQ(std::count(nomeados.begin(), nomeados.end(), c.lido), 1) << c.nome << ": " << p.erro;
+        EXPECT_EQ(std::count(nomeados.begin(), nomeados.end(), c.lido), 1)
+            << c.nome << ": " << p.erro;
     }
 }
