@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
     // are freed, instead of staying in the allocator (which by default keeps blocks the size
     // of the last one it returned).
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The media library's complaints (a picture that does not decode, vertical sync that cannot
+    // be set) are for the log: the game names what matters to the player in its own lines.
+    if (log != 'S') sf::err().rdbuf(nullptr);
     sf::RenderWindow janela;
     entidades_mudarRegistro(conteudo_registrar_entidades);
 

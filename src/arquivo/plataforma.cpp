@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstring>
 #include <locale>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ static const char SEM_PERMISSAO[] = "sem permiss\xe3o de leitura";
 static const char NAO_PODE_SER_LIDO[] = "n\xe3o pode ser lido: ";
 static const char RECURSO_INEXISTENTE[] = "Recurso n\xe3o encontrado no arquivo: ";
 static const char RECURSO_RECUSADO[] = "Recurso recusado pela lista de integridade: ";
+static const char RECURSO_DANIFICADO[] = "Recurso danificado no arquivo: ";
+// The same, for the player without -log: UTF-8, as every line the game prints.
+static const char RECURSO_DANIFICADO_AVISO[] = "zembrasca: recurso danificado no arquivo: %s\n";
 static const char* ARQUIVO_RECURSOS = "recursos.dad";
 static const char* PASTA_DADOS = "zembrasca";
 static const char* VARIAVEL_CHAVE = "ZEMBRASCA_CHAVE";
@@ -51,6 +56,9 @@ static struct {
     std::string pastaExecutavel;          // where to look after the working folder; "" for nowhere
     std::string nome = ARQUIVO_RECURSOS;  // the archive's file name, or a path
     std::string pastaDados = PASTA_DADOS; // its folder under share/ in an install
+    // Members found damaged: named once, then opened as missing. Read by every loading thread.
+    std::mutex trava;
+    std::set<std::string> danificados;
 } plataforma;
 
 static int PLATAFORMA_logar(const char* mensagem, int valor) {
@@ -316,6 +324,10 @@ char* plataforma_iniciar(char log) {
     plataforma.log = log;
     plataforma.recursos = 0;
     plataforma.verificar = false;
+    {
+        std::lock_guard<std::mutex> trava(plataforma.trava);
+        plataforma.danificados.clear();
+    }
     PLATAFORMA_logar("Iniciando m\xf3"
                      "dulo de plataforma",
                      -1);
@@ -396,7 +408,27 @@ const char* plataforma_conferirRecurso(const char* nome) {
     return nullptr;
 }
 
-Recurso::Recurso(const char* nome) : arquivo(nullptr) {
+static bool PLATAFORMA_sabidoDanificado(const char* nome) {
+    std::lock_guard<std::mutex> trava(plataforma.trava);
+    return plataforma.danificados.count(nome) > 0;
+}
+
+// Names a damaged member the first time it is found, whatever the thread.
+static void PLATAFORMA_danificado(const std::string& nome) {
+    {
+        std::lock_guard<std::mutex> trava(plataforma.trava);
+        if (!plataforma.danificados.insert(nome).second) return;
+    }
+    std::string escapado = ARQUIVO_escaparNome(nome);
+    if (plataforma.log == 'S')
+        PLATAFORMA_logar((RECURSO_DANIFICADO + escapado).c_str(), -1);
+    else
+        fprintf(stderr, RECURSO_DANIFICADO_AVISO, escapado.c_str());
+}
+
+Recurso::Recurso(const char* nome) : arquivo(nullptr), nome(nome ? nome : "") {
+    // A member already found damaged costs nothing more, and is not named again.
+    if (nome && PLATAFORMA_sabidoDanificado(nome)) return;
     if (PLATAFORMA_conferido(nome)) {
         arquivo = arquivo_lerArquivo(plataforma.recursos, nome);
         if (!arquivo && plataforma.log == 'S')
@@ -408,13 +440,23 @@ Recurso::~Recurso() {
     if (arquivo) arquivo->fechar(arquivo);
 }
 
+void Recurso::falhar() {
+    if (!erro) PLATAFORMA_danificado(nome);
+    erro = true;
+}
+
 sf::Int64 Recurso::read(void* destino, sf::Int64 quantidade) {
-    if (!arquivo || quantidade <= 0) return 0;
+    if (erro || !arquivo || quantidade <= 0) return 0;
     uint32_t n = quantidade > (sf::Int64)UINT32_MAX ? UINT32_MAX : (uint32_t)quantidade;
-    return arquivo->ler(arquivo, destino, n);
+    uint32_t lidos = arquivo->ler(arquivo, destino, n);
+    // Short of the end, a short read is a chunk that does not decode: what came before it is
+    // handed out, and the stream is at its end from then on.
+    if (lidos < n && arquivo->posicao(arquivo) < arquivo->tamanho(arquivo)) falhar();
+    return lidos;
 }
 
 sf::Int64 Recurso::seek(sf::Int64 posicao) {
+    if (erro) return -1;
     if (!arquivo) return posicao;
     uint32_t alvo = (uint32_t)posicao, tamanho = arquivo->tamanho(arquivo);
     if (alvo == tamanho && tamanho > 0) {
@@ -422,7 +464,10 @@ sf::Int64 Recurso::seek(sf::Int64 posicao) {
         // there to find where the file ends: reach the end by reading the last byte.
         unsigned char ultimo;
         arquivo->irPara(arquivo, tamanho - 1);
-        arquivo->ler(arquivo, &ultimo, 1);
+        if (arquivo->ler(arquivo, &ultimo, 1) != 1) {
+            falhar();
+            return -1;
+        }
     } else {
         arquivo->irPara(arquivo, alvo);
     }
@@ -430,6 +475,7 @@ sf::Int64 Recurso::seek(sf::Int64 posicao) {
 }
 
 sf::Int64 Recurso::tell() {
+    if (erro) return getSize();
     return arquivo ? arquivo->posicao(arquivo) : 0;
 }
 

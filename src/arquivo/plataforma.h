@@ -2,6 +2,7 @@
 #pragma once
 
 #include <SFML/System/InputStream.hpp>
+#include <string>
 
 #include "core/engine.h"
 
@@ -9,7 +10,11 @@ struct _arquivo;
 
 // An input stream of the media library over one archive member. A name that is not in the
 // archive gives a stream of size 0 (and a log line naming it); loaders check getSize() first.
-// A damaged member reads short.
+// A member that does not decode ends where the damage starts: the bytes before it are read,
+// then the stream stands at its end (tell() is the size, read gives 0) and seek fails. A read
+// of 0 bytes short of the size makes a decoder of the media library wait for bytes for ever,
+// and a read of -1 makes its FLAC probe read past its buffer. The first time, one line on
+// standard error names the member; opened again, it is a stream of size 0.
 class Recurso : public sf::InputStream {
   public:
     explicit Recurso(const char* nome);
@@ -20,7 +25,11 @@ class Recurso : public sf::InputStream {
     sf::Int64 getSize() override;
 
   private:
+    void falhar();
+
     _arquivo* arquivo;
+    std::string nome;
+    bool erro = false;
 };
 
 // Which archive a game opens (call before plataforma_iniciar): its file name (null or "":

@@ -21,8 +21,12 @@ Lista::Lista(lista_carregador carregador, bool comSom) : carregador(carregador) 
 Lista::~Lista() {
     // Before anything goes: the streaming thread calls back into this object.
     delete fluxo;
-    for (std::thread& t : preparadores)
-        if (t.joinable()) t.join();
+    {
+        std::lock_guard<std::mutex> guarda(travaPreparo);
+        encerrando = true;
+        preparoMudou.notify_all();
+    }
+    if (preparador.joinable()) preparador.join();
     for (size_t i = 0; i < arquivos.size(); i++) {
         delete arquivos[i];
         delete fluxos[i];
@@ -68,7 +72,10 @@ bool Lista::carregarItem(unsigned indice) {
     arquivos.push_back(leitor);
     fluxos.push_back(fluxo);
     formatos.push_back(formato);
-    preparadores.emplace_back();
+    {
+        std::lock_guard<std::mutex> guarda(travaPreparo);
+        pendentes.push_back(false);
+    }
     duracao += sf::microseconds(
         (sf::Int64)(leitor->getSampleCount() * 1000000 / (formato.taxa * formato.canais)));
 
@@ -186,8 +193,19 @@ bool Lista::onGetData(Chunk& bloco) {
     return true;
 }
 
-void Lista::carregarArquivo(sf::InputSoundFile* leitor, sf::Uint64 amostra) {
-    leitor->seek(amostra);
+void Lista::preparar() {
+    std::unique_lock<std::mutex> guarda(travaPreparo);
+    for (;;) {
+        preparoMudou.wait(guarda, [this] { return encerrando || !pedidos.empty(); });
+        if (encerrando) return;
+        Preparo p = pedidos.front();
+        pedidos.pop_front();
+        guarda.unlock();
+        p.leitor->seek(p.amostra);
+        guarda.lock();
+        pendentes[p.item] = false;
+        preparoMudou.notify_all();
+    }
 }
 
 sf::Uint64 Lista::amostraDe(longo ms, Formato f) {
@@ -196,13 +214,18 @@ sf::Uint64 Lista::amostraDe(longo ms, Formato f) {
 }
 
 void Lista::prepararItem(unsigned k) {
-    esperarPreparacao(k);
-    preparadores[k] =
-        std::thread(carregarArquivo, arquivos[k], amostraDe(itens[k].inicio, formatos[k]));
+    std::unique_lock<std::mutex> guarda(travaPreparo);
+    // One seek at a time on a reader: the one asked before must be done.
+    preparoMudou.wait(guarda, [this, k] { return !pendentes[k]; });
+    pendentes[k] = true;
+    pedidos.push_back({k, arquivos[k], amostraDe(itens[k].inicio, formatos[k])});
+    if (!preparador.joinable()) preparador = std::thread(&Lista::preparar, this);
+    preparoMudou.notify_all();
 }
 
 void Lista::esperarPreparacao(unsigned k) {
-    if (preparadores[k].joinable()) preparadores[k].join();
+    std::unique_lock<std::mutex> guarda(travaPreparo);
+    preparoMudou.wait(guarda, [this, k] { return !pendentes[k]; });
 }
 
 void Lista::tornarAtual(unsigned k) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -100,8 +102,15 @@ class Lista {
         bool operator!=(const Formato& o) const { return taxa != o.taxa || canais != o.canais; }
     };
 
-    // The preparation routine: seeks an item's reader to its start.
-    static void carregarArquivo(sf::InputSoundFile* leitor, sf::Uint64 amostra);
+    // A reader to seek to an item's start, on the list's preparation thread.
+    struct Preparo {
+        unsigned item;
+        sf::InputSoundFile* leitor;
+        sf::Uint64 amostra;
+    };
+
+    // The preparation thread: takes the seeks asked for, in order, until the list goes.
+    void preparar();
     static sf::Uint64 amostraDe(longo ms, Formato f);
     void prepararItem(unsigned k);
     void esperarPreparacao(unsigned k);
@@ -116,7 +125,14 @@ class Lista {
     std::vector<sf::InputSoundFile*> arquivos;
     std::vector<sf::InputStream*> fluxos;  // the stream under each reader
     std::vector<Formato> formatos;         // read once, so nobody asks a reader being seeked
-    std::vector<std::thread> preparadores; // the last preparation started for each item
+    // One preparation thread per list, started with the first item and joined by the
+    // destructor. pendentes[k]: a seek of item k is asked for or running.
+    std::thread preparador;
+    std::mutex travaPreparo;
+    std::condition_variable preparoMudou;
+    std::deque<Preparo> pedidos;
+    std::vector<bool> pendentes;
+    bool encerrando = false;
     unsigned quantidadeItens = 0;
     unsigned atual = 0;
     longo posicaoItem = 0;

@@ -1,11 +1,14 @@
 #include "audio/audio.h"
 
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include <SFML/Audio/Listener.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
-#include <SFML/System/Err.hpp>
 
 #include "arquivo/plataforma.h"
 #include "audio/audio_interno.h"
@@ -38,6 +41,9 @@ static char SEM_ITENS[] = "Adicione um item antes de pular";
 static char PULOS_INVALIDOS[] = "Numero de pulos invalido";
 static char CANAL_INVALIDO[] = "Canal invalido";
 static const char AUDIO_SEM_DISPOSITIVO[] = "Nenhum dispositivo de som: o jogo segue em sil\xeancio";
+// The same for the player without -log, in UTF-8 as every line the game prints.
+static const char AUDIO_SEM_DISPOSITIVO_AVISO[] =
+    "zembrasca: nenhum dispositivo de som: o jogo segue em sil\xc3\xaancio\n";
 
 // One slot of the lists vector; plain data, since the engine frees it.
 struct _audio_lista {
@@ -96,10 +102,23 @@ void AUDIO_mudarSemSom(bool semSom) {
 // the whole run, the device is tried once, and without it no stream is ever made.
 static bool AUDIO_abrirDispositivo() {
     if (!audio.guarda) {
-        // The library's own complaints about a missing device: the module says it once.
-        std::streambuf* erros = sf::err().rdbuf(nullptr);
+        // Without -log, what the sound libraries print while the device is tried (the system's
+        // sound library, OpenAL Soft, the media library's sf::err) goes nowhere: the module
+        // says it in one line. Nothing of the engine's runs on another thread yet.
+        int copia = -1;
+        if (audio.log != 'S') {
+            fflush(stderr);
+            int nada = open("/dev/null", O_WRONLY | O_CLOEXEC);
+            copia = nada >= 0 ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+            if (copia >= 0) dup2(nada, STDERR_FILENO);
+            if (nada >= 0) close(nada);
+        }
         audio.guarda = new sf::SoundBuffer;
-        sf::err().rdbuf(erros);
+        if (copia >= 0) {
+            fflush(stderr);
+            dup2(copia, STDERR_FILENO);
+            close(copia);
+        }
     }
     return alcGetCurrentContext() != nullptr;
 }
@@ -276,7 +295,10 @@ int audio_iniciar(char log) {
     audio.relogioAudio = 0;
     for (longo& volume : audio.volumeCanal) volume = 1000;
     audio.comSom = !audio.forcarSemSom && AUDIO_abrirDispositivo();
-    if (!audio.comSom) AUDIO_logar(AUDIO_SEM_DISPOSITIVO, -1);
+    if (!audio.comSom && audio.log == 'S')
+        AUDIO_logar(AUDIO_SEM_DISPOSITIVO, -1);
+    else if (!audio.comSom && !audio.forcarSemSom)
+        fputs(AUDIO_SEM_DISPOSITIVO_AVISO, stderr);
     audio.listas = engine_criarVetorPersistente(AUDIO_MODULO);
     AUDIO_registrar();
     AUDIO_logar("M\xf3"
@@ -307,10 +329,16 @@ int audio_finalizar() {
     AUDIO_logar("Finalizando m\xf3"
                 "dulo de audio",
                 -1);
-    // Lists stay allocated, but no streaming thread may outlive the audio device at exit.
+    // The lists go with their streaming and preparation threads: none may outlive the audio
+    // device at exit. Their slots stay, empty, for the engine to free.
     unsigned tamanho = engine_vetorPersistente_pegarTamanho(AUDIO_MODULO, audio.listas);
-    for (unsigned id = 1; id <= tamanho; id++)
-        if (Lista* lista = AUDIO_pegarLista(id)) lista->pararFluxo();
+    for (unsigned id = 1; id <= tamanho; id++) {
+        auto* registro =
+            (_audio_lista*)engine_vetorPersistente_pegarPonteiro(AUDIO_MODULO, audio.listas, id);
+        if (!registro) continue;
+        delete registro->lista;
+        registro->lista = nullptr;
+    }
     // With no list left the device closes here, not in the library's exit handler.
     delete audio.guarda;
     audio.guarda = nullptr;
@@ -326,7 +354,7 @@ void audio_pausarTudo(char pausar) {
     for (unsigned id = 1; id <= tamanho; id++) {
         auto* registro =
             (_audio_lista*)engine_vetorPersistente_pegarPonteiro(AUDIO_MODULO, audio.listas, id);
-        if (!registro) continue;
+        if (!registro || !registro->lista) continue;
         if (pausar == 'S') {
             registro->pausadaPorTodas = registro->lista->getStatus() == Lista::Playing;
             if (registro->pausadaPorTodas) registro->lista->pause();

@@ -3,7 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
+
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
 
 #include "arquivo/plataforma.h"
 #include "arquivo_fixture.h"
@@ -325,8 +331,11 @@ TEST_F(Pasta, OJogoEscolheSeuArquivoESuaPastaDeDados) {
     delete r;
 }
 
-// A member that is not there logs one line naming it; one that is damaged reads short and the
-// compressed layer says why. Neither stops anything.
+// A member that is not there logs one line naming it. One that is damaged reads up to the
+// damage, then stands at its end: read gives 0 with tell() at the size, and seek fails; never 0
+// bytes short of the size, on which a sound decoder's probe used to wait for ever. It is named
+// once, by the log or, without it, on standard error; opened again it is as good as missing,
+// and named no more.
 TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
     Membros membros = {{"inteiro.png", misturados(3000, 12)},
                        {"danificado.png", misturados(700000, 13)}};
@@ -335,38 +344,81 @@ TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
     ASSERT_GE(tabela.size(), 3u);
     for (size_t k = 65536 + 500; k < 65536 + 800; k++) comprimido[k] ^= 0xa5; // the second chunk
     gravar("recursos.dad", emAES(comprimido, plataforma_chaveRecursos()));
-    ASSERT_EQ(plataforma_iniciar('N'), nullptr);
-    testing::internal::CaptureStderr();
-    arquivo_iniciar('S');
-    plataforma_iniciar('S');
-    std::string inicio = testing::internal::GetCapturedStderr();
     struct Caso {
         const char* nome;
         sf::Int64 tamanho, lidos;
-        const char* linha; // the log line the read gives
+        bool danificado;    // found damaged by these reads
+        const char* linhas; // the log lines the reads give, in order
     } casos[] = {
-        {"ausente.png", 0, 0, "PLATAFORMA - Recurso n\xe3o encontrado no arquivo: ausente.png\n"},
-        {"inteiro.png", 3000, 3000, nullptr},
-        {"danificado.png", 700000, tabela[0] - 3000,
-         "ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; Valor: 1\n"},
+        {"ausente.png", 0, 0, false,
+         "PLATAFORMA - Recurso n\xe3o encontrado no arquivo: ausente.png\n"},
+        {"inteiro.png", 3000, 3000, false, ""},
+        {"danificado.png", 700000, tabela[0] - 3000, true,
+         "ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; Valor: 1\n"
+         "PLATAFORMA - Recurso danificado no arquivo: danificado.png\n"},
+        // Known damaged: nothing is read, nothing said.
+        {"danificado.png", 0, 0, false, ""},
     };
-    for (const Caso& c : casos) {
-        testing::internal::CaptureStderr();
-        Recurso* r = plataforma_pegarRecurso(c.nome);
-        EXPECT_EQ(r->getSize(), c.tamanho) << c.nome;
-        Bytes b(800000);
-        sf::Int64 lidos = 0, n;
-        while ((n = r->read(b.data() + lidos, (sf::Int64)b.size() - lidos)) > 0) lidos += n;
-        delete r;
-        std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(lidos, c.lidos) << c.nome;
-        if (c.linha)
-            EXPECT_NE(log.find(c.linha), std::string::npos) << c.nome << ": " << log;
-        else
-            EXPECT_EQ(log.find("ARQUIVO - Leitura"), std::string::npos) << c.nome << ": " << log;
+    for (char log : {'S', 'N'}) {
+        arquivo_iniciar(log);
+        ASSERT_EQ(plataforma_iniciar(log), nullptr);
+        for (const Caso& c : casos) {
+            testing::internal::CaptureStderr();
+            Recurso* r = plataforma_pegarRecurso(c.nome);
+            EXPECT_EQ(r->getSize(), c.tamanho) << c.nome;
+            Bytes b(800000);
+            sf::Int64 lidos = 0, n;
+            while ((n = r->read(b.data() + lidos, (sf::Int64)b.size() - lidos)) > 0) lidos += n;
+            EXPECT_EQ(n, 0) << c.nome;
+            EXPECT_EQ(r->tell(), r->getSize()) << c.nome;
+            EXPECT_EQ(r->read(b.data(), 10), 0) << c.nome;
+            EXPECT_EQ(r->seek(0), c.danificado ? -1 : 0) << c.nome;
+            delete r;
+            std::string saida = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(lidos, c.lidos) << c.nome;
+            if (log == 'S') {
+                std::string linhas;
+                std::istringstream s(saida);
+                for (std::string l; std::getline(s, l);)
+                    if (l.find("Leitura interrompida") != std::string::npos ||
+                        l.find("Recurso") != std::string::npos)
+                        linhas += l + "\n";
+                EXPECT_EQ(linhas, c.linhas) << c.nome;
+            } else {
+                EXPECT_EQ(saida, c.danificado ? "zembrasca: recurso danificado no arquivo: "
+                                                "danificado.png\n"
+                                              : "")
+                    << c.nome;
+            }
+        }
     }
     arquivo_iniciar('N');
     plataforma_iniciar('N');
+}
+
+// Every decoder of the media library gives up on a damaged member. The sound files' probe used to
+// spin for ever inside the FLAC decoder, given 0 bytes while the position was short of the size;
+// given -1, it read past its buffer.
+TEST_F(Pasta, DecodificadoresDesistemDeRecursoDanificado) {
+    Bytes comprimido =
+        conteudoComprimido({{"antes.png", aleatorios(30000, 4)}, {"a.ogg", aleatorios(200000, 5)}});
+    for (size_t k = 0; k < 16; k++) comprimido[k] ^= 0x5a; // the first chunk's block header
+    gravar("recursos.dad", emAES(comprimido, plataforma_chaveRecursos()));
+    ASSERT_EQ(plataforma_iniciar('N'), nullptr);
+    std::streambuf* erros = sf::err().rdbuf(nullptr);
+    testing::internal::CaptureStderr();
+    for (int vez = 0; vez < 2; vez++) {
+        Recurso som("a.ogg"), imagem("a.ogg"), fonte("a.ogg");
+        sf::InputSoundFile leitor;
+        EXPECT_FALSE(leitor.openFromStream(som)) << vez;
+        sf::Image figura;
+        EXPECT_FALSE(figura.loadFromStream(imagem)) << vez;
+        sf::Font letra;
+        EXPECT_FALSE(letra.loadFromStream(fonte)) << vez;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zembrasca: recurso danificado no arquivo: a.ogg\n");
+    sf::err().rdbuf(erros);
 }
 
 TEST(Plataforma, AChaveNuncaVaiParaOLog) {

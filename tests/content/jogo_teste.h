@@ -56,14 +56,15 @@ using teste::PastaTemporaria;
 
 // Runs the game in the build folder (beside recursos.dad) with arguments, on a virtual display
 // of the given size, capturing standard output and standard error. Sound goes to the null
-// device unless ambiente says otherwise about ALSOFT_DRIVERS.
+// device unless ambiente says otherwise about ALSOFT_DRIVERS. A game that hangs is killed after
+// ten minutes, beyond the longest playthrough under a sanitizer.
 inline Partida rodar(const std::string& argumentos, const std::string& tela = "640x360",
                      const std::string& ambiente = "") {
     std::string som =
         ambiente.find("ALSOFT_DRIVERS") == std::string::npos ? " ALSOFT_DRIVERS=null" : "";
     teste::Processo r = teste::rodarProcesso(
-        MOTOR_DIR_BUILD, ambiente + som + " xvfb-run -a -s '-screen 0 " + tela + "x24' " +
-                             MOTOR_BINARIO_JOGO + " " + argumentos);
+        MOTOR_DIR_BUILD, ambiente + som + " xvfb-run -a -s '-screen 0 " + tela +
+                             "x24' timeout -s KILL 600 " + MOTOR_BINARIO_JOGO + " " + argumentos);
     Partida p;
     p.status = r.status;
     p.saida = r.saida;

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 namespace {
 
 using namespace jogo;
@@ -31,13 +33,17 @@ std::string semTempo(const Estado& e) {
 
 // A device that cannot be opened used to be opened again by every new sound stream until the
 // system's sound library crashed. The game plays on, silent, to the same states; the log says
-// so once. The second case is the machine as it is: with or without a sound card it must end
-// well.
+// so once. Without -log the terminal gets that one line, not the sound libraries' complaints
+// (ALSA's, OpenAL Soft's, the media library's), which stay for the log. The last case is the
+// machine as it is: with or without a sound card it must end well, and quietly.
 TEST(Jogador, SemDispositivoDeSomOJogoSegueCalado) {
     const std::string linha = "AUDIO - Nenhum dispositivo de som: o jogo segue em sil\xeancio\n";
+    const std::string aviso =
+        "zembrasca: nenhum dispositivo de som: o jogo segue em sil\xc3\xaancio\n";
     const struct {
         const char *nome, *ambiente, *chaves;
     } casos[] = {{"um driver que nao existe", "ALSOFT_DRIVERS=nenhum", "-log "},
+                 {"um driver que nao existe, sem -log", "ALSOFT_DRIVERS=nenhum", ""},
                  {"a maquina como ela e", "env -u ALSOFT_DRIVERS", ""}};
     std::string saida;
     for (const auto& c : casos) {
@@ -51,10 +57,18 @@ TEST(Jogador, SemDispositivoDeSomOJogoSegueCalado) {
             EXPECT_EQ(p.saida, saida) << c.nome;
         }
         saida = p.saida;
-        if (!*c.chaves) continue;
+        if (!*c.chaves) {
+            if (strstr(c.ambiente, "nenhum")) {
+                EXPECT_EQ(p.erro, aviso) << c.nome;
+            } else {
+                EXPECT_TRUE(p.erro.empty() || p.erro == aviso) << c.nome << ": " << p.erro;
+            }
+            continue;
+        }
         size_t onde = p.erro.find(linha);
         EXPECT_NE(onde, std::string::npos) << c.nome;
         EXPECT_EQ(p.erro.find(linha, onde + 1), std::string::npos) << "said more than once";
+        EXPECT_EQ(p.erro.find(aviso), std::string::npos) << c.nome;
     }
 }
 

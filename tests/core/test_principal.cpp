@@ -1,10 +1,13 @@
 // The game binary run as a real process: switches, the start-up log and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -152,10 +155,10 @@ class ComArquivo : public teste::Arquivos {
         if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
         fclose(f);
     }
-    // The game in the folder; a game that does start is killed after a while.
-    teste::Processo jogar(const std::string& argumentos) {
-        return teste::rodarProcesso(pasta.caminho, std::string("timeout -s KILL 20 ") +
-                                                       MOTOR_BINARIO_JOGO + " " + argumentos);
+    // The game in the folder; a game that does start is killed after limite seconds.
+    teste::Processo jogar(const std::string& argumentos, int limite = 20) {
+        return teste::rodarProcesso(pasta.caminho, "timeout -s KILL " + std::to_string(limite) +
+                                                       " " + MOTOR_BINARIO_JOGO + " " + argumentos);
     }
     teste::PastaTemporaria pasta;
 };
@@ -274,3 +277,110 @@ TEST_F(ComArquivo, MembroAusenteOuDanificadoNaoParaOJogo) {
 }
 
 } // namespace
+
+// --- Damage in the game's own archive ---
+
+// The build's recursos.dad taken apart: the compressed layer under its encryption, the data end
+// of each chunk and each member's extent, to damage one chunk and know whom it hits.
+struct ArquivoDoJogo {
+    struct Membro {
+        std::string nome;
+        uint32_t inicio, fim;
+    };
+    teste::Bytes original, comprimido;
+    std::vector<uint32_t> tabela;
+    std::vector<Membro> membros;
+
+    ArquivoDoJogo() {
+        std::ifstream f(std::string(MOTOR_DIR_BUILD) + "/recursos.dad", std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(f), {});
+        comprimido = teste::decifrado(original, plataforma_chaveRecursos());
+        tabela = teste::tabelaDePedacos(comprimido);
+        teste::Bytes c = teste::descomprimido(comprimido);
+        EXPECT_GT(c.size(), 4u);
+        auto numero = [&](size_t p) {
+            return (uint32_t)c[p] | (uint32_t)c[p + 1] << 8 | (uint32_t)c[p + 2] << 16 |
+                   (uint32_t)c[p + 3] << 24;
+        };
+        uint32_t inicio = 0;
+        for (size_t p = numero(c.size() - 4); p + 5 <= c.size() - 4;) {
+            uint32_t fim = numero(p);
+            std::string nome((const char*)&c[p + 5], c[p + 4]);
+            membros.push_back({nome, inicio, fim});
+            inicio = fim;
+            p += 5 + nome.size();
+        }
+    }
+    // The chunk holding data byte p.
+    size_t pedacoEm(uint32_t p) const {
+        return (size_t)(std::upper_bound(tabela.begin(), tabela.end(), p) - tabela.begin());
+    }
+    // The members with bytes in chunk k.
+    std::vector<std::string> noPedaco(size_t k) const {
+        uint32_t de = k ? tabela[k - 1] : 0, ate = tabela[k];
+        std::vector<std::string> nomes;
+        for (const Membro& m : membros)
+            if (m.inicio < ate && m.fim > de && m.fim > m.inicio) nomes.push_back(m.nome);
+        return nomes;
+    }
+    // The archive with chunk k's block header broken: the chunk does not decode.
+    teste::Bytes comPedacoDanificado(size_t k) const {
+        teste::Bytes c = comprimido;
+        for (size_t i = 0; i < 8; i++) c[k * ARQUIVO_XZ_PEDACO + i] ^= 0x5a;
+        return teste::emAES(c, plataforma_chaveRecursos());
+    }
+    // The chunk holding the byte of member nome at this fraction of its length.
+    size_t pedacoDe(const std::string& nome, double fracao) const {
+        for (const Membro& m : membros)
+            if (m.nome == nome) return pedacoEm(m.inicio + (uint32_t)((m.fim - m.inicio) * fracao));
+        ADD_FAILURE() << "no member " << nome;
+        return 0;
+    }
+};
+
+// One damaged byte used to hang the game for good: a sound decoder probing a member that read
+// as nothing, with its position short of its size, waited for bytes for ever. A member that
+// does not decode costs its picture or sound only: the script plays to its end, exit status 0,
+// and each damaged member the game reads is named once, on standard error, with nothing else.
+TEST_F(ComArquivo, PedacoDanificadoNaoParaOJogo) {
+    ArquivoDoJogo jogo;
+    ASSERT_GT(jogo.tabela.size(), 3u);
+    std::ofstream(pasta / "fim.txt") << "2000 estado\n2000 fim\n";
+    teste::Bytes primeiro = jogo.original;
+    primeiro[20] ^= 0xff; // inside the first chunk's block header, under the encryption
+    // Each with the member the first seconds surely read: the block's sound, loaded with the
+    // level (the one that hung), the music, and the logo, drawn from the first frame.
+    const size_t musica = jogo.pedacoDe("fundo.ogg", 0), logo = jogo.pedacoDe("logo.png", 0.5);
+    const struct {
+        const char* nome;
+        teste::Bytes arquivo;
+        size_t pedaco;
+        std::string lido;
+    } casos[] = {
+        {"o primeiro pedaco", primeiro, 0, "bloco.ogg"},
+        {"um som", jogo.comPedacoDanificado(musica), musica, "fundo.ogg"},
+        {"uma imagem", jogo.comPedacoDanificado(logo), logo, "logo.png"},
+    };
+    const std::string aviso = "zembrasca: recurso danificado no arquivo: ";
+    for (const auto& c : casos) {
+        gravar(c.arquivo);
+        std::vector<std::string> atingidos = jogo.noPedaco(c.pedaco);
+        // A hang is killed; the limit is loose for a loaded machine and the sanitizer builds.
+        teste::Processo p = jogar("-vsyncOff -roteiro fim.txt", 120);
+        EXPECT_EQ(p.status, 0) << c.nome << ": " << p.erro.substr(0, 2000);
+        EXPECT_EQ(p.saida.compare(0, 7, "t=2000 "), 0) << c.nome << ": " << p.saida;
+        std::istringstream linhas(p.erro);
+        std::vector<std::string> nomeados;
+        for (std::string linha; std::getline(linhas, linha);) {
+            ASSERT_EQ(linha.compare(0, aviso.size(), aviso), 0) << c.nome << ": " << p.erro;
+            std::string nome = linha.substr(aviso.size());
+            EXPECT_NE(std::find(atingidos.begin(), atingidos.end(), nome), atingidos.end())
+                << c.nome << ": " << nome;
+            EXPECT_EQ(std::count(nomeados.begin(), nomeados.end(), nome), 0)
+                << c.nome << ": named twice: " << nome;
+            nomeados.push_back(nome);
+        }
+        EXPECT_EQ(std::count(nomeados.begin(), nomeados.end(), c.lido), 1)
+            << c.nome << ": " << p.erro;
+    }
+}
