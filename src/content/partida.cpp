@@ -1,7 +1,6 @@
 #include "content/partida.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <algorithm>
 #include <cstdio>
 
 #include "arquivo/arquivo.h"
@@ -51,11 +50,10 @@ static void PARTIDA_lerAjustes(char* telaCheia) {
 
 static void PARTIDA_aplicarAjustes() {
     const _ajustes& a = partida.ajustes;
+    // The video module fits a size kept from a larger screen into this one's work area.
     if (a.largura > 0 && a.altura > 0) {
-        // A size kept from a larger screen is cut down to this one's.
-        sf::VideoMode tela = sf::VideoMode::getDesktopMode();
-        video_mudarLargura(std::min<longo>(a.largura, (longo)tela.width));
-        video_mudarAltura(std::min<longo>(a.altura, (longo)tela.height));
+        video_mudarLargura(a.largura);
+        video_mudarAltura(a.altura);
     }
     audio_mudarVolumeCanal(CANAL_MUSICA, (int)a.musica);
     audio_mudarVolumeCanal(CANAL_EFEITOS, (int)a.efeitos);
