@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/engine.h"
+#include "physics/fisica_tabela.h"
 
 // --- Module ---
 

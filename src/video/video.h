@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/engine.h"
+#include "video/video_tabela.h"
 
 namespace sf {
 class RenderWindow;
