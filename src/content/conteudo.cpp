@@ -114,16 +114,16 @@ static char CONTEUDO_flag(longo valor) {
 _conteudo_estado conteudo_pegarEstado() {
     _conteudo_estado e{};
     unsigned p = CONTEUDO_personagem();
-    e.x = CONTEUDO_corpo(p, CORPO_X);
-    e.y = CONTEUDO_corpo(p, CORPO_Y);
-    e.vx = CONTEUDO_corpo(p, CORPO_VELOCIDADE_X);
-    e.vy = CONTEUDO_corpo(p, CORPO_VELOCIDADE_Y);
+    e.x = CONTEUDO_corpo(p, FISICA_CORPO_X);
+    e.y = CONTEUDO_corpo(p, FISICA_CORPO_Y);
+    e.vx = CONTEUDO_corpo(p, FISICA_CORPO_VELOCIDADE_X);
+    e.vy = CONTEUDO_corpo(p, FISICA_CORPO_VELOCIDADE_Y);
     e.direcao = CONTEUDO_var(p, "direcao");
     e.forca = CONTEUDO_var(p, "força");
     e.chaves = CONTEUDO_var(0, "quantidade_de_chaves");
     e.sala = e.x < SALA2_ORIGEM.x ? "1" : e.x < SALA3_ORIGEM.x ? "2" : e.x < FIM_ORIGEM.x ? "3" : "fim";
-    bool telaDeMorte =
-        CONTEUDO_impressao((unsigned)CONTEUDO_var(0, "anm_morreu"), IMPRESSAO_TRANSPARENCIA) < 1000;
+    bool telaDeMorte = CONTEUDO_impressao((unsigned)CONTEUDO_var(0, "anm_morreu"),
+                                          VIDEO_IMPRESSAO_TRANSPARENCIA) < 1000;
     e.morreu = CONTEUDO_var(0, "morreu") != 0 || telaDeMorte ? 'S' : 'N';
     e.ending = CONTEUDO_flag(CONTEUDO_var(0, "ending"));
     e.parado = CONTEUDO_flag(CONTEUDO_var(CONTEUDO_controlador(), "parado"));
