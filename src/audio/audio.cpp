@@ -9,6 +9,7 @@
 
 #include "arquivo/plataforma.h"
 #include "audio/audio_interno.h"
+#include "physics/fisica_tabela.h"
 #include "video/video.h"
 
 static const char* AUDIO_FORMATO = "AUDIO - %s";
@@ -30,7 +31,11 @@ enum {
     AUDIO_PARAR = AUDIO_ACAO_PARAR
 };
 // The physics body's position properties (module 2, model 1).
-enum { AUDIO_CORPO_MODELO = 1, AUDIO_CORPO_X = 1, AUDIO_CORPO_Y = 2 };
+enum {
+    AUDIO_CORPO_MODELO = FISICA_MODELO_CORPO,
+    AUDIO_CORPO_X = FISICA_CORPO_X,
+    AUDIO_CORPO_Y = FISICA_CORPO_Y
+};
 
 static char LISTA_INVALIDA[] = "Lista invalida";
 static char LISTA_INVALIDA_VOLUME[] = "Lista invalida ao mudar volume";

@@ -50,9 +50,3 @@ inline bool engine_linha_fora(const engine_linha& linha, longo valor) {
     bool aplica = linha.faixa == ENGINE_FAIXA_RECUSADA || linha.faixa == ENGINE_FAIXA_LIMITADA;
     return aplica && (valor < linha.minimo || valor > linha.maximo);
 }
-
-// The value brought within a limited row's bounds; others unchanged.
-inline longo engine_linha_limitar(const engine_linha& linha, longo valor) {
-    if (linha.faixa != ENGINE_FAIXA_LIMITADA) return valor;
-    return valor < linha.minimo ? linha.minimo : valor > linha.maximo ? linha.maximo : valor;
-}
