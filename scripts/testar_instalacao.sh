@@ -45,7 +45,9 @@ for tamanho in 48 128 256; do
     esperados+=("share/icons/hicolor/${tamanho}x${tamanho}/apps/zembrasca.png")
 done
 cabecalhos=(core/engine.h core/entidades.h core/tempo.h core/dados.h arquivo/arquivo.h
-    arquivo/plataforma.h video/video.h physics/fisica.h input/entrada.h audio/audio.h)
+    arquivo/plataforma.h video/video.h physics/fisica.h input/entrada.h audio/audio.h
+    core/tabela.h core/tempo_tabela.h core/dados_tabela.h video/video_tabela.h
+    physics/fisica_tabela.h input/entrada_tabela.h audio/audio_tabela.h)
 for c in "${cabecalhos[@]}"; do esperados+=("include/zembrasca/$c"); done
 for f in "${esperados[@]}"; do [[ -f "$prefixo/$f" ]] || falhar "não instalado: $f"; done
 instalados=$(cd "$prefixo" && find . -type f | wc -l)
@@ -75,6 +77,9 @@ cat > "$tmp/minimo.cpp" <<'FIM'
 #include "arquivo/plataforma.h"
 #include "core/engine.h"
 #include "core/entidades.h"
+#include "physics/fisica.h"
+// The named numbers come with the headers.
+static_assert(FISICA_CORPO_X == 1 && FISICA_FIGURA_AMORTECIMENTO_QUIQUE == 3, "tables");
 // The engine alone: no content linked in, so no registration runs by default.
 int main() {
     plataforma_mudarRecursos("outro.dad", "outro");

@@ -28,34 +28,7 @@
 #include "physics/fisica.h"
 #include "video/video.h"
 
-// The registry's property numbers this game reads and writes.
-enum {
-    CORPO = 1, // physics model 1: bodies, one per entity
-    CORPO_X = 1,
-    CORPO_Y = 2,
-    CORPO_FORCA_X = 7,
-    CORPO_IMPULSO_Y = 11,
-    CORPO_DINAMICO = 16,
-    FIGURA = 2, // physics model 2: figures
-    FIGURA_ATRITO = 2,
-    IMPRESSAO = 1, // video model 1: drawables
-    PARTICULAS_CONFIGURACAO = 11,
-    PARTICULAS_VELOCIDADE_Y = 17,
-    PARTICULAS_MARGEM_X = 18,
-    PARTICULAS_MARGEM_Y = 19,
-    PARTICULAS_ACELERACAO_Y = 22,
-    PARTICULAS_FREQUENCIA = 23,
-    PARTICULAS_QUANTAS = 25,
-    IMPRESSAO_ENTIDADE = 26,
-    IMPRESSAO_CAMADA = 27,
-    IMPRESSAO_X = 28,
-    IMPRESSAO_Y = 29,
-    IMPRESSAO_LARGURA = 30,
-    IMPRESSAO_ALTURA = 31,
-};
-
-// Keyboard elements (SFML's key codes) and flags.
-enum { TECLA_ESPACO = 57, TECLA_ESQUERDA = 71, TECLA_DIREITA = 72 };
+// The registry's flags are the letters.
 const longo SIM = 'S';
 
 // The world, in tenths of a pixel: a floor 3000 pixels long with a wall at each end.
@@ -66,19 +39,21 @@ const int CAIXAS = 3;
 // --- Small helpers over the registry ---
 
 longo corpo(unsigned id, unsigned propriedade) {
-    return engine_propriedade_pegarValor(FISICA_MODULO, CORPO, propriedade, id, nullptr);
+    return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, id,
+                                         nullptr);
 }
 
 void mudarCorpo(unsigned id, unsigned propriedade, longo valor) {
-    engine_propriedade_mudarValor(FISICA_MODULO, CORPO, propriedade, id, valor);
+    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, id, valor);
 }
 
 longo impressao(unsigned id, unsigned propriedade) {
-    return engine_propriedade_pegarValor(VIDEO_MODULO, IMPRESSAO, propriedade, id, nullptr);
+    return engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, id,
+                                         nullptr);
 }
 
 void mudarImpressao(unsigned id, unsigned propriedade, longo valor) {
-    engine_propriedade_mudarValor(VIDEO_MODULO, IMPRESSAO, propriedade, id, valor);
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, id, valor);
 }
 
 // A picture of the archive drawn at (x, y) from the entity's body (0: on the screen), largura x
@@ -86,12 +61,12 @@ void mudarImpressao(unsigned id, unsigned propriedade, longo valor) {
 unsigned desenho(const char* imagem, unsigned entidade, longo camada, longo x, longo y,
                  longo largura, longo altura) {
     unsigned a = video_criarAnimacao(video_abrirImagem(imagem, 1, 1));
-    mudarImpressao(a, IMPRESSAO_ENTIDADE, (longo)entidade);
-    mudarImpressao(a, IMPRESSAO_CAMADA, camada);
-    mudarImpressao(a, IMPRESSAO_X, x);
-    mudarImpressao(a, IMPRESSAO_Y, y);
-    mudarImpressao(a, IMPRESSAO_LARGURA, largura);
-    mudarImpressao(a, IMPRESSAO_ALTURA, altura);
+    mudarImpressao(a, VIDEO_IMPRESSAO_ENTIDADE, (longo)entidade);
+    mudarImpressao(a, VIDEO_IMPRESSAO_CAMADA, camada);
+    mudarImpressao(a, VIDEO_IMPRESSAO_X, x);
+    mudarImpressao(a, VIDEO_IMPRESSAO_Y, y);
+    mudarImpressao(a, VIDEO_IMPRESSAO_LARGURA, largura);
+    mudarImpressao(a, VIDEO_IMPRESSAO_ALTURA, altura);
     return a;
 }
 
@@ -99,7 +74,7 @@ unsigned desenho(const char* imagem, unsigned entidade, longo camada, longo x, l
 
 void* BOLA_construir(unsigned id) {
     fisica_anexarFigura(id, fisica_criarCirculo((unsigned)RAIO_BOLA), -RAIO_BOLA, -RAIO_BOLA);
-    mudarCorpo(id, CORPO_DINAMICO, SIM);
+    mudarCorpo(id, FISICA_CORPO_DINAMICO, SIM);
     desenho("bola.png", id, 20, -RAIO_BOLA, -RAIO_BOLA, 2 * RAIO_BOLA, 2 * RAIO_BOLA);
     entrada_criarEventoPressionar(id, "pressionar");
     entrada_criarEventoSoltar(id, "soltar");
@@ -114,20 +89,21 @@ void* BOLA_construir(unsigned id) {
 
 // The push follows whichever arrows are held now, so releasing one of two keeps the other.
 void BOLA_empurrar(unsigned id) {
-    longo direcao = (entrada_pegarBotaoPressionado(0, TECLA_DIREITA) == 'S') -
-                    (entrada_pegarBotaoPressionado(0, TECLA_ESQUERDA) == 'S');
-    mudarCorpo(id, CORPO_FORCA_X, direcao * EMPURRAO);
+    longo direcao = (entrada_pegarBotaoPressionado(ENTRADA_TECLADO, ENTRADA_TECLA_DIREITA) == 'S') -
+                    (entrada_pegarBotaoPressionado(ENTRADA_TECLADO, ENTRADA_TECLA_ESQUERDA) == 'S');
+    mudarCorpo(id, FISICA_CORPO_FORCA_X, direcao * EMPURRAO);
 }
 
 void* BOLA_pressionar(unsigned id) {
-    if (entrada_pegarDispositivo() != 0) return nullptr;
-    if (entrada_pegarElemento() == TECLA_ESPACO) mudarCorpo(id, CORPO_IMPULSO_Y, -PULO);
+    if (entrada_pegarDispositivo() != ENTRADA_TECLADO) return nullptr;
+    if (entrada_pegarElemento() == ENTRADA_TECLA_ESPACO)
+        mudarCorpo(id, FISICA_CORPO_IMPULSO_Y, -PULO);
     BOLA_empurrar(id);
     return nullptr;
 }
 
 void* BOLA_soltar(unsigned id) {
-    if (entrada_pegarDispositivo() == 0) BOLA_empurrar(id);
+    if (entrada_pegarDispositivo() == ENTRADA_TECLADO) BOLA_empurrar(id);
     return nullptr;
 }
 
@@ -135,9 +111,10 @@ void* BOLA_soltar(unsigned id) {
 
 void* CAIXA_construir(unsigned id) {
     unsigned figura = fisica_criarRetangulo(CAIXA, CAIXA);
-    engine_propriedade_mudarValor(FISICA_MODULO, FIGURA, FIGURA_ATRITO, figura, 600);
+    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_FIGURA, FISICA_FIGURA_ATRITO, figura,
+                                  600);
     fisica_anexarFigura(id, figura, -CAIXA / 2, -CAIXA / 2);
-    mudarCorpo(id, CORPO_DINAMICO, SIM);
+    mudarCorpo(id, FISICA_CORPO_DINAMICO, SIM);
     desenho("caixa.png", id, 10, -CAIXA / 2, -CAIXA / 2, CAIXA, CAIXA);
     fisica_tratarColisoes(id, id, "colisao");
 
@@ -145,19 +122,19 @@ void* CAIXA_construir(unsigned id) {
     // The system emits only while a burst lasts.
     unsigned faisca = desenho("faisca.png", 0, 15, 0, 0, 80, 80);
     unsigned sistema = video_criarParticulas(faisca);
-    mudarImpressao(sistema, IMPRESSAO_ENTIDADE, (longo)id);
-    mudarImpressao(sistema, IMPRESSAO_CAMADA, 15);
-    mudarImpressao(sistema, IMPRESSAO_LARGURA, CAIXA);
-    mudarImpressao(sistema, IMPRESSAO_ALTURA, 100);
-    mudarImpressao(sistema, PARTICULAS_VELOCIDADE_Y, -20000);
-    mudarImpressao(sistema, PARTICULAS_MARGEM_X, 40000);
-    mudarImpressao(sistema, PARTICULAS_MARGEM_Y, 20000);
-    mudarImpressao(sistema, PARTICULAS_ACELERACAO_Y, 60000);
+    mudarImpressao(sistema, VIDEO_IMPRESSAO_ENTIDADE, (longo)id);
+    mudarImpressao(sistema, VIDEO_IMPRESSAO_CAMADA, 15);
+    mudarImpressao(sistema, VIDEO_IMPRESSAO_LARGURA, CAIXA);
+    mudarImpressao(sistema, VIDEO_IMPRESSAO_ALTURA, 100);
+    mudarImpressao(sistema, VIDEO_PARTICULAS_VELOCIDADE_Y, -20000);
+    mudarImpressao(sistema, VIDEO_PARTICULAS_MARGEM_X, 40000);
+    mudarImpressao(sistema, VIDEO_PARTICULAS_MARGEM_Y, 20000);
+    mudarImpressao(sistema, VIDEO_PARTICULAS_ACELERACAO_Y, 60000);
     unsigned apagar = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(apagar, 500);
     video_configuracao_impressao_mudarTransparencia(apagar, 1000);
     video_configuracao_impressao_destruirImpressao(apagar);
-    mudarImpressao(sistema, PARTICULAS_CONFIGURACAO, (longo)apagar); // given to each new one
+    mudarImpressao(sistema, VIDEO_PARTICULAS_CONFIGURACAO, (longo)apagar); // given to each new one
     dados_mudarVariavel(id, "faiscas", (longo)sistema, 0);
     return nullptr;
 }
@@ -170,13 +147,13 @@ void* CAIXA_colisao(unsigned id) {
     audio_lista_reproduzir((unsigned)dados_pegarVariavel(0, "batida", 0));
     dados_mudarVariavel(0, "batidas", dados_pegarVariavel(0, "batidas", 0) + 1, 0);
     unsigned sistema = (unsigned)dados_pegarVariavel(id, "faiscas", 0);
-    mudarImpressao(sistema, PARTICULAS_FREQUENCIA, 400000); // 400 a second...
+    mudarImpressao(sistema, VIDEO_PARTICULAS_FREQUENCIA, 400000); // 400 a second...
     tempo_criarEvento(id, "apagar", 60);                    // ...for 60 ms
     return nullptr;
 }
 
 void* CAIXA_apagar(unsigned id) {
-    mudarImpressao((unsigned)dados_pegarVariavel(id, "faiscas", 0), PARTICULAS_FREQUENCIA, 0);
+    mudarImpressao((unsigned)dados_pegarVariavel(id, "faiscas", 0), VIDEO_PARTICULAS_FREQUENCIA, 0);
     return nullptr;
 }
 
@@ -196,9 +173,9 @@ void* MUNDO_construir(unsigned id) {
             video_pegarAlturaInterna() * 10);
     unsigned titulo = video_criarEscritura(video_abrirFonte("fonte.ttf"),
                                            strdup("Caixas: setas empurram, Espaco pula"), 36);
-    mudarImpressao(titulo, IMPRESSAO_CAMADA, 30);
-    mudarImpressao(titulo, IMPRESSAO_X, 400);
-    mudarImpressao(titulo, IMPRESSAO_Y, 300);
+    mudarImpressao(titulo, VIDEO_IMPRESSAO_CAMADA, 30);
+    mudarImpressao(titulo, VIDEO_IMPRESSAO_X, 400);
+    mudarImpressao(titulo, VIDEO_IMPRESSAO_Y, 300);
 
     unsigned batida = audio_criarLista();
     audio_lista_adicionarItem(batida, "batida.ogg", 0, 0);
@@ -313,14 +290,15 @@ bool fonteDoRoteiro(sf::Event* evento) {
 
 void imprimirEstado() {
     unsigned bola = (unsigned)dados_pegarVariavel(0, "bola", 0);
-    printf("t=%lu bola=%d,%d caixas=", roteiro.quadros * PASSO, (int)corpo(bola, CORPO_X),
-           (int)corpo(bola, CORPO_Y));
+    printf("t=%lu bola=%d,%d caixas=", roteiro.quadros * PASSO, (int)corpo(bola, FISICA_CORPO_X),
+           (int)corpo(bola, FISICA_CORPO_Y));
     longo faiscas = 0;
     for (unsigned i = 1; i <= CAIXAS; i++) {
         unsigned caixa = (unsigned)dados_pegarVariavel(0, "caixas", 1, i);
-        printf("%s%d,%d", i > 1 ? ";" : "", (int)corpo(caixa, CORPO_X), (int)corpo(caixa, CORPO_Y));
+        printf("%s%d,%d", i > 1 ? ";" : "", (int)corpo(caixa, FISICA_CORPO_X),
+               (int)corpo(caixa, FISICA_CORPO_Y));
         faiscas +=
-            impressao((unsigned)dados_pegarVariavel(caixa, "faiscas", 0), PARTICULAS_QUANTAS);
+            impressao((unsigned)dados_pegarVariavel(caixa, "faiscas", 0), VIDEO_PARTICULAS_QUANTAS);
     }
     printf(" batidas=%d faiscas=%d\n", (int)dados_pegarVariavel(0, "batidas", 0), (int)faiscas);
     fflush(stdout);

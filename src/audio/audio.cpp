@@ -12,24 +12,33 @@
 
 #include "arquivo/plataforma.h"
 #include "audio/audio_interno.h"
+#include "physics/fisica_tabela.h"
 #include "video/video.h"
 
 static const char* AUDIO_FORMATO = "AUDIO - %s";
 
-enum { AUDIO_MODELO_GLOBAL = 1, AUDIO_MODELO_LISTA = 2 };
+// Short names inside the module for the table's list properties.
 enum {
-    AUDIO_VOLUME = 1,
-    AUDIO_VELOCIDADE = 2,
-    AUDIO_LOCAL = 3,
-    AUDIO_X = 4,
-    AUDIO_Y = 5,
-    AUDIO_PROFUNDIDADE = 6,
-    AUDIO_DISTANCIA = 7,
-    AUDIO_ACAO = 8,
+    AUDIO_VOLUME = AUDIO_LISTA_VOLUME,
+    AUDIO_VELOCIDADE = AUDIO_LISTA_VELOCIDADE,
+    AUDIO_LOCAL = AUDIO_LISTA_CORPO,
+    AUDIO_X = AUDIO_LISTA_X,
+    AUDIO_Y = AUDIO_LISTA_Y,
+    AUDIO_PROFUNDIDADE = AUDIO_LISTA_PROFUNDIDADE,
+    AUDIO_DISTANCIA = AUDIO_LISTA_DISTANCIA,
+    AUDIO_ACAO = AUDIO_LISTA_ACAO,
 };
-enum { AUDIO_REPRODUZIR = 1, AUDIO_PAUSAR = 2, AUDIO_PARAR = 3 };
+enum {
+    AUDIO_REPRODUZIR = AUDIO_ACAO_REPRODUZIR,
+    AUDIO_PAUSAR = AUDIO_ACAO_PAUSAR,
+    AUDIO_PARAR = AUDIO_ACAO_PARAR
+};
 // The physics body's position properties (module 2, model 1).
-enum { AUDIO_CORPO_MODELO = 1, AUDIO_CORPO_X = 1, AUDIO_CORPO_Y = 2 };
+enum {
+    AUDIO_CORPO_MODELO = FISICA_MODELO_CORPO,
+    AUDIO_CORPO_X = FISICA_CORPO_X,
+    AUDIO_CORPO_Y = FISICA_CORPO_Y
+};
 
 static char LISTA_INVALIDA[] = "Lista invalida";
 static char LISTA_INVALIDA_VOLUME[] = "Lista invalida ao mudar volume";
@@ -217,8 +226,8 @@ char* AUDIO_lista_mudarAcao(unsigned id, longo valor) {
 static void AUDIO_registrar() {
     engine_registrarModelo(AUDIO_MODULO, AUDIO_MODELO_GLOBAL);
     engine_registrarModelo(AUDIO_MODULO, AUDIO_MODELO_LISTA);
-    engine_registrarPropriedade(AUDIO_MODULO, AUDIO_MODELO_GLOBAL, 1, AUDIO_pegarVolumeGlobal,
-                                AUDIO_mudarVolumeGlobal, 'S');
+    engine_registrarPropriedade(AUDIO_MODULO, AUDIO_MODELO_GLOBAL, AUDIO_GLOBAL_VOLUME,
+                                AUDIO_pegarVolumeGlobal, AUDIO_mudarVolumeGlobal, 'S');
     static const struct {
         unsigned propriedade;
         engine_pegar pegar;

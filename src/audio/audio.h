@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/engine.h"
+#include "audio/audio_tabela.h"
 
 // Registers the module, its models and properties; 1 when started, 0 when the module could not
 // be registered (the registry's message is logged).

@@ -42,24 +42,26 @@ void CONTEUDO_acrescentar(unsigned dono, const char* nome, longo valor) {
 // --- Properties ---
 
 longo CONTEUDO_corpo(unsigned corpo, unsigned propriedade) {
-    return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_CORPO, propriedade, corpo, nullptr);
-}
-
-void CONTEUDO_mudarCorpo(unsigned corpo, unsigned propriedade, longo valor) {
-    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_CORPO, propriedade, corpo, valor);
-}
-
-longo CONTEUDO_impressao(unsigned impressao, unsigned propriedade) {
-    return engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_IMPRESSAO, propriedade, impressao,
+    return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, corpo,
                                          nullptr);
 }
 
+void CONTEUDO_mudarCorpo(unsigned corpo, unsigned propriedade, longo valor) {
+    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, corpo, valor);
+}
+
+longo CONTEUDO_impressao(unsigned impressao, unsigned propriedade) {
+    return engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade,
+                                         impressao, nullptr);
+}
+
 void CONTEUDO_mudarImpressao(unsigned impressao, unsigned propriedade, longo valor) {
-    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_IMPRESSAO, propriedade, impressao, valor);
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, impressao,
+                                  valor);
 }
 
 void CONTEUDO_mudarFigura(unsigned figura, unsigned propriedade, longo valor) {
-    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_FIGURA, propriedade, figura, valor);
+    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_FIGURA, propriedade, figura, valor);
 }
 
 // --- Value resources ---
@@ -73,11 +75,11 @@ unsigned CONTEUDO_operar(unsigned a, int operacao, unsigned b) {
 }
 
 unsigned CONTEUDO_refCorpo(unsigned corpo, unsigned propriedade) {
-    return engine_criarReferencia(FISICA_MODULO, FISICA_CORPO, propriedade, corpo);
+    return engine_criarReferencia(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, corpo);
 }
 
 unsigned CONTEUDO_refVar(unsigned dono, const char* nome) {
-    return engine_criarReferencia(DADOS_MODULO, DADOS_VARIAVEL, 1,
+    return engine_criarReferencia(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
                                   dados_variavel_pegarPosicao(dono, nome));
 }
 
@@ -93,18 +95,18 @@ unsigned CONTEUDO_animacao(const char* imagem, unsigned quadrosX, unsigned quadr
     CONTEUDO_recurso(imagem);
     unsigned a = video_criarAnimacao(video_abrirImagem(imagem, quadrosX, quadrosY));
     if (!a) return 0;
-    if (entidade) CONTEUDO_mudarImpressao(a, IMPRESSAO_ENTIDADE, (longo)entidade);
-    CONTEUDO_mudarImpressao(a, IMPRESSAO_CAMADA, camada);
-    if (x) CONTEUDO_mudarImpressao(a, IMPRESSAO_X, x);
-    if (y) CONTEUDO_mudarImpressao(a, IMPRESSAO_Y, y);
+    if (entidade) CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_ENTIDADE, (longo)entidade);
+    CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_CAMADA, camada);
+    if (x) CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_X, x);
+    if (y) CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_Y, y);
     return a;
 }
 
 unsigned CONTEUDO_sobreposicao(const char* imagem, longo camada, longo transparencia) {
     unsigned a = CONTEUDO_animacao(imagem, 1, 1, 0, camada, 0, 0);
-    CONTEUDO_mudarImpressao(a, IMPRESSAO_LARGURA, TELA_LARGURA);
-    CONTEUDO_mudarImpressao(a, IMPRESSAO_ALTURA, TELA_ALTURA);
-    CONTEUDO_mudarImpressao(a, IMPRESSAO_TRANSPARENCIA, transparencia);
+    CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_LARGURA, TELA_LARGURA);
+    CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_ALTURA, TELA_ALTURA);
+    CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_TRANSPARENCIA, transparencia);
     return a;
 }
 
@@ -122,16 +124,16 @@ void CONTEUDO_anexar(unsigned corpo, const _nivel_figura* figuras, size_t quanti
 
 unsigned CONTEUDO_vazio(unsigned perto, longo x, longo y, longo plataforma,
                         const _nivel_figura* figuras, size_t quantidade) {
-    unsigned v = CONTEUDO_criar(MODELO_VAZIO, CONTEUDO_corpo(perto, CORPO_X) + x,
-                                CONTEUDO_corpo(perto, CORPO_Y) + y);
+    unsigned v = CONTEUDO_criar(MODELO_VAZIO, CONTEUDO_corpo(perto, FISICA_CORPO_X) + x,
+                                CONTEUDO_corpo(perto, FISICA_CORPO_Y) + y);
     if (plataforma) CONTEUDO_mudarVar(v, "plataforma", plataforma);
     CONTEUDO_anexar(v, figuras, quantidade);
     return v;
 }
 
 void CONTEUDO_seguir(unsigned seguidor, unsigned seguido) {
-    for (unsigned eixo : {CORPO_X, CORPO_Y})
-        engine_propriedade_mudarRecurso(FISICA_MODULO, FISICA_CORPO, eixo, seguidor,
+    for (unsigned eixo : {FISICA_CORPO_X, FISICA_CORPO_Y})
+        engine_propriedade_mudarRecurso(FISICA_MODULO, FISICA_MODELO_CORPO, eixo, seguidor,
                                         CONTEUDO_refCorpo(seguido, eixo));
 }
 
@@ -156,14 +158,16 @@ void CONTEUDO_destruirConfig(unsigned modulo, unsigned modelo, unsigned dono, co
 unsigned CONTEUDO_configImpressao(unsigned propriedade, longo valor, longo duracao) {
     unsigned c = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(c, duracao);
-    engine_config_mudarPropriedadeContinua(VIDEO_MODULO, VIDEO_IMPRESSAO, c, propriedade, valor);
+    engine_config_mudarPropriedadeContinua(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, c, propriedade,
+                                           valor);
     return c;
 }
 
 unsigned CONTEUDO_configCorpo(unsigned propriedade, longo valor, longo duracao) {
     unsigned c = fisica_configurarCorpo();
     fisica_config_passarTempo(c, duracao);
-    engine_config_mudarPropriedadeContinua(FISICA_MODULO, FISICA_CORPO, c, propriedade, valor);
+    engine_config_mudarPropriedadeContinua(FISICA_MODULO, FISICA_MODELO_CORPO, c, propriedade,
+                                           valor);
     return c;
 }
 
@@ -172,7 +176,8 @@ unsigned CONTEUDO_somEmLaco(const char* nome, longo volume) {
     unsigned lista = audio_criarLista();
     audio_lista_adicionarItem(lista, nome, 0, 0);
     audio_lista_pularPara(lista, 0, -1);
-    engine_propriedade_mudarValor(AUDIO_MODULO, AUDIO_LISTA, LISTA_VOLUME, lista, volume);
+    engine_propriedade_mudarValor(AUDIO_MODULO, AUDIO_MODELO_LISTA, AUDIO_LISTA_VOLUME, lista,
+                                  volume);
     audio_lista_reproduzir(lista);
     return lista;
 }
@@ -220,24 +225,24 @@ ConteudoComando CONTEUDO_comando() {
     if (!CONTEUDO_comandosLivres()) return COMANDO_NENHUM;
     unsigned dispositivo = entrada_pegarDispositivo();
     int elemento = entrada_pegarElemento();
-    if (dispositivo == 0) {
+    if (dispositivo == ENTRADA_TECLADO) {
         switch (elemento) {
-        case TECLA_ESQUERDA:
-        case TECLA_A: return COMANDO_ESQUERDA;
-        case TECLA_DIREITA:
-        case TECLA_D: return COMANDO_DIREITA;
-        case TECLA_ESPACO: return COMANDO_PULAR;
-        case TECLA_CIMA: return COMANDO_CIMA;
-        case TECLA_BAIXO: return COMANDO_BAIXO;
-        case TECLA_W:
-        case TECLA_S: return COMANDO_ALAVANCA;
-        case TECLA_R: return COMANDO_REINICIAR;
-        case TECLA_K: return COMANDO_CHAVES;
-        case TECLA_ESC: return COMANDO_MENU;
+        case ENTRADA_TECLA_ESQUERDA:
+        case ENTRADA_TECLA_A: return COMANDO_ESQUERDA;
+        case ENTRADA_TECLA_DIREITA:
+        case ENTRADA_TECLA_D: return COMANDO_DIREITA;
+        case ENTRADA_TECLA_ESPACO: return COMANDO_PULAR;
+        case ENTRADA_TECLA_CIMA: return COMANDO_CIMA;
+        case ENTRADA_TECLA_BAIXO: return COMANDO_BAIXO;
+        case ENTRADA_TECLA_W:
+        case ENTRADA_TECLA_S: return COMANDO_ALAVANCA;
+        case ENTRADA_TECLA_R: return COMANDO_REINICIAR;
+        case ENTRADA_TECLA_K: return COMANDO_CHAVES;
+        case ENTRADA_TECLA_ESC: return COMANDO_MENU;
         default: return COMANDO_NENHUM;
         }
     }
-    if (dispositivo >= 2) {
+    if (dispositivo >= ENTRADA_JOYSTICK) {
         if (elemento == BOTAO_PULAR) return COMANDO_PULAR;
         if (elemento == BOTAO_MENU) return COMANDO_MENU;
     }
@@ -254,8 +259,10 @@ int CONTEUDO_eixoJoystick(unsigned dispositivo, unsigned a, unsigned b) {
 }
 
 int CONTEUDO_joystickAndando() {
-    for (unsigned d = 2; d < 10; d++)
+    for (unsigned d = ENTRADA_JOYSTICK; d < ENTRADA_JOYSTICK + ENTRADA_JOYSTICKS; d++)
         if (entrada_pegarDispositivoConectado(d) == 'S')
-            if (int zona = CONTEUDO_eixoJoystick(d, EIXO_POV_X, EIXO_X)) return zona;
+            if (int zona =
+                    CONTEUDO_eixoJoystick(d, ENTRADA_JOYSTICK_EIXO_POV_X, ENTRADA_JOYSTICK_EIXO_X))
+                return zona;
     return 0;
 }

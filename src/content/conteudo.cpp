@@ -169,10 +169,10 @@ static char CONTEUDO_flag(longo valor) {
 _conteudo_estado conteudo_pegarEstado() {
     _conteudo_estado e{};
     unsigned p = CONTEUDO_personagem();
-    e.x = CONTEUDO_corpo(p, CORPO_X);
-    e.y = CONTEUDO_corpo(p, CORPO_Y);
-    e.vx = CONTEUDO_corpo(p, CORPO_VELOCIDADE_X);
-    e.vy = CONTEUDO_corpo(p, CORPO_VELOCIDADE_Y);
+    e.x = CONTEUDO_corpo(p, FISICA_CORPO_X);
+    e.y = CONTEUDO_corpo(p, FISICA_CORPO_Y);
+    e.vx = CONTEUDO_corpo(p, FISICA_CORPO_VELOCIDADE_X);
+    e.vy = CONTEUDO_corpo(p, FISICA_CORPO_VELOCIDADE_Y);
     e.direcao = CONTEUDO_var(p, "direcao");
     e.forca = CONTEUDO_var(p, "força");
     e.chaves = CONTEUDO_var(0, "quantidade_de_chaves");

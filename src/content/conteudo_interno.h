@@ -2,9 +2,14 @@
 // part of the content uses to reach variables, properties, drawables and events.
 #pragma once
 
+#include "audio/audio.h"
 #include "content/conteudo.h"
 #include "content/nivel.h"
+#include "core/dados.h"
 #include "core/engine.h"
+#include "input/entrada.h"
+#include "physics/fisica.h"
+#include "video/video.h"
 
 // The models, in registration order.
 enum ConteudoModelo {
@@ -36,70 +41,12 @@ enum : longo {
     TELA_ALTURA = 7200,
 };
 
-// Property numbers the content drives.
-enum {
-    CORPO_X = 1,
-    CORPO_Y = 2,
-    CORPO_ROTACAO = 3,
-    CORPO_VELOCIDADE_X = 4,
-    CORPO_VELOCIDADE_Y = 5,
-    CORPO_FORCA_X = 7,
-    CORPO_IMPULSO_Y = 11,
-    CORPO_DINAMICO = 16,
-    CORPO_PODE_RODAR = 17,
-    FIGURA_ATRITO = 2,
-    FIGURA_AMORTECIMENTO = 3,
-    IMPRESSAO_QUADRO_X = 2,
-    IMPRESSAO_QUADRO_Y = 3,
-    IMPRESSAO_ENTIDADE = 26,
-    IMPRESSAO_CAMADA = 27,
-    IMPRESSAO_X = 28,
-    IMPRESSAO_Y = 29,
-    IMPRESSAO_LARGURA = 30,
-    IMPRESSAO_ALTURA = 31,
-    IMPRESSAO_ROTACAO = 32,
-    IMPRESSAO_TRANSPARENCIA = 37,
-    LISTA_VOLUME = 1,
-};
-
-enum {
-    FISICA_CORPO = 1,
-    FISICA_FIGURA = 2,
-    VIDEO_IMPRESSAO = 1,
-    AUDIO_LISTA = 2,
-    DADOS_VARIAVEL = 1,
-};
-
-// Keyboard elements (the input module's numbering) the game listens to.
-enum {
-    TECLA_A = 0,
-    TECLA_D = 3,
-    TECLA_K = 10,
-    TECLA_R = 17,
-    TECLA_S = 18,
-    TECLA_W = 22,
-    TECLA_ESC = 36,
-    TECLA_ALT_ESQUERDO = 39,
-    TECLA_ALT_DIREITO = 43,
-    TECLA_ESPACO = 57,
-    TECLA_ENTER = 58,
-    TECLA_ESQUERDA = 71,
-    TECLA_DIREITA = 72,
-    TECLA_CIMA = 73,
-    TECLA_BAIXO = 74,
-    TECLA_F11 = 95,
-};
-
 // A standard gamepad: the bottom face button, the right one (back, in the menu) and Start (where
-// most pads put it), the axes that walk (left stick, D-pad) and those that pull levers.
+// most pads put it). The input module's names cover the axes; buttons vary from pad to pad.
 enum {
     BOTAO_PULAR = 0,
     BOTAO_VOLTAR = 1,
     BOTAO_MENU = 7,
-    EIXO_X = 0,
-    EIXO_Y = 1,
-    EIXO_POV_X = 6,
-    EIXO_POV_Y = 7,
     // Sticks rest near, not at, the middle: less than about a third of the travel (in the input
     // module's -1000..1000) is no push.
     EIXO_ZONA_MORTA = 350,

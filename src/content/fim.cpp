@@ -8,7 +8,7 @@
 
 CONTEUDO_FUNCAO(fim, inicio) {
     unsigned f = id;
-    longo x = CONTEUDO_corpo(f, CORPO_X), y = CONTEUDO_corpo(f, CORPO_Y);
+    longo x = CONTEUDO_corpo(f, FISICA_CORPO_X), y = CONTEUDO_corpo(f, FISICA_CORPO_Y);
     SALA_desenhar(f, FIM_DESENHOS, nivel_tamanho(FIM_DESENHOS));
     // Ground like every other floor, so landing, walking and jumping work here too.
     CONTEUDO_mudarVar(f, "plataforma", 1);
@@ -46,7 +46,7 @@ static bool FIM_terminar(unsigned f, longo direcao, const char* creditos) {
     tempo_criarEvento(f, "parar", 2000);
 
     unsigned a = CONTEUDO_animacao(creditos, 1, 1, 0, 32000, 0, 0);
-    CONTEUDO_mudarImpressao(a, IMPRESSAO_TRANSPARENCIA, 1000);
+    CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_TRANSPARENCIA, 1000);
     unsigned c = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(c, 2000);
     video_configuracao_impressao_passarTempo(c, 1000);

@@ -59,11 +59,11 @@ static longo MENU_nivel(int item) {
 }
 
 static void MENU_mostrarTudo(longo transparencia) {
-    CONTEUDO_mudarImpressao(menu.fundo, IMPRESSAO_TRANSPARENCIA, transparencia);
+    CONTEUDO_mudarImpressao(menu.fundo, VIDEO_IMPRESSAO_TRANSPARENCIA, transparencia);
     for (unsigned item : menu.itens)
-        CONTEUDO_mudarImpressao(item, IMPRESSAO_TRANSPARENCIA, transparencia);
+        CONTEUDO_mudarImpressao(item, VIDEO_IMPRESSAO_TRANSPARENCIA, transparencia);
     for (unsigned barra : menu.barras)
-        CONTEUDO_mudarImpressao(barra, IMPRESSAO_TRANSPARENCIA, transparencia);
+        CONTEUDO_mudarImpressao(barra, VIDEO_IMPRESSAO_TRANSPARENCIA, transparencia);
 }
 
 void MENU_atualizar() {
@@ -73,11 +73,12 @@ void MENU_atualizar() {
     for (int i = 0; i < ITENS; i++) {
         longo linha = LINHA_DO_ITEM[i];
         if (i == ITEM_TELA && video_pegarTelaCheia() == 'S') linha = LINHA_TELA_CHEIA;
-        CONTEUDO_mudarImpressao(menu.itens[i], IMPRESSAO_QUADRO_Y, linha);
-        CONTEUDO_mudarImpressao(menu.itens[i], IMPRESSAO_QUADRO_X, i == menu.escolhido);
+        CONTEUDO_mudarImpressao(menu.itens[i], VIDEO_ANIMACAO_QUADRO_Y, linha);
+        CONTEUDO_mudarImpressao(menu.itens[i], VIDEO_ANIMACAO_QUADRO_X, i == menu.escolhido);
     }
     for (int k = 0; k < 2; k++)
-        CONTEUDO_mudarImpressao(menu.barras[k], IMPRESSAO_QUADRO_Y, MENU_nivel(ITEM_MUSICA + k));
+        CONTEUDO_mudarImpressao(menu.barras[k], VIDEO_ANIMACAO_QUADRO_Y,
+                                MENU_nivel(ITEM_MUSICA + k));
 }
 
 // --- Actions ---
@@ -124,22 +125,22 @@ void MENU_mostrar(bool mostrar) {
 
 MenuAcao MENU_pressionar(unsigned dispositivo, int elemento) {
     MenuAcao acao = MENU_NADA;
-    if (dispositivo == 0) {
+    if (dispositivo == ENTRADA_TECLADO) {
         switch (elemento) {
-        case TECLA_ESC: acao = MENU_CONTINUAR; break;
-        case TECLA_CIMA:
-        case TECLA_W: MENU_mover(-1); break;
-        case TECLA_BAIXO:
-        case TECLA_S: MENU_mover(1); break;
-        case TECLA_ESQUERDA:
-        case TECLA_A: MENU_ajustar(-1); break;
-        case TECLA_DIREITA:
-        case TECLA_D: MENU_ajustar(1); break;
-        case TECLA_ENTER:
-        case TECLA_ESPACO: acao = MENU_escolher(); break;
+        case ENTRADA_TECLA_ESC: acao = MENU_CONTINUAR; break;
+        case ENTRADA_TECLA_CIMA:
+        case ENTRADA_TECLA_W: MENU_mover(-1); break;
+        case ENTRADA_TECLA_BAIXO:
+        case ENTRADA_TECLA_S: MENU_mover(1); break;
+        case ENTRADA_TECLA_ESQUERDA:
+        case ENTRADA_TECLA_A: MENU_ajustar(-1); break;
+        case ENTRADA_TECLA_DIREITA:
+        case ENTRADA_TECLA_D: MENU_ajustar(1); break;
+        case ENTRADA_TECLA_ENTER:
+        case ENTRADA_TECLA_ESPACO: acao = MENU_escolher(); break;
         default: break;
         }
-    } else if (dispositivo >= 2) {
+    } else if (dispositivo >= ENTRADA_JOYSTICK) {
         if (elemento == BOTAO_PULAR) acao = MENU_escolher();
         if (elemento == BOTAO_MENU || elemento == BOTAO_VOLTAR) acao = MENU_CONTINUAR;
     }
@@ -148,9 +149,11 @@ MenuAcao MENU_pressionar(unsigned dispositivo, int elemento) {
 }
 
 void MENU_eixo(unsigned dispositivo) {
-    if (dispositivo < 2) return;
-    int y = CONTEUDO_eixoJoystick(dispositivo, EIXO_POV_Y, EIXO_Y);
-    int x = CONTEUDO_eixoJoystick(dispositivo, EIXO_POV_X, EIXO_X);
+    if (dispositivo < ENTRADA_JOYSTICK) return;
+    int y =
+        CONTEUDO_eixoJoystick(dispositivo, ENTRADA_JOYSTICK_EIXO_POV_Y, ENTRADA_JOYSTICK_EIXO_Y);
+    int x =
+        CONTEUDO_eixoJoystick(dispositivo, ENTRADA_JOYSTICK_EIXO_POV_X, ENTRADA_JOYSTICK_EIXO_X);
     if (y != menu.eixoY && y) MENU_mover(y);
     if (x != menu.eixoX && x) MENU_ajustar(x);
     menu.eixoY = y;

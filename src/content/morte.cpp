@@ -22,14 +22,15 @@ CONTEUDO_FUNCAO(morte, inicio) {
     unsigned visao = CONTEUDO_animacao("visao.png", 1, 1, 0, 30100, 0, 0);
     unsigned e = CONTEUDO_operar(CONTEUDO_refVar(p, "força"), ENGINE_MULTIPLICACAO,
                                  CONTEUDO_constante(20));
-    engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_IMPRESSAO, IMPRESSAO_TRANSPARENCIA, visao,
+    engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                    VIDEO_IMPRESSAO_TRANSPARENCIA, visao,
                                     CONTEUDO_operar(e, ENGINE_SUBTRACAO, CONTEUDO_constante(1000)));
-    engine_propriedade_mudarRecurso(AUDIO_MODULO, AUDIO_LISTA, LISTA_VOLUME,
+    engine_propriedade_mudarRecurso(AUDIO_MODULO, AUDIO_MODELO_LISTA, AUDIO_LISTA_VOLUME,
                                     (unsigned)CONTEUDO_var(0, "lista"),
                                     CONTEUDO_operar(e, ENGINE_SUBTRACAO, CONTEUDO_constante(1000)));
 
     unsigned morreu = CONTEUDO_animacao("morreu.png", 1, 1, 0, 30200, 0, 0);
-    CONTEUDO_mudarImpressao(morreu, IMPRESSAO_TRANSPARENCIA, 1000);
+    CONTEUDO_mudarImpressao(morreu, VIDEO_IMPRESSAO_TRANSPARENCIA, 1000);
     CONTEUDO_mudarVar(0, "anm_morreu", morreu);
 
     CONTEUDO_mudarVar(p, "morte", m);
@@ -42,7 +43,8 @@ CONTEUDO_FUNCAO(morte, inicio) {
 CONTEUDO_FUNCAO(morte, caiu) {
     unsigned m = id;
     unsigned p = CONTEUDO_personagem();
-    if (CONTEUDO_corpo(p, CORPO_VELOCIDADE_Y) <= QUEDA_FATAL || CONTEUDO_var(0, "morreu") != 0)
+    if (CONTEUDO_corpo(p, FISICA_CORPO_VELOCIDADE_Y) <= QUEDA_FATAL ||
+        CONTEUDO_var(0, "morreu") != 0)
         return nullptr;
     unsigned c = dados_configurarVariavel();
     dados_config_passarTempo(c, 750);
@@ -99,10 +101,10 @@ CONTEUDO_FUNCAO(morte, morreu2) {
     unsigned p = CONTEUDO_personagem();
     CONTEUDO_chamar(p, "desligar");
     unsigned deitar = CONTEUDO_animacao("template.png", 31, 4, p, 15000, 0, 0);
-    CONTEUDO_mudarImpressao(deitar, IMPRESSAO_QUADRO_Y, 3);
+    CONTEUDO_mudarImpressao(deitar, VIDEO_ANIMACAO_QUADRO_Y, 3);
     if (CONTEUDO_var(p, "direcao") == 1)
-        CONTEUDO_mudarImpressao(deitar, IMPRESSAO_LARGURA,
-                                -CONTEUDO_impressao(deitar, IMPRESSAO_LARGURA));
+        CONTEUDO_mudarImpressao(deitar, VIDEO_IMPRESSAO_LARGURA,
+                                -CONTEUDO_impressao(deitar, VIDEO_IMPRESSAO_LARGURA));
     unsigned c = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(c, 1000);
     video_configuracao_animacao_mudarQuadroX(c, 5);
@@ -113,7 +115,7 @@ CONTEUDO_FUNCAO(morte, morreu2) {
 }
 
 CONTEUDO_FUNCAO(morte, morreu3) {
-    unsigned c = CONTEUDO_configImpressao(IMPRESSAO_TRANSPARENCIA, 0, 1000);
+    unsigned c = CONTEUDO_configImpressao(VIDEO_IMPRESSAO_TRANSPARENCIA, 0, 1000);
     video_aplicarConfiguracaoImpressao(c, (unsigned)CONTEUDO_var(0, "anm_morreu"));
     CONTEUDO_mudarVar(0, "conf_morreu", c);
     CONTEUDO_mudarVar(0, "morreu", 0);
@@ -165,8 +167,8 @@ CONTEUDO_FUNCAO(reinicio, intermediario) {
     unsigned p = CONTEUDO_personagem();
     unsigned sala = (unsigned)CONTEUDO_var(0, "sala_1");
     CONTEUDO_chamar(p, "desligar");
-    CONTEUDO_mudarCorpo(p, CORPO_X, CONTEUDO_corpo(sala, CORPO_X) + SALA1_JOGADOR.x);
-    CONTEUDO_mudarCorpo(p, CORPO_Y, CONTEUDO_corpo(sala, CORPO_Y) + SALA1_JOGADOR.y);
+    CONTEUDO_mudarCorpo(p, FISICA_CORPO_X, CONTEUDO_corpo(sala, FISICA_CORPO_X) + SALA1_JOGADOR.x);
+    CONTEUDO_mudarCorpo(p, FISICA_CORPO_Y, CONTEUDO_corpo(sala, FISICA_CORPO_Y) + SALA1_JOGADOR.y);
     CONTEUDO_chamar(p, "ligar");
     if (CONTEUDO_var(p, "direcao") == -1) CONTEUDO_chamar(p, "virou");
     tempo_criarEvento(r, "final", 500);
@@ -176,12 +178,13 @@ CONTEUDO_FUNCAO(reinicio, intermediario) {
         for (unsigned i = CONTEUDO_tamanho(0, lista); i >= 1; i--)
             CONTEUDO_chamar((unsigned)CONTEUDO_elemento(0, lista, i), "fechar");
 
-    CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_IMPRESSAO, 0, "conf_morreu");
-    CONTEUDO_mudarImpressao((unsigned)CONTEUDO_var(0, "anm_morreu"), IMPRESSAO_TRANSPARENCIA, 1000);
+    CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, 0, "conf_morreu");
+    CONTEUDO_mudarImpressao((unsigned)CONTEUDO_var(0, "anm_morreu"), VIDEO_IMPRESSAO_TRANSPARENCIA,
+                            1000);
     CONTEUDO_mudarVar(0, "tela_de_morte", NAO);
     if (longo deitar = CONTEUDO_var(0, "deitar")) video_destruirImpressao((unsigned)deitar);
     CONTEUDO_mudarVar(0, "deitar", 0);
-    CONTEUDO_destruirConfig(DADOS_MODULO, DADOS_VARIAVEL, 0, "conf_morte");
+    CONTEUDO_destruirConfig(DADOS_MODULO, DADOS_MODELO_VARIAVEL, 0, "conf_morte");
 
     unsigned c = dados_configurarVariavel();
     dados_config_passarTempo(c, 1500);

@@ -13,12 +13,13 @@
 
 static void BLOCO_iniciar(unsigned k, unsigned eixo, const _nivel_figura* topo,
                           const _nivel_figura* corpo, size_t figurasCorpo) {
-    bool vertical = eixo == CORPO_Y;
+    bool vertical = eixo == FISICA_CORPO_Y;
     unsigned desenho = vertical ? CONTEUDO_animacao("bloco.png", 1, 1, k, 20000, 0, 0)
                                 : CONTEUDO_animacao("bloco.png", 1, 1, k, 20000,
                                                     BLOCO_HORIZONTAL_DESENHO.x,
                                                     BLOCO_HORIZONTAL_DESENHO.y);
-    if (!vertical) CONTEUDO_mudarImpressao(desenho, IMPRESSAO_ROTACAO, BLOCO_HORIZONTAL_ROTACAO);
+    if (!vertical)
+        CONTEUDO_mudarImpressao(desenho, VIDEO_IMPRESSAO_ROTACAO, BLOCO_HORIZONTAL_ROTACAO);
     // The stone itself follows the block; the block keeps only the walkable top.
     unsigned g = vertical ? CONTEUDO_vazio(k, 0, 0, 0, nullptr, 0)
                           : CONTEUDO_criar(MODELO_VAZIO, 0, 0);
@@ -46,7 +47,7 @@ static void BLOCO_mover(unsigned k, unsigned eixo) {
     longo f = b < 0 ? -b : b;
     longo s = b < 0 ? -50 : 50;
 
-    CONTEUDO_destruirConfig(AUDIO_MODULO, AUDIO_LISTA, k, "confl");
+    CONTEUDO_destruirConfig(AUDIO_MODULO, AUDIO_MODELO_LISTA, k, "confl");
     unsigned som = audio_configurarLista();
     audio_config_passarTempo(som, 250);
     audio_config_mudarVolume(som, 200);
@@ -58,18 +59,20 @@ static void BLOCO_mover(unsigned k, unsigned eixo) {
     audio_aplicarConfigLista(som, (unsigned)CONTEUDO_var(k, "lista"));
     CONTEUDO_mudarVar(k, "confl", som);
 
-    CONTEUDO_destruirConfig(FISICA_MODULO, FISICA_CORPO, k, "conf");
+    CONTEUDO_destruirConfig(FISICA_MODULO, FISICA_MODELO_CORPO, k, "conf");
     unsigned movimento = CONTEUDO_configCorpo(eixo, c + s, 500);
     fisica_config_passarTempo(movimento, f);
-    engine_config_mudarPropriedadeContinua(FISICA_MODULO, FISICA_CORPO, movimento, eixo, c + b - s);
+    engine_config_mudarPropriedadeContinua(FISICA_MODULO, FISICA_MODELO_CORPO, movimento, eixo,
+                                           c + b - s);
     fisica_config_passarTempo(movimento, 500);
-    engine_config_mudarPropriedadeContinua(FISICA_MODULO, FISICA_CORPO, movimento, eixo, c + b);
+    engine_config_mudarPropriedadeContinua(FISICA_MODULO, FISICA_MODELO_CORPO, movimento, eixo,
+                                           c + b);
     fisica_aplicarConfiguracao(movimento, k);
     CONTEUDO_mudarVar(k, "conf", movimento);
 }
 
 CONTEUDO_FUNCAO(bloco_vertical, iniciar) {
-    BLOCO_iniciar(id, CORPO_Y, BLOCO_VERTICAL_TOPO, BLOCO_VERTICAL_CORPO,
+    BLOCO_iniciar(id, FISICA_CORPO_Y, BLOCO_VERTICAL_TOPO, BLOCO_VERTICAL_CORPO,
                   nivel_tamanho(BLOCO_VERTICAL_CORPO));
     return nullptr;
 }
@@ -81,18 +84,18 @@ CONTEUDO_FUNCAO(bloco_vertical, colisao) {
 }
 
 CONTEUDO_FUNCAO(bloco_vertical, mover) {
-    BLOCO_mover(id, CORPO_Y);
+    BLOCO_mover(id, FISICA_CORPO_Y);
     return nullptr;
 }
 
 CONTEUDO_FUNCAO(bloco_horizontal, iniciar) {
-    BLOCO_iniciar(id, CORPO_X, BLOCO_HORIZONTAL_TOPO, BLOCO_HORIZONTAL_CORPO,
+    BLOCO_iniciar(id, FISICA_CORPO_X, BLOCO_HORIZONTAL_TOPO, BLOCO_HORIZONTAL_CORPO,
                   nivel_tamanho(BLOCO_HORIZONTAL_CORPO));
     return nullptr;
 }
 
 CONTEUDO_FUNCAO(bloco_horizontal, mover) {
-    BLOCO_mover(id, CORPO_X);
+    BLOCO_mover(id, FISICA_CORPO_X);
     return nullptr;
 }
 
@@ -111,7 +114,7 @@ static void BLOCOS_mover(unsigned dono, longo indo) {
 CONTEUDO_FUNCAO(botao, inicio) {
     unsigned k = id;
     CONTEUDO_animacao("botao.png", 1, 1, k, 10000, 0, 0);
-    CONTEUDO_mudarVar(k, "altura", CONTEUDO_corpo(k, CORPO_Y));
+    CONTEUDO_mudarVar(k, "altura", CONTEUDO_corpo(k, FISICA_CORPO_Y));
     fisica_tratarColisoes(k, k, "colisao");
     unsigned e = CONTEUDO_vazio(k, 0, 0, 0, nullptr, 0);
     unsigned h = CONTEUDO_vazio(k, 0, 0, 0, nullptr, 0);
@@ -132,11 +135,12 @@ CONTEUDO_FUNCAO(botao, colisao) {
     if (apertando) CONTEUDO_cancelarColisao();
     if (!(apertando || CONTEUDO_terminando()) || !CONTEUDO_jogadorNaColisao()) return nullptr;
     BLOCOS_mover(k, apertando ? NAO : SIM);
-    longo y = CONTEUDO_corpo(k, CORPO_Y);
+    longo y = CONTEUDO_corpo(k, FISICA_CORPO_Y);
     longo altura = CONTEUDO_var(k, "altura");
     longo duracao = (apertando ? altura + BOTAO_CURSO - y : y - altura) * 100 / 20;
-    CONTEUDO_destruirConfig(FISICA_MODULO, FISICA_CORPO, k, "config_botao");
-    unsigned c = CONTEUDO_configCorpo(CORPO_Y, altura + (apertando ? BOTAO_CURSO : 0), duracao);
+    CONTEUDO_destruirConfig(FISICA_MODULO, FISICA_MODELO_CORPO, k, "config_botao");
+    unsigned c =
+        CONTEUDO_configCorpo(FISICA_CORPO_Y, altura + (apertando ? BOTAO_CURSO : 0), duracao);
     fisica_aplicarConfiguracao(c, k);
     CONTEUDO_mudarVar(k, "config_botao", c);
     return nullptr;
@@ -151,7 +155,7 @@ CONTEUDO_FUNCAO(alavanca, inicio) {
     CONTEUDO_mudarVar(k, "ent_alavanca", haste);
     CONTEUDO_animacao("alavanca-alavanca.png", 1, 1, haste, 9000, ALAVANCA_HASTE_DESENHO.x,
                       ALAVANCA_HASTE_DESENHO.y);
-    CONTEUDO_mudarCorpo(haste, CORPO_ROTACAO, -ALAVANCA_ANGULO);
+    CONTEUDO_mudarCorpo(haste, FISICA_CORPO_ROTACAO, -ALAVANCA_ANGULO);
     CONTEUDO_anexar(k, &ALAVANCA_AREA, 1);
     fisica_tratarColisoes(k, k, "colisao");
     entrada_criarEventoPressionar(k, "pressionado");
@@ -175,14 +179,14 @@ static void ALAVANCA_puxar(unsigned k) {
     BLOCOS_mover(k, direita);
 
     unsigned haste = (unsigned)CONTEUDO_var(k, "ent_alavanca");
-    longo a = CONTEUDO_corpo(haste, CORPO_ROTACAO);
+    longo a = CONTEUDO_corpo(haste, FISICA_CORPO_ROTACAO);
     bool voltar = direita == SIM;
     longo duracao = (voltar ? a * 100 + 35000 : 35000 - a * 100) * 43 / 1000;
     longo lado = voltar ? NAO : SIM;
     CONTEUDO_mudarVar(k, "a_direita", lado);
-    CONTEUDO_destruirConfig(FISICA_MODULO, FISICA_CORPO, k, "config_alavanca");
-    unsigned d = CONTEUDO_configCorpo(CORPO_ROTACAO, voltar ? -ALAVANCA_ANGULO : ALAVANCA_ANGULO,
-                                      duracao);
+    CONTEUDO_destruirConfig(FISICA_MODULO, FISICA_MODELO_CORPO, k, "config_alavanca");
+    unsigned d = CONTEUDO_configCorpo(FISICA_CORPO_ROTACAO,
+                                      voltar ? -ALAVANCA_ANGULO : ALAVANCA_ANGULO, duracao);
     fisica_aplicarConfiguracao(d, haste);
     CONTEUDO_mudarVar(k, "config_alavanca", d);
     for (unsigned i = CONTEUDO_tamanho(k, "alavancas"); i >= 1; i--) {
@@ -208,8 +212,11 @@ CONTEUDO_FUNCAO(alavanca, pressionado) {
 CONTEUDO_FUNCAO(alavanca, eixo) {
     unsigned dispositivo = entrada_pegarDispositivo();
     int eixo = entrada_pegarElemento();
-    if (dispositivo < 2 || (eixo != EIXO_Y && eixo != EIXO_POV_Y)) return nullptr;
-    longo empurrado = CONTEUDO_eixoJoystick(dispositivo, EIXO_POV_Y, EIXO_Y) != 0;
+    if (dispositivo < ENTRADA_JOYSTICK ||
+        (eixo != ENTRADA_JOYSTICK_EIXO_Y && eixo != ENTRADA_JOYSTICK_EIXO_POV_Y))
+        return nullptr;
+    longo empurrado = CONTEUDO_eixoJoystick(dispositivo, ENTRADA_JOYSTICK_EIXO_POV_Y,
+                                            ENTRADA_JOYSTICK_EIXO_Y) != 0;
     longo antes = CONTEUDO_var(id, "eixo");
     CONTEUDO_mudarVar(id, "eixo", empurrado);
     if (empurrado && !antes && CONTEUDO_comandosLivres()) ALAVANCA_puxar(id);
@@ -224,7 +231,7 @@ CONTEUDO_FUNCAO(porta, inicio) {
     CONTEUDO_anexar(k, &PORTA_FIGURA, 1);
     fisica_tratarColisoes(k, k, "colisao");
     CONTEUDO_acrescentar(0, "portas", k);
-    CONTEUDO_mudarVar(k, "altura", CONTEUDO_corpo(k, CORPO_Y));
+    CONTEUDO_mudarVar(k, "altura", CONTEUDO_corpo(k, FISICA_CORPO_Y));
     return nullptr;
 }
 
@@ -243,8 +250,8 @@ CONTEUDO_FUNCAO(porta, colisao) {
 CONTEUDO_FUNCAO(porta, abrir_porta) {
     unsigned k = id;
     longo desvio = CONTEUDO_var(k, "invertida") == SIM ? PORTA_DESCIDA : PORTA_SUBIDA;
-    fisica_aplicarConfiguracao(CONTEUDO_configCorpo(CORPO_Y, CONTEUDO_corpo(k, CORPO_Y) + desvio, 3000),
-                               k);
+    fisica_aplicarConfiguracao(
+        CONTEUDO_configCorpo(FISICA_CORPO_Y, CONTEUDO_corpo(k, FISICA_CORPO_Y) + desvio, 3000), k);
     // The grinding fades in and out, then the list stops instead of looping on in silence.
     if (longo anterior = CONTEUDO_var(k, "lista")) audio_destruirLista((unsigned)anterior);
     unsigned lista = CONTEUDO_somEmLaco("bloco.ogg", 0);
@@ -263,8 +270,8 @@ CONTEUDO_FUNCAO(porta, abrir_porta) {
 CONTEUDO_FUNCAO(porta, fechar) {
     unsigned k = id;
     longo altura = CONTEUDO_var(k, "altura");
-    CONTEUDO_mudarCorpo(k, CORPO_Y, altura);
-    fisica_aplicarConfiguracao(CONTEUDO_configCorpo(CORPO_Y, altura, 5000), k);
+    CONTEUDO_mudarCorpo(k, FISICA_CORPO_Y, altura);
+    fisica_aplicarConfiguracao(CONTEUDO_configCorpo(FISICA_CORPO_Y, altura, 5000), k);
     CONTEUDO_mudarVar(k, "aberta", 0);
     return nullptr;
 }
@@ -296,7 +303,7 @@ CONTEUDO_FUNCAO(bau, colisao) {
 }
 
 CONTEUDO_FUNCAO(bau, fechar) {
-    CONTEUDO_mudarImpressao((unsigned)CONTEUDO_var(id, "animacao_bau"), IMPRESSAO_QUADRO_X, 0);
+    CONTEUDO_mudarImpressao((unsigned)CONTEUDO_var(id, "animacao_bau"), VIDEO_ANIMACAO_QUADRO_X, 0);
     CONTEUDO_mudarVar(id, "aberta", 0);
     return nullptr;
 }
@@ -306,21 +313,21 @@ CONTEUDO_FUNCAO(bau, fechar) {
 CONTEUDO_FUNCAO(chaves, inicio) {
     unsigned a = CONTEUDO_animacao("chaves.png", 1, 3, 0, 30000, 500, 500);
     CONTEUDO_mudarVar(0, "quantidade_de_chaves", 0);
-    engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_IMPRESSAO, IMPRESSAO_QUADRO_Y, a,
-                                    CONTEUDO_refVar(0, "quantidade_de_chaves"));
+    engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_Y,
+                                    a, CONTEUDO_refVar(0, "quantidade_de_chaves"));
     return nullptr;
 }
 
 // Two copies side by side scroll at half the character's speed and repeat every 25600.
 CONTEUDO_FUNCAO(fundo, inicio) {
-    unsigned m = CONTEUDO_operar(
-        CONTEUDO_operar(CONTEUDO_refCorpo(CONTEUDO_personagem(), CORPO_X), ENGINE_RESTO,
-                        CONTEUDO_constante(25600)),
-        ENGINE_DIVISAO, CONTEUDO_constante(2));
+    unsigned m =
+        CONTEUDO_operar(CONTEUDO_operar(CONTEUDO_refCorpo(CONTEUDO_personagem(), FISICA_CORPO_X),
+                                        ENGINE_RESTO, CONTEUDO_constante(25600)),
+                        ENGINE_DIVISAO, CONTEUDO_constante(2));
     for (longo inicio : {(longo)0, (longo)TELA_LARGURA}) {
         unsigned a = CONTEUDO_animacao("fundo.png", 1, 1, 0, 5000, 0, 0);
         engine_propriedade_mudarRecurso(
-            VIDEO_MODULO, VIDEO_IMPRESSAO, IMPRESSAO_X, a,
+            VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_X, a,
             CONTEUDO_operar(CONTEUDO_constante(inicio), ENGINE_SUBTRACAO, m));
     }
     unsigned musica = CONTEUDO_somEmLaco("fundo.ogg", 1000);

@@ -41,7 +41,7 @@ static unsigned PERSONAGEM_animacao(unsigned p) {
 }
 
 static longo PERSONAGEM_coluna(unsigned p) {
-    return CONTEUDO_impressao(PERSONAGEM_animacao(p), IMPRESSAO_QUADRO_X);
+    return CONTEUDO_impressao(PERSONAGEM_animacao(p), VIDEO_ANIMACAO_QUADRO_X);
 }
 
 static bool PERSONAGEM_noAr(longo coluna) {
@@ -52,7 +52,7 @@ static bool PERSONAGEM_noAr(longo coluna) {
 // this animation (it may have been reused by another drawable) is left alone.
 static void PERSONAGEM_cancelarAplicada(unsigned p) {
     unsigned aplicada = (unsigned)CONTEUDO_var(p, "aplicada");
-    if (engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_IMPRESSAO, aplicada) ==
+    if (engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, aplicada) ==
         PERSONAGEM_animacao(p))
         video_cancelarConfiguracaoImpressao(aplicada);
     CONTEUDO_mudarVar(p, "aplicada", 0);
@@ -76,39 +76,40 @@ static unsigned PERSONAGEM_configColunas(longo de, longo ate, longo duracao) {
 
 // Replaces "config temp" by a new column sweep and runs it.
 static void PERSONAGEM_novaConfigTemp(unsigned p, longo de, longo ate, longo duracao) {
-    CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_IMPRESSAO, p, "config temp");
+    CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p, "config temp");
     CONTEUDO_mudarVar(p, "config temp", (longo)PERSONAGEM_configColunas(de, ate, duracao));
     PERSONAGEM_aplicar(p, "config temp");
 }
 
 static void PERSONAGEM_ligarAoAr(unsigned p, bool ligar) {
     unsigned recurso = ligar ? (unsigned)CONTEUDO_var(p, "no ar") : 0;
-    engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_IMPRESSAO, IMPRESSAO_QUADRO_X,
+    engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X,
                                     PERSONAGEM_animacao(p), recurso);
 }
 
 static void PERSONAGEM_espelhar(unsigned p) {
     unsigned a = PERSONAGEM_animacao(p);
-    CONTEUDO_mudarImpressao(a, IMPRESSAO_LARGURA, -CONTEUDO_impressao(a, IMPRESSAO_LARGURA));
+    CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_LARGURA,
+                            -CONTEUDO_impressao(a, VIDEO_IMPRESSAO_LARGURA));
 }
 
 // --- Forces ---
 
 // The walking push content sets; the body feels it scaled by strength and mass.
 static void PERSONAGEM_empurrar(unsigned p, longo forca) {
-    CONTEUDO_mudarCorpo(p, CORPO_FORCA_X, forca);
+    CONTEUDO_mudarCorpo(p, FISICA_CORPO_FORCA_X, forca);
 }
 
 static longo PERSONAGEM_forcaEfetiva(unsigned p) {
-    return CONTEUDO_corpo(p, CORPO_FORCA_X);
+    return CONTEUDO_corpo(p, FISICA_CORPO_FORCA_X);
 }
 
 // --- Controller ---
 
 CONTEUDO_FUNCAO(jogador, inicio) {
     unsigned j = id;
-    unsigned p = CONTEUDO_criar(MODELO_PERSONAGEM, CONTEUDO_corpo(j, CORPO_X),
-                                CONTEUDO_corpo(j, CORPO_Y));
+    unsigned p = CONTEUDO_criar(MODELO_PERSONAGEM, CONTEUDO_corpo(j, FISICA_CORPO_X),
+                                CONTEUDO_corpo(j, FISICA_CORPO_Y));
     CONTEUDO_mudarVar(p, "recurso", CONTEUDO_guardarTexto(TEMPLATE));
     CONTEUDO_mudarVar(p, "linhas", 4);
     CONTEUDO_mudarVar(p, "força", 100);
@@ -171,14 +172,14 @@ static void JOGADOR_pausar(unsigned j, bool pausar) {
 }
 
 static bool JOGADOR_segurando(int tecla, int outra) {
-    return entrada_pegarBotaoPressionado(0, (unsigned)tecla) == 'S' ||
-           entrada_pegarBotaoPressionado(0, (unsigned)outra) == 'S';
+    return entrada_pegarBotaoPressionado(ENTRADA_TECLADO, (unsigned)tecla) == 'S' ||
+           entrada_pegarBotaoPressionado(ENTRADA_TECLADO, (unsigned)outra) == 'S';
 }
 
 // Keys go first, as they always did; then a gamepad's D-pad or stick.
 static int JOGADOR_direcaoSegurada() {
-    if (JOGADOR_segurando(TECLA_ESQUERDA, TECLA_A)) return -1;
-    if (JOGADOR_segurando(TECLA_D, TECLA_DIREITA)) return 1;
+    if (JOGADOR_segurando(ENTRADA_TECLA_ESQUERDA, ENTRADA_TECLA_A)) return -1;
+    if (JOGADOR_segurando(ENTRADA_TECLA_D, ENTRADA_TECLA_DIREITA)) return 1;
     return CONTEUDO_joystickAndando();
 }
 
@@ -189,8 +190,9 @@ static bool JOGADOR_teclaDaJanela(unsigned j) {
     unsigned dispositivo = entrada_pegarDispositivo();
     int elemento = entrada_pegarElemento();
     if (dispositivo == 0 &&
-        (elemento == TECLA_F11 ||
-         (elemento == TECLA_ENTER && JOGADOR_segurando(TECLA_ALT_ESQUERDO, TECLA_ALT_DIREITO)))) {
+        (elemento == ENTRADA_TECLA_F11 ||
+         (elemento == ENTRADA_TECLA_ENTER &&
+          JOGADOR_segurando(ENTRADA_TECLA_ALT_ESQUERDO, ENTRADA_TECLA_ALT_DIREITO)))) {
         video_mudarTelaCheia(video_pegarTelaCheia() == 'S' ? 'N' : 'S');
         MENU_atualizar();
         return true;
@@ -216,10 +218,10 @@ static bool JOGADOR_pularLogo(unsigned j) {
         return false;
     unsigned logo = (unsigned)CONTEUDO_var(j, "logo");
     unsigned aplicada = (unsigned)CONTEUDO_var(j, "logo aplicada");
-    if (engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_IMPRESSAO, aplicada) == logo)
+    if (engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, aplicada) == logo)
         video_cancelarConfiguracaoImpressao(aplicada);
     video_aplicarConfiguracaoImpressao(
-        CONTEUDO_configImpressao(IMPRESSAO_TRANSPARENCIA, 1000, LOGO_SUMIR), logo);
+        CONTEUDO_configImpressao(VIDEO_IMPRESSAO_TRANSPARENCIA, 1000, LOGO_SUMIR), logo);
     CONTEUDO_cancelarEvento(j, "abertura");
     CONTEUDO_chamar(j, "continuar");
     return true;
@@ -245,11 +247,11 @@ CONTEUDO_FUNCAO(jogador, pressionar) {
 static bool JOGADOR_teclaDaJanelaSolta() {
     if (entrada_pegarDispositivo() != 0) return false;
     switch (entrada_pegarElemento()) {
-    case TECLA_ESC:
-    case TECLA_F11:
-    case TECLA_ENTER:
-    case TECLA_ALT_ESQUERDO:
-    case TECLA_ALT_DIREITO: return true;
+    case ENTRADA_TECLA_ESC:
+    case ENTRADA_TECLA_F11:
+    case ENTRADA_TECLA_ENTER:
+    case ENTRADA_TECLA_ALT_ESQUERDO:
+    case ENTRADA_TECLA_ALT_DIREITO: return true;
     default: return false;
     }
 }
@@ -275,8 +277,10 @@ CONTEUDO_FUNCAO(jogador, eixo) {
     unsigned dispositivo = entrada_pegarDispositivo();
     int eixo = entrada_pegarElemento();
     if (partida_pausada()) MENU_eixo(dispositivo);
-    if (dispositivo < 2 || (eixo != EIXO_X && eixo != EIXO_POV_X)) return nullptr;
-    longo zona = CONTEUDO_eixoJoystick(dispositivo, EIXO_POV_X, EIXO_X);
+    if (dispositivo < 2 || (eixo != ENTRADA_JOYSTICK_EIXO_X && eixo != ENTRADA_JOYSTICK_EIXO_POV_X))
+        return nullptr;
+    longo zona =
+        CONTEUDO_eixoJoystick(dispositivo, ENTRADA_JOYSTICK_EIXO_POV_X, ENTRADA_JOYSTICK_EIXO_X);
     if (zona == CONTEUDO_var(id, "eixo")) return nullptr;
     CONTEUDO_mudarVar(id, "eixo", zona);
     JOGADOR_reler(id);
@@ -323,7 +327,7 @@ CONTEUDO_FUNCAO(personagem, iniciar) {
     PERSONAGEM_aplicar(p, "config ar");
 
     // Airborne pose by vertical speed: 19 rising, 22 at the top, 25 falling.
-    unsigned vy = CONTEUDO_refCorpo(p, CORPO_VELOCIDADE_Y);
+    unsigned vy = CONTEUDO_refCorpo(p, FISICA_CORPO_VELOCIDADE_Y);
     unsigned faixaAr = CONTEUDO_entreZeroEDois(CONTEUDO_operar(
         CONTEUDO_operar(vy, ENGINE_SOMA, CONTEUDO_constante(300)), ENGINE_DIVISAO,
         CONTEUDO_constante(200)));
@@ -334,40 +338,41 @@ CONTEUDO_FUNCAO(personagem, iniciar) {
     PERSONAGEM_ligarAoAr(p, true);
 
     // Row by speed along the facing (rest, walk, run), and a cycle that runs faster within it.
-    unsigned n = CONTEUDO_operar(
-        CONTEUDO_operar(CONTEUDO_refCorpo(p, CORPO_VELOCIDADE_X), ENGINE_MULTIPLICACAO,
-                        CONTEUDO_refVar(p, "direcao")),
-        ENGINE_SOMA, CONTEUDO_constante(190));
+    unsigned n =
+        CONTEUDO_operar(CONTEUDO_operar(CONTEUDO_refCorpo(p, FISICA_CORPO_VELOCIDADE_X),
+                                        ENGINE_MULTIPLICACAO, CONTEUDO_refVar(p, "direcao")),
+                        ENGINE_SOMA, CONTEUDO_constante(190));
     unsigned faixa =
         CONTEUDO_entreZeroEDois(CONTEUDO_operar(n, ENGINE_DIVISAO, CONTEUDO_constante(200)));
     unsigned linha = CONTEUDO_operar(
         CONTEUDO_operar(CONTEUDO_constante(3), ENGINE_MULTIPLICACAO, CONTEUDO_refVar(p, "linha")),
         ENGINE_SOMA, faixa);
-    engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_IMPRESSAO, IMPRESSAO_QUADRO_Y, a, linha);
+    engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_Y,
+                                    a, linha);
     unsigned velocidade = CONTEUDO_operar(
         CONTEUDO_operar(
             CONTEUDO_operar(CONTEUDO_constante(1000), ENGINE_MULTIPLICACAO, n), ENGINE_DIVISAO,
             CONTEUDO_constante(200)),
         ENGINE_SUBTRACAO,
         CONTEUDO_operar(CONTEUDO_constante(700), ENGINE_MULTIPLICACAO, faixa));
-    engine_config_vincularVelocidade(VIDEO_MODULO, VIDEO_IMPRESSAO, ciclo, velocidade);
-    engine_config_vincularVelocidade(VIDEO_MODULO, VIDEO_IMPRESSAO, ar, velocidade);
+    engine_config_vincularVelocidade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, ciclo, velocidade);
+    engine_config_vincularVelocidade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, ar, velocidade);
 
     // The body: a rectangle for the trunk and a circle for the feet, sized from the frame.
-    longo w = CONTEUDO_impressao(a, IMPRESSAO_LARGURA);
-    longo h = CONTEUDO_impressao(a, IMPRESSAO_ALTURA);
+    longo w = CONTEUDO_impressao(a, VIDEO_IMPRESSAO_LARGURA);
+    longo h = CONTEUDO_impressao(a, VIDEO_IMPRESSAO_ALTURA);
     unsigned ret = fisica_criarRetangulo(w / 4, 10 * h / 16);
-    CONTEUDO_mudarFigura(ret, FIGURA_AMORTECIMENTO, 1000);
+    CONTEUDO_mudarFigura(ret, FISICA_FIGURA_AMORTECIMENTO_QUIQUE, 1000);
     fisica_anexarFigura(p, ret, 10 * w / 27, 10 * h / 51);
     CONTEUDO_mudarVar(p, "ret", ret);
     unsigned circ = fisica_criarCirculo((unsigned)(w / 8));
-    CONTEUDO_mudarFigura(circ, FIGURA_AMORTECIMENTO, 1000);
-    CONTEUDO_mudarFigura(circ, FIGURA_ATRITO, 300);
+    CONTEUDO_mudarFigura(circ, FISICA_FIGURA_AMORTECIMENTO_QUIQUE, 1000);
+    CONTEUDO_mudarFigura(circ, FISICA_FIGURA_ATRITO, 300);
     fisica_anexarFigura(p, circ, 10 * w / 27, 10 * h / 14);
     CONTEUDO_mudarVar(p, "circ", circ);
 
-    CONTEUDO_mudarCorpo(p, CORPO_PODE_RODAR, NAO);
-    CONTEUDO_mudarCorpo(p, CORPO_DINAMICO, SIM);
+    CONTEUDO_mudarCorpo(p, FISICA_CORPO_PODE_RODAR, NAO);
+    CONTEUDO_mudarCorpo(p, FISICA_CORPO_DINAMICO, SIM);
     fisica_tratarColisoes(p, p, "colisao");
 
     int64_t dif = (int64_t)w - h;
@@ -375,14 +380,15 @@ CONTEUDO_FUNCAO(personagem, iniciar) {
     CONTEUDO_mudarVar(p, "massa", (longo)massa);
 
     // Force = set force x strength / (10000 / (mass / 100)).
-    unsigned forca = CONTEUDO_operar(
-        CONTEUDO_operar(CONTEUDO_refCorpo(p, CORPO_FORCA_X), ENGINE_MULTIPLICACAO,
-                        CONTEUDO_refVar(p, "força")),
-        ENGINE_DIVISAO,
-        CONTEUDO_operar(
-            CONTEUDO_constante(10000), ENGINE_DIVISAO,
-            CONTEUDO_operar(CONTEUDO_refVar(p, "massa"), ENGINE_DIVISAO, CONTEUDO_constante(100))));
-    engine_propriedade_mudarRecurso(FISICA_MODULO, FISICA_CORPO, CORPO_FORCA_X, p, forca);
+    unsigned forca =
+        CONTEUDO_operar(CONTEUDO_operar(CONTEUDO_refCorpo(p, FISICA_CORPO_FORCA_X),
+                                        ENGINE_MULTIPLICACAO, CONTEUDO_refVar(p, "força")),
+                        ENGINE_DIVISAO,
+                        CONTEUDO_operar(CONTEUDO_constante(10000), ENGINE_DIVISAO,
+                                        CONTEUDO_operar(CONTEUDO_refVar(p, "massa"), ENGINE_DIVISAO,
+                                                        CONTEUDO_constante(100))));
+    engine_propriedade_mudarRecurso(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_FORCA_X, p,
+                                    forca);
     CONTEUDO_mudarVar(p, "tamanho", 1);
     return nullptr;
 }
@@ -408,14 +414,14 @@ CONTEUDO_FUNCAO(personagem, parar) {
 }
 
 CONTEUDO_FUNCAO(personagem, ligar) {
-    CONTEUDO_mudarCorpo(id, CORPO_DINAMICO, SIM);
-    CONTEUDO_mudarImpressao(PERSONAGEM_animacao(id), IMPRESSAO_TRANSPARENCIA, 0);
+    CONTEUDO_mudarCorpo(id, FISICA_CORPO_DINAMICO, SIM);
+    CONTEUDO_mudarImpressao(PERSONAGEM_animacao(id), VIDEO_IMPRESSAO_TRANSPARENCIA, 0);
     return nullptr;
 }
 
 CONTEUDO_FUNCAO(personagem, desligar) {
-    CONTEUDO_mudarCorpo(id, CORPO_DINAMICO, NAO);
-    CONTEUDO_mudarImpressao(PERSONAGEM_animacao(id), IMPRESSAO_TRANSPARENCIA, 1000);
+    CONTEUDO_mudarCorpo(id, FISICA_CORPO_DINAMICO, NAO);
+    CONTEUDO_mudarImpressao(PERSONAGEM_animacao(id), VIDEO_IMPRESSAO_TRANSPARENCIA, 1000);
     return nullptr;
 }
 
@@ -443,7 +449,7 @@ CONTEUDO_FUNCAO(personagem, virou) {
     longo direcao = CONTEUDO_var(p, "direcao");
     longo virando = CONTEUDO_var(p, "virando");
     // Still sliding the old way while pushed the new way: wait for the slide to stop.
-    if (CONTEUDO_corpo(p, CORPO_VELOCIDADE_X) * direcao > 0 &&
+    if (CONTEUDO_corpo(p, FISICA_CORPO_VELOCIDADE_X) * direcao > 0 &&
         PERSONAGEM_forcaEfetiva(p) == virando * direcao * FORCA_CHAO) {
         CONTEUDO_mudarVar(p, "virou", (longo)tempo_criarEvento(p, "virou", 1));
         return nullptr;
@@ -462,7 +468,7 @@ CONTEUDO_FUNCAO(personagem, desvirar) {
     unsigned p = id;
     CONTEUDO_mudarVar(p, "virando", 1);
     PERSONAGEM_cancelarAplicada(p);
-    CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_IMPRESSAO, p, "config temp");
+    CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p, "config temp");
     longo c = PERSONAGEM_coluna(p);
     if (CONTEUDO_var(p, "pulando") == SIM) {
         PERSONAGEM_novaConfigTemp(p, c - 17, COLUNA_VIROU, (30 - c) * 100);
@@ -489,7 +495,7 @@ CONTEUDO_FUNCAO(personagem, pular) {
     longo atraso;
     if (CONTEUDO_var(p, "virando") == -1) {
         // Turning: finish the turn within the crouch, and take off when it is done.
-        CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_IMPRESSAO, p, "config temp");
+        CONTEUDO_destruirConfig(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p, "config temp");
         longo d = PERSONAGEM_coluna(p);
         PERSONAGEM_novaConfigTemp(p, d + 17, COLUNA_VIROU_PULANDO, (13 - d) * 100);
         CONTEUDO_cancelarEvento(p, "virou");
@@ -511,15 +517,15 @@ CONTEUDO_FUNCAO(personagem, pulou) {
     PERSONAGEM_ligarAoAr(p, true);
     longo massa = CONTEUDO_var(p, "massa");
     longo forca = CONTEUDO_var(p, "força");
-    CONTEUDO_mudarCorpo(p, CORPO_IMPULSO_Y, -(massa * (forca * 6500 / 1000) / 1000));
-    longo vx = CONTEUDO_corpo(p, CORPO_VELOCIDADE_X);
+    CONTEUDO_mudarCorpo(p, FISICA_CORPO_IMPULSO_Y, -(massa * (forca * 6500 / 1000) / 1000));
+    longo vx = CONTEUDO_corpo(p, FISICA_CORPO_VELOCIDADE_X);
     if (vx == 0) {
         // A standing jump goes straight up: pin the sideways speed a moment after take-off.
-        CONTEUDO_destruirConfig(FISICA_MODULO, FISICA_CORPO, p, "config parado");
+        CONTEUDO_destruirConfig(FISICA_MODULO, FISICA_MODELO_CORPO, p, "config parado");
         unsigned c = fisica_configurarCorpo();
         fisica_config_passarTempo(c, 1);
-        engine_config_mudarPropriedadeDiscreta(FISICA_MODULO, FISICA_CORPO, c, CORPO_VELOCIDADE_X,
-                                               vx);
+        engine_config_mudarPropriedadeDiscreta(FISICA_MODULO, FISICA_MODELO_CORPO, c,
+                                               FISICA_CORPO_VELOCIDADE_X, vx);
         fisica_aplicarConfiguracao(c, p);
         CONTEUDO_mudarVar(p, "config parado", c);
     }

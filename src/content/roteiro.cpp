@@ -359,7 +359,8 @@ static bool ROTEIRO_fonteGravacao(sf::Event* evento) {
             sf::Event::JoystickMoveEvent& m = evento->joystickMove;
             m.position = std::round(m.position);
             // Noise within a whole step is no move at all.
-            if (m.position != (float)(entrada_pegarValor(m.joystickId + 2, m.axis) / 10))
+            if (m.position !=
+                (float)(entrada_pegarValor(ENTRADA_JOYSTICK + m.joystickId, m.axis) / 10))
                 return true;
             break;
         }

@@ -5,7 +5,7 @@
 
 CONTEUDO_FUNCAO(sala_1, inicio) {
     unsigned s = id;
-    longo x = CONTEUDO_corpo(s, CORPO_X), y = CONTEUDO_corpo(s, CORPO_Y);
+    longo x = CONTEUDO_corpo(s, FISICA_CORPO_X), y = CONTEUDO_corpo(s, FISICA_CORPO_Y);
     SALA_desenhar(s, SALA1_DESENHOS, nivel_tamanho(SALA1_DESENHOS));
     unsigned chao = CONTEUDO_vazio(s, 0, 0, 1, nullptr, 0);
     CONTEUDO_anexar(s, SALA1_PAREDES, nivel_tamanho(SALA1_PAREDES));
@@ -33,7 +33,8 @@ CONTEUDO_FUNCAO(sala_1, camara) {
 // Open while the bridge has left its start.
 CONTEUDO_FUNCAO(sala_1, teste) {
     unsigned bloco = (unsigned)CONTEUDO_var(id, "bloco");
-    SALA_testar(id, CONTEUDO_corpo(id, CORPO_X) + 4799 < CONTEUDO_corpo(bloco, CORPO_X));
+    SALA_testar(id,
+                CONTEUDO_corpo(id, FISICA_CORPO_X) + 4799 < CONTEUDO_corpo(bloco, FISICA_CORPO_X));
     return nullptr;
 }
 

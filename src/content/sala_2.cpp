@@ -4,7 +4,7 @@
 
 CONTEUDO_FUNCAO(sala_2, inicio) {
     unsigned s = id;
-    longo x = CONTEUDO_corpo(s, CORPO_X), y = CONTEUDO_corpo(s, CORPO_Y);
+    longo x = CONTEUDO_corpo(s, FISICA_CORPO_X), y = CONTEUDO_corpo(s, FISICA_CORPO_Y);
     SALA_desenhar(s, SALA2_DESENHOS, nivel_tamanho(SALA2_DESENHOS));
     CONTEUDO_mudarVar(s, "plataforma", 1);
     CONTEUDO_anexar(s, SALA2_CHAO, nivel_tamanho(SALA2_CHAO));

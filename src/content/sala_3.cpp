@@ -4,14 +4,15 @@
 
 CONTEUDO_FUNCAO(sala_3, inicio) {
     unsigned s = id;
-    longo x = CONTEUDO_corpo(s, CORPO_X), y = CONTEUDO_corpo(s, CORPO_Y);
+    longo x = CONTEUDO_corpo(s, FISICA_CORPO_X), y = CONTEUDO_corpo(s, FISICA_CORPO_Y);
     CONTEUDO_mudarVar(0, "porta_3",
                       CONTEUDO_criar(MODELO_PORTA, x + SALA3_PORTA.x, y + SALA3_PORTA.y));
 
     unsigned desenhos[nivel_tamanho(SALA3_DESENHOS)];
     SALA_desenhar(s, SALA3_DESENHOS, nivel_tamanho(SALA3_DESENHOS), desenhos);
     unsigned acima = desenhos[SALA3_DESENHO_ACIMA];
-    CONTEUDO_mudarImpressao(acima, IMPRESSAO_Y, -CONTEUDO_impressao(acima, IMPRESSAO_ALTURA));
+    CONTEUDO_mudarImpressao(acima, VIDEO_IMPRESSAO_Y,
+                            -CONTEUDO_impressao(acima, VIDEO_IMPRESSAO_ALTURA));
 
     CONTEUDO_mudarVar(s, "plataforma", 1);
     CONTEUDO_vazio(s, 0, 0, 0, SALA3_PAREDES, nivel_tamanho(SALA3_PAREDES));

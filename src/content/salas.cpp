@@ -10,15 +10,15 @@ void SALA_desenhar(unsigned sala, const _nivel_desenho* desenhos, size_t quantid
     for (size_t i = 0; i < quantidade; i++) {
         const _nivel_desenho& d = desenhos[i];
         unsigned a = CONTEUDO_animacao(d.imagem, 1, 1, sala, d.camada, d.x, d.y);
-        if (d.largura) CONTEUDO_mudarImpressao(a, IMPRESSAO_LARGURA, d.largura);
-        if (d.altura) CONTEUDO_mudarImpressao(a, IMPRESSAO_ALTURA, d.altura);
+        if (d.largura) CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_LARGURA, d.largura);
+        if (d.altura) CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_ALTURA, d.altura);
         if (ids) ids[i] = a;
     }
 }
 
 unsigned SALA_criarBloco(unsigned sala, ConteudoModelo modelo, const _nivel_bloco& b) {
-    unsigned bloco = CONTEUDO_criar(modelo, CONTEUDO_corpo(sala, CORPO_X) + b.x,
-                                    CONTEUDO_corpo(sala, CORPO_Y) + b.y);
+    unsigned bloco = CONTEUDO_criar(modelo, CONTEUDO_corpo(sala, FISICA_CORPO_X) + b.x,
+                                    CONTEUDO_corpo(sala, FISICA_CORPO_Y) + b.y);
     CONTEUDO_mudarVar(bloco, "dist", b.distancia);
     CONTEUDO_chamar(bloco, "iniciar");
     return bloco;
@@ -50,7 +50,8 @@ void SALA_testar(unsigned sala, bool aberto) {
 
 void SALA_testarComChaves(unsigned sala, longo margem, const char* porta) {
     unsigned bloco = (unsigned)CONTEUDO_var(sala, "bloco");
-    SALA_testar(sala, CONTEUDO_corpo(sala, CORPO_Y) + margem < CONTEUDO_corpo(bloco, CORPO_Y) ||
+    SALA_testar(sala, CONTEUDO_corpo(sala, FISICA_CORPO_Y) + margem <
+                              CONTEUDO_corpo(bloco, FISICA_CORPO_Y) ||
                           CONTEUDO_var((unsigned)CONTEUDO_var(0, porta), "aberta") != 0 ||
                           CONTEUDO_var(0, "quantidade_de_chaves") != 0);
 }

@@ -219,12 +219,13 @@ char* dados_iniciar(char log) {
     dados.variaveis = engine_criarVetorPersistente(DADOS_MODULO);
     dados.escopos = engine_criarVetorPonteiro(DADOS_MODULO);
     dados.numeros = engine_criarVetorPersistente(DADOS_MODULO);
-    engine_registrarModelo(DADOS_MODULO, 1);
-    engine_registrarPropriedade(DADOS_MODULO, 1, 1, DADOS_variavel_pegarValor,
-                                DADOS_variavel_mudarValor, 'N');
-    engine_registrarModelo(DADOS_MODULO, 2);
-    engine_registrarPropriedade(DADOS_MODULO, 2, 1, DADOS_numeroAleatorio_pegarValor,
-                                DADOS_numeroAleatorio_mudarValor, 'N');
+    engine_registrarModelo(DADOS_MODULO, DADOS_MODELO_VARIAVEL);
+    engine_registrarPropriedade(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                DADOS_variavel_pegarValor, DADOS_variavel_mudarValor, 'N');
+    engine_registrarModelo(DADOS_MODULO, DADOS_MODELO_ALEATORIO);
+    engine_registrarPropriedade(DADOS_MODULO, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR,
+                                DADOS_numeroAleatorio_pegarValor, DADOS_numeroAleatorio_mudarValor,
+                                'N');
     DADOS_logar("M\xf3"
                 "dulo de dados iniciado com sucesso",
                 -1);

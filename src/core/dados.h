@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/engine.h"
+#include "core/dados_tabela.h"
 
 // Starts the module; null or the registry's message.
 char* dados_iniciar(char log);

@@ -155,9 +155,9 @@ int tempo_iniciar(char log, unsigned ticksPorSegundo) {
     TEMPO_lerRelogio(&tempo.ultimoSegundos, &tempo.ultimoMicrossegundos);
     tempo.eventos = engine_criarVetorPersistente(TEMPO_MODULO);
     tempo.cronometros = engine_criarVetorPersistente(TEMPO_MODULO);
-    engine_registrarModelo(TEMPO_MODULO, 1);
-    engine_registrarPropriedade(TEMPO_MODULO, 1, 1, TEMPO_cronometro_pegarTempo,
-                                TEMPO_cronometro_mudarTempo, 'S');
+    engine_registrarModelo(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO);
+    engine_registrarPropriedade(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO, TEMPO_CRONOMETRO_TEMPO,
+                                TEMPO_cronometro_pegarTempo, TEMPO_cronometro_mudarTempo, 'S');
     return 1;
 }
 

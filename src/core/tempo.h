@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/engine.h"
+#include "core/tempo_tabela.h"
 
 // Starts the clock at ticksPorSegundo (1 to 1000000) ticks per second; 1 on success, else 0.
 int tempo_iniciar(char log, unsigned ticksPorSegundo);

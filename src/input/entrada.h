@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/engine.h"
+#include "input/entrada_tabela.h"
 
 namespace sf {
 class RenderWindow;

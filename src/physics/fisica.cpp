@@ -163,28 +163,39 @@ static char* FISICA_mover(unsigned id, longo valor, int eixo) {
 
 static void FISICA_registrarPropriedade(unsigned numero, engine_pegar pegar, engine_mudar mudar,
                                         char imediata) {
-    engine_registrarPropriedade(FISICA_MODULO, 1, numero, pegar, mudar, imediata);
+    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, numero, pegar, mudar, imediata);
 }
 
 static void FISICA_registrarCorpo() {
-    engine_registrarModelo(FISICA_MODULO, 1);
-    FISICA_registrarPropriedade(1, FISICA_pegarX, FISICA_mudarX, 'S');
-    FISICA_registrarPropriedade(2, FISICA_pegarY, FISICA_mudarY, 'S');
-    FISICA_registrarPropriedade(3, FISICA_pegarRotacao, FISICA_mudarRotacao, 'S');
-    FISICA_registrarPropriedade(4, FISICA_pegarVelocidadeX, FISICA_mudarVelocidadeX, 'S');
-    FISICA_registrarPropriedade(5, FISICA_pegarVelocidadeY, FISICA_mudarVelocidadeY, 'S');
-    FISICA_registrarPropriedade(6, FISICA_pegarVelocidadeRot, FISICA_mudarVelocidadeRot, 'S');
-    FISICA_registrarPropriedade(7, FISICA_pegarForcaX, FISICA_mudarForcaX, 'N');
-    FISICA_registrarPropriedade(8, FISICA_pegarForcaY, FISICA_mudarForcaY, 'N');
-    FISICA_registrarPropriedade(9, FISICA_pegarTorcao, FISICA_mudarTorcao, 'N');
-    FISICA_registrarPropriedade(10, FISICA_pegarImpulsoX, FISICA_mudarImpulsoX, 'S');
-    FISICA_registrarPropriedade(11, FISICA_pegarImpulsoY, FISICA_mudarImpulsoY, 'S');
-    FISICA_registrarPropriedade(12, FISICA_pegarImpulsoRot, FISICA_mudarImpulsoRot, 'S');
-    FISICA_registrarPropriedade(13, FISICA_pegarDificuldadeMov, FISICA_mudarDificuldadeMov, 'S');
-    FISICA_registrarPropriedade(14, FISICA_pegarDificuldadeRot, FISICA_mudarDificuldadeRot, 'S');
-    FISICA_registrarPropriedade(15, FISICA_pegarMassa, FISICA_mudarMassa, 'S');
-    FISICA_registrarPropriedade(16, FISICA_pegarDinamico, FISICA_mudarDinamico, 'N');
-    FISICA_registrarPropriedade(17, FISICA_pegarPodeRodar, FISICA_mudarPodeRodar, 'S');
+    engine_registrarModelo(FISICA_MODULO, FISICA_MODELO_CORPO);
+    FISICA_registrarPropriedade(FISICA_CORPO_X, FISICA_pegarX, FISICA_mudarX, 'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_Y, FISICA_pegarY, FISICA_mudarY, 'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_ROTACAO, FISICA_pegarRotacao, FISICA_mudarRotacao,
+                                'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_VELOCIDADE_X, FISICA_pegarVelocidadeX,
+                                FISICA_mudarVelocidadeX, 'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_VELOCIDADE_Y, FISICA_pegarVelocidadeY,
+                                FISICA_mudarVelocidadeY, 'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_VELOCIDADE_ROTACAO, FISICA_pegarVelocidadeRot,
+                                FISICA_mudarVelocidadeRot, 'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_FORCA_X, FISICA_pegarForcaX, FISICA_mudarForcaX, 'N');
+    FISICA_registrarPropriedade(FISICA_CORPO_FORCA_Y, FISICA_pegarForcaY, FISICA_mudarForcaY, 'N');
+    FISICA_registrarPropriedade(FISICA_CORPO_TORCAO, FISICA_pegarTorcao, FISICA_mudarTorcao, 'N');
+    FISICA_registrarPropriedade(FISICA_CORPO_IMPULSO_X, FISICA_pegarImpulsoX, FISICA_mudarImpulsoX,
+                                'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_IMPULSO_Y, FISICA_pegarImpulsoY, FISICA_mudarImpulsoY,
+                                'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_IMPULSO_ROTACAO, FISICA_pegarImpulsoRot,
+                                FISICA_mudarImpulsoRot, 'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_AMORTECIMENTO, FISICA_pegarDificuldadeMov,
+                                FISICA_mudarDificuldadeMov, 'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_AMORTECIMENTO_ROTACAO, FISICA_pegarDificuldadeRot,
+                                FISICA_mudarDificuldadeRot, 'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_MASSA, FISICA_pegarMassa, FISICA_mudarMassa, 'S');
+    FISICA_registrarPropriedade(FISICA_CORPO_DINAMICO, FISICA_pegarDinamico, FISICA_mudarDinamico,
+                                'N');
+    FISICA_registrarPropriedade(FISICA_CORPO_PODE_RODAR, FISICA_pegarPodeRodar,
+                                FISICA_mudarPodeRodar, 'S');
 }
 
 static void FISICA_liberarCorpoRegistro(_fisica_corpo* c) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/engine.h"
+#include "physics/fisica_tabela.h"
 
 // --- Module ---
 
@@ -19,7 +20,7 @@ int fisica_atualizar(int tempo);
 // Releases every body, figure and collision, then the world. Always 1.
 int fisica_finalizar();
 
-// --- Bodies (model 1: properties 1 to 17) ---
+// --- Bodies (model 1: the properties of fisica_tabela.h) ---
 
 // Creates the kinematic, massless body of entity id at (x, y); the id, or 0.
 unsigned fisica_criarCorpo(unsigned id, longo x, longo y);
@@ -39,7 +40,7 @@ unsigned fisica_aplicarConfiguracao(unsigned config, unsigned corpo);
 // Cancels an application made by fisica_aplicarConfiguracao.
 char* fisica_cancelarConfiguracao(unsigned aplicada);
 
-// --- Figures (model 2: density, friction, damping) ---
+// --- Figures (model 2: density, friction, bounce damping; see fisica_tabela.h) ---
 
 // A width x height rectangle centred on its origin; 0 for a size not above 0.
 unsigned fisica_criarRetangulo(int largura, int altura);

@@ -18,6 +18,9 @@ static char FISICA_DENSIDADE_NEGATIVA[] = "Densidade negativa";
 static char FISICA_ATRITO_NEGATIVO[] = "Atrito negativo";
 static char FISICA_AMORTECIMENTO_FORA[] = "Amortecimento fora da faixa de 0 a 100%";
 
+// The figure's rows, whose bounds the setters enforce.
+static const engine_linha FISICA_LINHAS_FIGURA[] = {FISICA_TABELA_FIGURA(FISICA_LINHA)};
+
 // --- State ---
 
 static struct {
@@ -86,7 +89,7 @@ static void FISICA_somarMassa(unsigned corpo, int64_t acrescimo) {
 }
 
 static void FISICA_registrarPropriedade(unsigned numero, engine_pegar pegar, engine_mudar mudar) {
-    engine_registrarPropriedade(FISICA_MODULO, 2, numero, pegar, mudar, 'S');
+    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_FIGURA, numero, pegar, mudar, 'S');
 }
 
 // --- Module plumbing ---
@@ -96,11 +99,13 @@ void FISICA_figuras_criarTabela() {
 }
 
 void FISICA_figuras_registrar() {
-    engine_registrarModelo(FISICA_MODULO, 2);
-    FISICA_registrarPropriedade(1, FISICA_figura_pegarDensidade, FISICA_figura_mudarDensidade);
-    FISICA_registrarPropriedade(2, FISICA_figura_pegarAtrito, FISICA_figura_mudarAtrito);
-    FISICA_registrarPropriedade(3, FISICA_figura_pegarAmortecimento,
-                                FISICA_figura_mudarAmortecimento);
+    engine_registrarModelo(FISICA_MODULO, FISICA_MODELO_FIGURA);
+    FISICA_registrarPropriedade(FISICA_FIGURA_DENSIDADE, FISICA_figura_pegarDensidade,
+                                FISICA_figura_mudarDensidade);
+    FISICA_registrarPropriedade(FISICA_FIGURA_ATRITO, FISICA_figura_pegarAtrito,
+                                FISICA_figura_mudarAtrito);
+    FISICA_registrarPropriedade(FISICA_FIGURA_AMORTECIMENTO_QUIQUE,
+                                FISICA_figura_pegarAmortecimento, FISICA_figura_mudarAmortecimento);
 }
 
 void FISICA_figuras_liberar(bool reiniciar) {
@@ -243,6 +248,13 @@ char* fisica_removerFiguraAnexada(unsigned corpo, unsigned figura) {
 
 // --- Properties of model 2 ---
 
+static bool FISICA_fora(unsigned propriedade, longo valor) {
+    const engine_linha* linha = engine_tabela_linha(
+        FISICA_LINHAS_FIGURA, sizeof FISICA_LINHAS_FIGURA / sizeof *FISICA_LINHAS_FIGURA,
+        propriedade);
+    return linha && engine_linha_fora(*linha, valor);
+}
+
 longo FISICA_figura_pegarDensidade(unsigned id) {
     _fisica_figura* f = FISICA_figura(id);
     return f ? f->densidade : 0;
@@ -251,7 +263,7 @@ longo FISICA_figura_pegarDensidade(unsigned id) {
 char* FISICA_figura_mudarDensidade(unsigned id, longo valor) {
     _fisica_figura* f = FISICA_figura(id);
     if (!f) return FISICA_FIGURA_INVALIDA;
-    if (valor < 0) return FISICA_DENSIDADE_NEGATIVA;
+    if (FISICA_fora(FISICA_FIGURA_DENSIDADE, valor)) return FISICA_DENSIDADE_NEGATIVA;
     if (valor == f->densidade) return nullptr;
     int64_t delta = (int64_t)valor - f->densidade;
     f->densidade = valor;
@@ -277,7 +289,7 @@ longo FISICA_figura_pegarAtrito(unsigned id) {
 char* FISICA_figura_mudarAtrito(unsigned id, longo valor) {
     _fisica_figura* f = FISICA_figura(id);
     if (!f) return FISICA_FIGURA_INVALIDA;
-    if (valor < 0) return FISICA_ATRITO_NEGATIVO;
+    if (FISICA_fora(FISICA_FIGURA_ATRITO, valor)) return FISICA_ATRITO_NEGATIVO;
     f->atrito = valor;
     return nullptr;
 }
@@ -290,7 +302,7 @@ longo FISICA_figura_pegarAmortecimento(unsigned id) {
 char* FISICA_figura_mudarAmortecimento(unsigned id, longo valor) {
     _fisica_figura* f = FISICA_figura(id);
     if (!f) return FISICA_FIGURA_INVALIDA;
-    if (valor < 0 || valor > 1000) return FISICA_AMORTECIMENTO_FORA;
+    if (FISICA_fora(FISICA_FIGURA_AMORTECIMENTO_QUIQUE, valor)) return FISICA_AMORTECIMENTO_FORA;
     f->amortecimento = valor;
     return nullptr;
 }

@@ -332,9 +332,9 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
     video.camadasUsadas.clear();
     // The pictures of an earlier start went with the engine's tables.
     VIDEO_esvaziarDecodificador();
-    engine_registrarModelo(VIDEO_MODULO, 1);
-    engine_registrarModelo(VIDEO_MODULO, 2);
-    engine_registrarModelo(VIDEO_MODULO, 3);
+    engine_registrarModelo(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO);
+    engine_registrarModelo(VIDEO_MODULO, VIDEO_MODELO_REFERENCIA);
+    engine_registrarModelo(VIDEO_MODULO, VIDEO_MODELO_CAMERA);
     VIDEO_registrarAnimacao();
     VIDEO_registrarEscritura();
     VIDEO_registrarParticulas();
@@ -1069,29 +1069,36 @@ struct VIDEO_propriedade {
 };
 
 static const VIDEO_propriedade VIDEO_PROPRIEDADES_IMPRESSAO[] = {
-    {26, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade},
-    {27, VIDEO_pegarCampo<&_video_impressao::camada>, VIDEO_impressao_mudarCamada},
-    {28, VIDEO_pegarCampo<&_video_impressao::x>, VIDEO_mudarCampo<&_video_impressao::x>},
-    {29, VIDEO_pegarCampo<&_video_impressao::y>, VIDEO_mudarCampo<&_video_impressao::y>},
-    {30, VIDEO_pegarCampo<&_video_impressao::largura>,
+    {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade},
+    {VIDEO_IMPRESSAO_CAMADA, VIDEO_pegarCampo<&_video_impressao::camada>,
+     VIDEO_impressao_mudarCamada},
+    {VIDEO_IMPRESSAO_X, VIDEO_pegarCampo<&_video_impressao::x>,
+     VIDEO_mudarCampo<&_video_impressao::x>},
+    {VIDEO_IMPRESSAO_Y, VIDEO_pegarCampo<&_video_impressao::y>,
+     VIDEO_mudarCampo<&_video_impressao::y>},
+    {VIDEO_IMPRESSAO_LARGURA, VIDEO_pegarCampo<&_video_impressao::largura>,
      VIDEO_mudarCampo<&_video_impressao::largura>},
-    {31, VIDEO_pegarCampo<&_video_impressao::altura>, VIDEO_mudarCampo<&_video_impressao::altura>},
-    {32, VIDEO_pegarCampo<&_video_impressao::rotacao>,
+    {VIDEO_IMPRESSAO_ALTURA, VIDEO_pegarCampo<&_video_impressao::altura>,
+     VIDEO_mudarCampo<&_video_impressao::altura>},
+    {VIDEO_IMPRESSAO_ROTACAO, VIDEO_pegarCampo<&_video_impressao::rotacao>,
      VIDEO_mudarCampo<&_video_impressao::rotacao>},
     // A text pointer does not fit a 32-bit value: the registry carries the colour as 0xRRGGBB.
-    {33, VIDEO_impressao_pegarCorEmpacotada, VIDEO_impressao_mudarCorEmpacotada},
-    {34, VIDEO_pegarCampo<&_video_impressao::vermelho>,
+    {VIDEO_IMPRESSAO_COR, VIDEO_impressao_pegarCorEmpacotada, VIDEO_impressao_mudarCorEmpacotada},
+    {VIDEO_IMPRESSAO_VERMELHO, VIDEO_pegarCampo<&_video_impressao::vermelho>,
      VIDEO_mudarCampo<&_video_impressao::vermelho>},
-    {35, VIDEO_pegarCampo<&_video_impressao::verde>, VIDEO_mudarCampo<&_video_impressao::verde>},
-    {36, VIDEO_pegarCampo<&_video_impressao::azul>, VIDEO_mudarCampo<&_video_impressao::azul>},
-    {37, VIDEO_pegarCampo<&_video_impressao::transparencia>,
+    {VIDEO_IMPRESSAO_VERDE, VIDEO_pegarCampo<&_video_impressao::verde>,
+     VIDEO_mudarCampo<&_video_impressao::verde>},
+    {VIDEO_IMPRESSAO_AZUL, VIDEO_pegarCampo<&_video_impressao::azul>,
+     VIDEO_mudarCampo<&_video_impressao::azul>},
+    {VIDEO_IMPRESSAO_TRANSPARENCIA, VIDEO_pegarCampo<&_video_impressao::transparencia>,
      VIDEO_mudarCampo<&_video_impressao::transparencia>},
-    {38, VIDEO_pegar, VIDEO_impressao_destruirImpressao},
+    {VIDEO_IMPRESSAO_DESTRUIR, VIDEO_pegar, VIDEO_impressao_destruirImpressao},
 };
 
 static void VIDEO_registrarImpressao() {
     for (const VIDEO_propriedade& p : VIDEO_PROPRIEDADES_IMPRESSAO)
-        engine_registrarPropriedade(VIDEO_MODULO, 1, p.numero, p.pegar, p.mudar, 'S');
+        engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p.numero, p.pegar,
+                                    p.mudar, 'S');
 }
 
 // --- Configurations of drawables ---

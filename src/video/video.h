@@ -4,10 +4,12 @@
 // Ids of textures, fonts, drawables, cameras and references are 1-based positions that are
 // reused after release: a stale id reaches whatever object took its slot next. 0 = none.
 // Positions and sizes are in tenths of a pixel of the internal screen, angles in tenths of a
-// degree, colour factors and transparency in thousandths. Messages are module constants.
+// degree, colour factors and transparency in thousandths (transparency 0 is opaque, 1000
+// invisible). The properties are named in video_tabela.h. Messages are module constants.
 #pragma once
 
 #include "core/engine.h"
+#include "video/video_tabela.h"
 
 namespace sf {
 class RenderWindow;

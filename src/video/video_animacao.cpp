@@ -104,12 +104,12 @@ static char* VIDEO_animacao_mudarQuadroY(unsigned id, longo quadro) {
 }
 
 void VIDEO_registrarAnimacao() {
-    engine_registrarPropriedade(VIDEO_MODULO, 1, 1, VIDEO_animacao_pegarTextura,
-                                VIDEO_animacao_mudarTextura, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 1, 2, VIDEO_animacao_pegarQuadroX,
-                                VIDEO_animacao_mudarQuadroX, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 1, 3, VIDEO_animacao_pegarQuadroY,
-                                VIDEO_animacao_mudarQuadroY, 'S');
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_TEXTURA,
+                                VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura, 'S');
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X,
+                                VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX, 'S');
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_Y,
+                                VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY, 'S');
 }
 
 // --- Cut ---

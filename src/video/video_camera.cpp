@@ -110,23 +110,26 @@ template <longo _video_camera::*campo> static char* VIDEO_camera_mudar(unsigned 
 }
 
 void VIDEO_registrarCameras() {
-    engine_registrarPropriedade(VIDEO_MODULO, 2, 1,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_ESQ,
                                 VIDEO_referencia_pegar<&_video_referencia::margemEsq>,
                                 VIDEO_referencia_mudar<&_video_referencia::margemEsq>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 2, 2,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_DIR,
                                 VIDEO_referencia_pegar<&_video_referencia::margemDir>,
                                 VIDEO_referencia_mudar<&_video_referencia::margemDir>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 2, 3,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_CIM,
                                 VIDEO_referencia_pegar<&_video_referencia::margemCim>,
                                 VIDEO_referencia_mudar<&_video_referencia::margemCim>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 2, 4,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_BAI,
                                 VIDEO_referencia_pegar<&_video_referencia::margemBai>,
                                 VIDEO_referencia_mudar<&_video_referencia::margemBai>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 3, 1, VIDEO_camera_pegar<&_video_camera::x>,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_CAMERA, VIDEO_CAMERA_X,
+                                VIDEO_camera_pegar<&_video_camera::x>,
                                 VIDEO_camera_mudar<&_video_camera::x>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 3, 2, VIDEO_camera_pegar<&_video_camera::y>,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_CAMERA, VIDEO_CAMERA_Y,
+                                VIDEO_camera_pegar<&_video_camera::y>,
                                 VIDEO_camera_mudar<&_video_camera::y>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 3, 3, VIDEO_camera_pegar<&_video_camera::zoom>,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_CAMERA, VIDEO_CAMERA_ZOOM,
+                                VIDEO_camera_pegar<&_video_camera::zoom>,
                                 VIDEO_camera_mudar<&_video_camera::zoom>, 'S');
 }
 

@@ -206,36 +206,37 @@ void VIDEO_registrarParticulas() {
         engine_pegar pegar;
         engine_mudar mudar;
     } const propriedades[] = {
-        {10, VIDEO_particulas_pegarImpressao, VIDEO_particulas_mudarImpressao},
-        {11, VIDEO_pegar, VIDEO_particulas_adicionarConfiguracao},
-        {12, VIDEO_pegar, VIDEO_particulas_removerConfiguracao},
-        {13, VIDEO_pegar, VIDEO_particulas_limparConfiguracoes},
-        {14, VIDEO_particulas_pegar<&_video_particulas::tipo>,
+        {VIDEO_PARTICULAS_BASE, VIDEO_particulas_pegarImpressao, VIDEO_particulas_mudarImpressao},
+        {VIDEO_PARTICULAS_CONFIGURACAO, VIDEO_pegar, VIDEO_particulas_adicionarConfiguracao},
+        {VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, VIDEO_pegar, VIDEO_particulas_removerConfiguracao},
+        {VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES, VIDEO_pegar, VIDEO_particulas_limparConfiguracoes},
+        {VIDEO_PARTICULAS_AREA, VIDEO_particulas_pegar<&_video_particulas::tipo>,
          VIDEO_particulas_mudar<&_video_particulas::tipo>},
-        {15, VIDEO_particulas_pegar<&_video_particulas::centralidade>,
+        {VIDEO_PARTICULAS_CENTRALIDADE, VIDEO_particulas_pegar<&_video_particulas::centralidade>,
          VIDEO_particulas_mudar<&_video_particulas::centralidade>},
-        {16, VIDEO_particulas_pegar<&_video_particulas::velocidadeX>,
+        {VIDEO_PARTICULAS_VELOCIDADE_X, VIDEO_particulas_pegar<&_video_particulas::velocidadeX>,
          VIDEO_particulas_mudar<&_video_particulas::velocidadeX>},
-        {17, VIDEO_particulas_pegar<&_video_particulas::velocidadeY>,
+        {VIDEO_PARTICULAS_VELOCIDADE_Y, VIDEO_particulas_pegar<&_video_particulas::velocidadeY>,
          VIDEO_particulas_mudar<&_video_particulas::velocidadeY>},
-        {18, VIDEO_particulas_pegar<&_video_particulas::margemVelocidadeX>,
+        {VIDEO_PARTICULAS_MARGEM_X, VIDEO_particulas_pegar<&_video_particulas::margemVelocidadeX>,
          VIDEO_particulas_mudar<&_video_particulas::margemVelocidadeX>},
-        {19, VIDEO_particulas_pegar<&_video_particulas::margemVelocidadeY>,
+        {VIDEO_PARTICULAS_MARGEM_Y, VIDEO_particulas_pegar<&_video_particulas::margemVelocidadeY>,
          VIDEO_particulas_mudar<&_video_particulas::margemVelocidadeY>},
-        {20, VIDEO_particulas_pegar<&_video_particulas::estagnacao>,
+        {VIDEO_PARTICULAS_ESTAGNACAO, VIDEO_particulas_pegar<&_video_particulas::estagnacao>,
          VIDEO_particulas_mudar<&_video_particulas::estagnacao>},
-        {21, VIDEO_particulas_pegar<&_video_particulas::aceleracaoX>,
+        {VIDEO_PARTICULAS_ACELERACAO_X, VIDEO_particulas_pegar<&_video_particulas::aceleracaoX>,
          VIDEO_particulas_mudar<&_video_particulas::aceleracaoX>},
-        {22, VIDEO_particulas_pegar<&_video_particulas::aceleracaoY>,
+        {VIDEO_PARTICULAS_ACELERACAO_Y, VIDEO_particulas_pegar<&_video_particulas::aceleracaoY>,
          VIDEO_particulas_mudar<&_video_particulas::aceleracaoY>},
-        {23, VIDEO_particulas_pegar<&_video_particulas::frequencia>,
+        {VIDEO_PARTICULAS_FREQUENCIA, VIDEO_particulas_pegar<&_video_particulas::frequencia>,
          VIDEO_particulas_mudarFrequencia},
-        {24, VIDEO_particulas_pegar<&_video_particulas::constancia>,
+        {VIDEO_PARTICULAS_CONSTANCIA, VIDEO_particulas_pegar<&_video_particulas::constancia>,
          VIDEO_particulas_mudarConstancia},
-        {25, VIDEO_particulas_pegarNumeroParticulas, VIDEO_mudar},
+        {VIDEO_PARTICULAS_QUANTAS, VIDEO_particulas_pegarNumeroParticulas, VIDEO_mudar},
     };
     for (auto& p : propriedades)
-        engine_registrarPropriedade(VIDEO_MODULO, 1, p.numero, p.pegar, p.mudar, 'S');
+        engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p.numero, p.pegar,
+                                    p.mudar, 'S');
 }
 
 // --- Emission, movement and drawing ---

@@ -139,22 +139,22 @@ static char* VIDEO_escritura_mudarTextoValor(unsigned, longo) {
 }
 
 void VIDEO_registrarEscritura() {
-    engine_registrarPropriedade(VIDEO_MODULO, 1, 4, VIDEO_escritura_pegarFonte,
-                                VIDEO_escritura_mudarFonte, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 1, 5,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_FONTE,
+                                VIDEO_escritura_pegarFonte, VIDEO_escritura_mudarFonte, 'S');
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_TAMANHO,
                                 VIDEO_escritura_pegar<unsigned, &_video_escritura::tamanho>,
                                 VIDEO_escritura_mudarTamanho, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 1, 6,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_NEGRITO,
                                 VIDEO_escritura_pegar<char, &_video_escritura::negrito>,
                                 VIDEO_escritura_mudar<char, &_video_escritura::negrito>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 1, 7,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_ITALICO,
                                 VIDEO_escritura_pegar<char, &_video_escritura::italico>,
                                 VIDEO_escritura_mudar<char, &_video_escritura::italico>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 1, 8,
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_SUBLINHADO,
                                 VIDEO_escritura_pegar<char, &_video_escritura::sublinhado>,
                                 VIDEO_escritura_mudar<char, &_video_escritura::sublinhado>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, 1, 9, VIDEO_escritura_pegarTexto,
-                                VIDEO_escritura_mudarTextoValor, 'S');
+    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_TEXTO,
+                                VIDEO_escritura_pegarTexto, VIDEO_escritura_mudarTextoValor, 'S');
 }
 
 // --- Drawing ---

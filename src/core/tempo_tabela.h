@@ -1,0 +1,18 @@
+// Properties of the time module (8): model 1, the chronometer. Rows as core/tabela.h describes
+// them.
+#pragma once
+
+#include "core/tabela.h"
+
+enum : unsigned { TEMPO_MODELO_CRONOMETRO = 1 };
+
+#define TEMPO_TABELA_CRONOMETRO(P)                                                                 \
+    P(CRONOMETRO, TEMPO, 1, "tick", 0, 0, ENGINE_SEM_FAIXA, "le",                                  \
+      "Ticks counted since the chronometer started; writing sets the count.")
+
+#define TEMPO_NOMEAR(grupo, nome, numero, ...) TEMPO_##grupo##_##nome = numero,
+enum : unsigned { TEMPO_TABELA_CRONOMETRO(TEMPO_NOMEAR) };
+#undef TEMPO_NOMEAR
+
+// A row as data (core/tabela.h), for the setters' checks and the reference page.
+#define TEMPO_LINHA(...) ENGINE_LINHA(TEMPO, __VA_ARGS__)
