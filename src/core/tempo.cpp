@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/entidades.h"
+#include "core/entidades_interno.h"
 #include "core/tempo_interno.h"
 
 static const char* TEMPO_FORMATO = "TEMPO - %s";
@@ -224,6 +225,8 @@ char* tempo_destruirCronometro(unsigned id) {
 
 unsigned tempo_criarEvento(unsigned entidade, const char* funcao, longo atraso) {
     if (!funcao) return 0;
+    // Kept all the same: the warning comes again when it would have been called.
+    ENTIDADES_verificarFuncao(entidade, funcao, "tempo_criarEvento");
     _tempo_evento* evento = (_tempo_evento*)malloc(sizeof *evento);
     if (!evento) return 0;
     evento->entidade = entidade;
