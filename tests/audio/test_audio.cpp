@@ -119,7 +119,8 @@ TEST_F(AudioTeste, ListasDesconhecidasSaoRecusadas) {
         EXPECT_STREQ(audio_lista_pausar(id), "Lista invalida");
         EXPECT_STREQ(audio_lista_parar(id), "Lista invalida");
         EXPECT_EQ(audio_lista_adicionarItem(id, "a", 0, 0), 0u);
-        EXPECT_EQ(audio_destruirLista(id), nullptr);
+        // Destroying nothing is refused like the rest (it used to report success).
+        EXPECT_STREQ(audio_destruirLista(id), "Lista invalida");
         EXPECT_EQ(audio_aplicarConfigLista(audio_configurarLista(), id), 0u);
 
         EXPECT_STREQ(AUDIO_lista_mudarVolume(id, 1), "Lista invalida ao mudar volume");
