@@ -105,6 +105,7 @@ char* entidades_iniciar(char log) {
 }
 
 int entidades_finalizar() {
+    entidades.iniciado = false;
     return 0;
 }
 

@@ -17,7 +17,7 @@ typedef char* (*entidades_registro)();
 void entidades_mudarRegistro(entidades_registro registro);
 // Starts the module and runs the registration; null or an allocated message.
 char* entidades_iniciar(char log);
-// Does nothing. Always 0.
+// Stops the module: calls that need it warn until the next start. Always 0.
 int entidades_finalizar();
 // A new model with an optional constructor and no functions; its id, 0 on failure.
 unsigned entidades_criarModelo(entidades_funcao construtor);
