@@ -12,6 +12,7 @@
 
 #include "arquivo/arquivo_fixture.h"
 #include "arquivo/processo.h"
+#include "utf8_teste.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ TEST(Principal, SemLogSoAMensagemDeErro) {
     JogoSozinho jogo;
     teste::Processo s = jogo.rodar("");
     EXPECT_EQ(s.erro, semArquivo(jogo.pasta.caminho));
+    // The reason is read on a terminal: UTF-8 (it was Latin-1).
+    EXPECT_EQ(teste::foraDeUtf8(s.erro), std::string::npos);
     EXPECT_EQ(s.status, 1);
 }
 
