@@ -77,12 +77,15 @@ void colidir(unsigned caixa, unsigned chao) {
     for (int i = 0; i < 100; i++) fisica_atualizar(20);
 }
 
+// Space pressed and let go: nothing stays held for the tests after.
 void pressionar() {
     sf::Event e;
     memset(&e, 0, sizeof e);
-    e.type = sf::Event::KeyPressed;
     e.key.code = sf::Keyboard::Space;
-    ENTRADA_tratarEvento(e);
+    for (auto tipo : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
+        e.type = tipo;
+        ENTRADA_tratarEvento(e);
+    }
 }
 
 // Each way the engine keeps a function name to call later: a misspelt name is said when it is
@@ -192,6 +195,11 @@ TEST_F(Avisos, ChamadaAntesDoInicio) {
     EXPECT_EQ(avisosDe([this] { entidades_entidade_chamarFuncao(entidade, "pular"); }),
               aviso("entidades_entidade_chamarFuncao antes de entidades_iniciar"));
     EXPECT_EQ(pulos, 0);
+
+    // A start that fails leaves the module unstarted.
+    ASSERT_EQ(tempo_iniciar('N', 0), 0);
+    EXPECT_EQ(avisosDe([this] { EXPECT_EQ(tempo_criarEvento(entidade, "pular", 0), 0u); }),
+              "TEMPO - Aviso: tempo_criarEvento antes de tempo_iniciar\n");
 }
 
 // Destroying a list that is not there is refused like every other call on it, and said.
