@@ -213,4 +213,28 @@ TEST(AvisosAudio, DestruirListaQueNaoExiste) {
     audio_finalizar();
 }
 
+// Log lines come out UTF-8 whatever the message was written in: the engine's Latin-1 texts
+// are converted, UTF-8 ones (the input module's, file names) are kept, even mixed in one line.
+TEST(LogUtf8Linha, LatinUmConvertidoUtf8Mantido) {
+    struct Caso {
+        const char *formato, *mensagem;
+        int valor;
+        std::string linha;
+    };
+    const Caso casos[] = {
+        {"F\xcdSICA - %s", "M\xf3" "dulo de f\xedsica finalizado", -1,
+         "FÍSICA - Módulo de física finalizado\n"},
+        {"ENTRADA - %s", "Módulo de entrada iniciado com sucesso", 0,
+         "ENTRADA - Módulo de entrada iniciado com sucesso; Valor: 0\n"},
+        {"PLATAFORMA - %s", "Recurso n\xe3o encontrado no arquivo: m\xc3\xbasica.ogg", 3,
+         "PLATAFORMA - Recurso não encontrado no arquivo: música.ogg; Valor: 3\n"},
+        {"VIDEO - %s", "\xff\xc3 \xe2\x82\xac", -1, "VIDEO - ÿÃ €\n"},
+    };
+    for (const Caso& c : casos) {
+        testing::internal::CaptureStderr();
+        engine_logar('S', c.formato, c.mensagem, c.valor);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.linha);
+    }
+}
+
 } // namespace
