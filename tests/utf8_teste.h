@@ -13,11 +13,16 @@ inline size_t foraDeUtf8(const std::string& texto) {
         unsigned c = s[i];
         size_t tamanho;
         unsigned minimo;
-        if (c < 0x80) tamanho = 1, minimo = 0;
-        else if ((c & 0xe0) == 0xc0) tamanho = 2, minimo = 0x80, c &= 0x1f;
-        else if ((c & 0xf0) == 0xe0) tamanho = 3, minimo = 0x800, c &= 0x0f;
-        else if ((c & 0xf8) == 0xf0) tamanho = 4, minimo = 0x10000, c &= 0x07;
-        else return i;
+        if (c < 0x80)
+            tamanho = 1, minimo = 0;
+        else if ((c & 0xe0) == 0xc0)
+            tamanho = 2, minimo = 0x80, c &= 0x1f;
+        else if ((c & 0xf0) == 0xe0)
+            tamanho = 3, minimo = 0x800, c &= 0x0f;
+        else if ((c & 0xf8) == 0xf0)
+            tamanho = 4, minimo = 0x10000, c &= 0x07;
+        else
+            return i;
         if (i + tamanho > n) return i;
         for (size_t k = 1; k < tamanho; k++) {
             if ((s[i + k] & 0xc0) != 0x80) return i;

@@ -361,7 +361,8 @@ unsigned audio_criarLista() {
 char* audio_destruirLista(unsigned lista) {
     Lista* l = AUDIO_pegarLista(lista);
     if (!l) {
-        engine_avisar(audio.log, AUDIO_FORMATO, "audio_destruirLista: a lista %u não existe", lista);
+        engine_avisar(audio.log, AUDIO_FORMATO, "audio_destruirLista: a lista %u não existe",
+                      lista);
         return LISTA_INVALIDA;
     }
     delete l;

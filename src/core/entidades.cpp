@@ -64,8 +64,7 @@ static bool ENTIDADES_antesDoInicio(const char* chamada) {
 static const char* ENTIDADES_motivo(unsigned id, const char* nome, char* motivo, size_t tamanho) {
     _entidades_entidade* entidade = ENTIDADES_entidade(id);
     if (!entidade) {
-        snprintf(motivo, tamanho, "a entidade %u não existe (função \"%s\")", id,
-                 nome ? nome : "");
+        snprintf(motivo, tamanho, "a entidade %u não existe (função \"%s\")", id, nome ? nome : "");
         return motivo;
     }
     _entidades_modelo* modelo = ENTIDADES_modelo(entidade->modeloEntidade);

@@ -401,7 +401,8 @@ unsigned entrada_criarEventoTexto(unsigned entidade, const char* funcao) {
     return ENTRADA_criarEvento(ENTRADA_TEXTO, entidade, funcao, "entrada_criarEventoTexto");
 }
 unsigned entrada_criarEventoPressionar(unsigned entidade, const char* funcao) {
-    return ENTRADA_criarEvento(ENTRADA_PRESSIONAR, entidade, funcao, "entrada_criarEventoPressionar");
+    return ENTRADA_criarEvento(ENTRADA_PRESSIONAR, entidade, funcao,
+                               "entrada_criarEventoPressionar");
 }
 unsigned entrada_criarEventoSoltar(unsigned entidade, const char* funcao) {
     return ENTRADA_criarEvento(ENTRADA_SOLTAR, entidade, funcao, "entrada_criarEventoSoltar");
@@ -410,7 +411,8 @@ unsigned entrada_criarEventoEixo(unsigned entidade, const char* funcao) {
     return ENTRADA_criarEvento(ENTRADA_EIXO, entidade, funcao, "entrada_criarEventoEixo");
 }
 unsigned entrada_criarEventoDispositivos(unsigned entidade, const char* funcao) {
-    return ENTRADA_criarEvento(ENTRADA_DISPOSITIVOS, entidade, funcao, "entrada_criarEventoDispositivos");
+    return ENTRADA_criarEvento(ENTRADA_DISPOSITIVOS, entidade, funcao,
+                               "entrada_criarEventoDispositivos");
 }
 
 char* entrada_destruirEventoFechar(unsigned id) {

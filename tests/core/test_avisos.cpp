@@ -222,8 +222,10 @@ TEST(LogUtf8Linha, LatinUmConvertidoUtf8Mantido) {
         std::string linha;
     };
     const Caso casos[] = {
-        {"F\xcdSICA - %s", "M\xf3" "dulo de f\xedsica finalizado", -1,
-         "FÍSICA - Módulo de física finalizado\n"},
+        {"F\xcdSICA - %s",
+         "M\xf3"
+         "dulo de f\xedsica finalizado",
+         -1, "FÍSICA - Módulo de física finalizado\n"},
         {"ENTRADA - %s", "Módulo de entrada iniciado com sucesso", 0,
          "ENTRADA - Módulo de entrada iniciado com sucesso; Valor: 0\n"},
         {"PLATAFORMA - %s", "Recurso n\xe3o encontrado no arquivo: m\xc3\xbasica.ogg", 3,

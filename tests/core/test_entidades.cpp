@@ -81,9 +81,7 @@ TEST_F(Entidades, IniciarRodaORegistroELogaSeuTexto) {
          "ENTIDADES - Iniciando módulo de entidades\n"
          "ENTIDADES - Nível construído\n",
          {"construtor:2"}},
-        {registroVazio,
-         "ENTIDADES - Iniciando módulo de entidades\n",
-         {}},
+        {registroVazio, "ENTIDADES - Iniciando módulo de entidades\n", {}},
     };
     for (const Caso& c : casos) {
         chamadas.clear();
