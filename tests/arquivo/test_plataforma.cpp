@@ -114,8 +114,7 @@ TEST_F(Pasta, SemArquivoDeRecursos) {
     char* erro = plataforma_iniciar('S');
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(texto(erro), erroDosRecursos({pasta + "/recursos.dad: n\xe3o existe"}));
-    EXPECT_EQ(log, "PLATAFORMA - Iniciando m\xf3"
-                   "dulo de plataforma\n"
+    EXPECT_EQ(log, "PLATAFORMA - Iniciando módulo de plataforma\n"
                    "PLATAFORMA - Tentando ler arquivo:\n"
                    "PLATAFORMA - recursos.dad\n"
                    "PLATAFORMA - Erro ao abrir arquivo:\n"
@@ -345,10 +344,10 @@ TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
         sf::Int64 tamanho, lidos;
         const char* linha; // the log line the read gives
     } casos[] = {
-        {"ausente.png", 0, 0, "PLATAFORMA - Recurso n\xe3o encontrado no arquivo: ausente.png\n"},
+        {"ausente.png", 0, 0, "PLATAFORMA - Recurso não encontrado no arquivo: ausente.png\n"},
         {"inteiro.png", 3000, 3000, nullptr},
         {"danificado.png", 700000, tabela[0] - 3000,
-         "ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; Valor: 1\n"},
+         "ARQUIVO - Leitura interrompida: pedaço compactado danificado; Valor: 1\n"},
     };
     for (const Caso& c : casos) {
         testing::internal::CaptureStderr();

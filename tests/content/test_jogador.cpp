@@ -34,7 +34,7 @@ std::string semTempo(const Estado& e) {
 // so once. The second case is the machine as it is: with or without a sound card it must end
 // well.
 TEST(Jogador, SemDispositivoDeSomOJogoSegueCalado) {
-    const std::string linha = "AUDIO - Nenhum dispositivo de som: o jogo segue em sil\xeancio\n";
+    const std::string linha = "AUDIO - Nenhum dispositivo de som: o jogo segue em silêncio\n";
     const struct {
         const char *nome, *ambiente, *chaves;
     } casos[] = {{"um driver que nao existe", "ALSOFT_DRIVERS=nenhum", "-log "},
