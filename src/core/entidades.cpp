@@ -176,18 +176,22 @@ int entidades_destruirEntidade(unsigned id) {
 }
 
 char* entidades_entidade_chamarFuncao(unsigned id, const char* nome) {
-    // Said here, where the engine would have called it: the event, key or collision that
-    // names it keeps doing so every time.
-    if (!ENTIDADES_verificarFuncao(id, nome, "entidades_entidade_chamarFuncao"))
-        return ENTIDADES_entidade(id) ? ENTIDADES_FUNCAO_INVALIDA : ENTIDADES_ENTIDADE_INVALIDA;
+    if (ENTIDADES_antesDoInicio("entidades_entidade_chamarFuncao"))
+        return ENTIDADES_ENTIDADE_INVALIDA;
     _entidades_entidade* entidade = ENTIDADES_entidade(id);
-    if (!entidade) return ENTIDADES_ENTIDADE_INVALIDA;
-    _entidades_modelo* modelo = ENTIDADES_modelo(entidade->modeloEntidade);
-    if (!modelo) return ENTIDADES_MODELO_INVALIDO;
-    if (!nome) return ENTIDADES_FUNCAO_INVALIDA;
-    entidades_funcao funcao = (entidades_funcao)engine_vetorPonteiro_indice_pegarPonteiro(
-        ENTIDADES_MODULO, modelo->funcoes, nome);
-    if (!funcao) return ENTIDADES_FUNCAO_INVALIDA;
+    _entidades_modelo* modelo = entidade ? ENTIDADES_modelo(entidade->modeloEntidade) : nullptr;
+    entidades_funcao funcao = modelo && nome
+                                  ? (entidades_funcao)engine_vetorPonteiro_indice_pegarPonteiro(
+                                        ENTIDADES_MODULO, modelo->funcoes, nome)
+                                  : nullptr;
+    if (!funcao) {
+        // Said here, where it would have been called: the event, key or collision that names
+        // it goes on doing so.
+        ENTIDADES_verificarFuncao(id, nome, "entidades_entidade_chamarFuncao");
+        return !entidade ? ENTIDADES_ENTIDADE_INVALIDA
+               : !modelo ? ENTIDADES_MODELO_INVALIDO
+                         : ENTIDADES_FUNCAO_INVALIDA;
+    }
     funcao(id);
     return nullptr;
 }
