@@ -17,6 +17,7 @@
 #include "physics/fisica.h"
 #include "physics/fisica_interno.h"
 #include "video/video.h"
+#include "video/video_interno.h"
 
 namespace {
 
@@ -163,6 +164,36 @@ TEST_F(Avisos, IdsQueNaoExistemSaoDitos) {
         EXPECT_EQ(avisosDe(c.chamar), c.aviso);
     }
     EXPECT_EQ(pulos, 0);
+}
+
+// The drawables' creation calls, given an id that names nothing.
+TEST_F(Avisos, DesenhosDeIdsQueNaoExistemSaoDitos) {
+    struct Caso {
+        std::function<unsigned()> criar;
+        std::string aviso;
+    };
+    const Caso casos[] = {
+        {[] { return video_criarAnimacao(981); }, "video_criarAnimacao: a textura 981 não existe"},
+        {[] { return video_criarEscritura(982, "a", 10); },
+         "video_criarEscritura: a fonte 982 não existe"},
+        {[] { return video_criarParticulas(983); },
+         "video_criarParticulas: a impressão 983 não existe"},
+        {[this] { return video_criarLigacao(entidade, entidade, 984); },
+         "video_criarLigacao: a impressão 984 não existe"},
+        {[this] {
+             // A drawable of no picture is enough to be a base.
+             unsigned base =
+                 VIDEO_criarImpressao(VIDEO_ANIMACAO, calloc(1, sizeof(_video_animacao)));
+             return video_criarLigacao(entidade, 985, base);
+         },
+         "video_criarLigacao: a entidade 985 não tem corpo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.aviso);
+        unsigned id = 1;
+        EXPECT_EQ(avisosDe([&] { id = c.criar(); }), "VIDEO - Aviso: " + c.aviso + "\n");
+        EXPECT_EQ(id, 0u);
+    }
 }
 
 // A mistake made every frame comes once to the terminal; with the log on, every time.
