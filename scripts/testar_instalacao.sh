@@ -77,14 +77,21 @@ cat > "$tmp/minimo.cpp" <<'FIM'
 #include "arquivo/plataforma.h"
 #include "core/engine.h"
 #include "core/entidades.h"
+#include "core/tempo.h"
 #include "physics/fisica.h"
 // The named numbers come with the headers.
 static_assert(FISICA_CORPO_X == 1 && FISICA_FIGURA_AMORTECIMENTO_QUIQUE == 3, "tables");
-// The engine alone: no content linked in, so no registration runs by default.
+static void* pular(unsigned) { return nullptr; }
+// The engine alone: no content linked in, so no registration runs by default. Then a misspelt
+// function name, which the engine warns of on standard error.
 int main() {
     plataforma_mudarRecursos("outro.dad", "outro");
     engine_iniciar(true);
-    return entidades_iniciar('N') == nullptr && entidades_criarModelo(nullptr) == 1 ? 0 : 1;
+    if (entidades_iniciar('N') != nullptr || entidades_criarModelo(nullptr) != 1) return 1;
+    entidades_modelo_criarFuncao(1, "pular", pular);
+    tempo_iniciar('N', 1000);
+    tempo_criarEvento(entidades_criarEntidade(1, 0, 0), "pulr", 0);
+    return 0;
 }
 FIM
 export PKG_CONFIG_PATH="$prefixo/$lib/pkgconfig"
@@ -95,7 +102,9 @@ export PKG_CONFIG_PATH="$prefixo/$lib/pkgconfig"
     falhar "pkg-config: libdir $(pkg-config --variable=libdir zembrasca)"
 # shellcheck disable=SC2046
 if g++ -o "$tmp/minimo" "$tmp/minimo.cpp" $(pkg-config --cflags --libs zembrasca); then
-    "$tmp/minimo" || falhar "o motor sozinho não inicia as entidades"
+    "$tmp/minimo" 2> "$tmp/minimo.erro" || falhar "o motor sozinho não inicia as entidades"
+    grep -qx 'ENTIDADES - Aviso: tempo_criarEvento: a entidade 2 (modelo 1) não tem a função "pulr"' \
+        "$tmp/minimo.erro" || falhar "nome de função errado sem aviso: $(cat "$tmp/minimo.erro")"
 else
     falhar "pkg-config: não compila nem liga"
 fi
@@ -111,6 +120,10 @@ if saida="$(cd "$tmp/outra" && "$tmp/caixas/caixas" -roteiro "$raiz/examples/cai
     if [[ ! "$ultima" =~ ^t=[0-9]+\ bola=([0-9]+),[0-9]+\ caixas=[0-9,\;]+\ batidas=([0-9]+)\ faiscas=[0-9]+$ ]] ||
         (( BASH_REMATCH[1] <= 3000 || BASH_REMATCH[2] < 3 )); then
         falhar "exemplo: $saida"
+    fi
+    # It makes no mistake the engine would warn of, and what it writes for a person is UTF-8.
+    if grep -q 'Aviso: ' "$tmp/erro" || ! iconv -f UTF-8 -t UTF-8 "$tmp/erro" > /dev/null; then
+        falhar "exemplo: $(cat "$tmp/erro")"
     fi
 else
     falhar "exemplo: $saida $(cat "$tmp/erro")"

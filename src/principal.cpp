@@ -32,7 +32,7 @@ static const char USO[] =
 
 // A bad command line or script: the message, and exit status 2 before anything starts.
 static int recusar(const char* mensagem) {
-    fprintf(stderr, "zembrasca: %s\n", mensagem);
+    fprintf(stderr, "zembrasca: %s\n", engine_utf8(mensagem).c_str());
     return 2;
 }
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     // Without a desktop the window library would abort the process; before a recording's file
     // is made, too.
     if (const char* erro = video_verificarTela()) {
-        fprintf(stderr, "%s\n", erro);
+        fprintf(stderr, "%s\n", engine_utf8(erro).c_str());
         return 1;
     }
     if (const char* erro = roteiro    ? roteiro_carregar(roteiro)
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     // A missing or unreadable archive is a failed start: exit status 1, not 0.
     int status = 0;
     if (char* erro = partida_iniciar(log, telaCheia, vsync, &janela)) {
-        fprintf(stderr, "%s\n", erro);
+        fprintf(stderr, "%s\n", engine_utf8(erro).c_str());
         status = 1;
     } else {
         // A recording paces itself to real time, a frame per fixed step: a cap below that rate

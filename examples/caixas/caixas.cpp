@@ -172,7 +172,7 @@ void* MUNDO_construir(unsigned id) {
     desenho("ceu.png", 0, 0, 0, 0, video_pegarLarguraInterna() * 10,
             video_pegarAlturaInterna() * 10);
     unsigned titulo = video_criarEscritura(video_abrirFonte("fonte.ttf"),
-                                           strdup("Caixas: setas empurram, Espaco pula"), 36);
+                                           "Caixas: setas empurram, Espaco pula", 36);
     mudarImpressao(titulo, VIDEO_IMPRESSAO_CAMADA, 30);
     mudarImpressao(titulo, VIDEO_IMPRESSAO_X, 400);
     mudarImpressao(titulo, VIDEO_IMPRESSAO_Y, 300);

@@ -397,7 +397,11 @@ unsigned audio_criarLista() {
 
 char* audio_destruirLista(unsigned lista) {
     Lista* l = AUDIO_pegarLista(lista);
-    if (!l) return nullptr;
+    if (!l) {
+        engine_avisar(audio.log, AUDIO_FORMATO, "audio_destruirLista: a lista %u não existe",
+                      lista);
+        return LISTA_INVALIDA;
+    }
     delete l;
     return engine_vetorPersistente_removerPosicao(AUDIO_MODULO, audio.listas, lista);
 }

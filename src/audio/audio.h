@@ -22,7 +22,7 @@ void audio_pausarTudo(char pausar);
 
 // A new empty list whose items are archive members; its id, 0 if the module is not started.
 unsigned audio_criarLista();
-// Stops the list and releases it with its files; null, or the engine's message.
+// Stops the list and releases it with its files; null, "Lista invalida" or the engine's message.
 char* audio_destruirLista(unsigned lista);
 // Appends the member nome (kept by pointer: keep it alive) from inicio to fim milliseconds
 // (to the end of the file when fim <= inicio); the item's 0-based index, 0 also on failure.

@@ -235,9 +235,8 @@ CONTEUDO_FUNCAO(jogador, pressionar) {
     case COMANDO_ESQUERDA: JOGADOR_andar(p, -1); break;
     case COMANDO_DIREITA: JOGADOR_andar(p, 1); break;
     case COMANDO_PULAR: CONTEUDO_chamar(p, "pular"); break;
-    // The character has neither function: the calls change nothing.
-    case COMANDO_CIMA: CONTEUDO_chamar(p, "crescer"); break;
-    case COMANDO_BAIXO: CONTEUDO_chamar(p, "diminuir"); break;
+    // Up and Down would call the character's "crescer" and "diminuir", which it does not have:
+    // not called, so that the engine does not warn of a missing function on every press.
     default: break;
     }
     return nullptr;

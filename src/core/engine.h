@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The engine's value type: every property value is a signed 32-bit integer.
 typedef int32_t longo;
@@ -163,5 +164,15 @@ char* engine_config_configurar(unsigned modulo, unsigned modelo, ulongo agora, i
 // --- Log ---
 
 // Writes one log line: the tag format filled with the message, "; Valor: %d" unless
-// valor is -1, a newline; flushed at once. Nothing when log is not 'S'.
+// valor is -1, a newline; flushed at once, in UTF-8 (see engine_utf8). Nothing when log is
+// not 'S'.
 void engine_logar(char log, const char* formato, const char* mensagem, int valor);
+// A mistake in the game's calls (a name or id that names nothing, a call before the module's
+// start): the log line of "Aviso: " and the printf-formatted aviso. With the log on it is written
+// every time; with it off it still goes to standard error, each distinct line at most once a
+// second.
+void engine_avisar(char log, const char* formato, const char* aviso, ...)
+    __attribute__((format(printf, 3, 4)));
+// A text for a person, as UTF-8: valid UTF-8 sequences are kept, any other byte is read as
+// Latin-1 (the engine's own messages are Latin-1).
+std::string engine_utf8(const char* texto);

@@ -17,7 +17,7 @@ typedef char* (*entidades_registro)();
 void entidades_mudarRegistro(entidades_registro registro);
 // Starts the module and runs the registration; null or an allocated message.
 char* entidades_iniciar(char log);
-// Does nothing. Always 0.
+// Stops the module: calls that need it warn until the next start. Always 0.
 int entidades_finalizar();
 // A new model with an optional constructor and no functions; its id, 0 on failure.
 unsigned entidades_criarModelo(entidades_funcao construtor);
@@ -25,8 +25,9 @@ unsigned entidades_criarModelo(entidades_funcao construtor);
 char* entidades_modelo_criarFuncao(unsigned modelo, const char* nome, entidades_funcao funcao);
 // Creates an entity and its body at (x, y), then runs the constructor; its id, 0 on failure.
 unsigned entidades_criarEntidade(unsigned modelo, longo x, longo y);
-// Removes the entity and its physics body so the id can be reused; events, handlers and
-// variables that name the id stay and reach the next entity with it. Always 0.
+// Removes the entity and its physics body so the id can be reused; nothing else: events,
+// handlers, variables, drawables bound to the id and links naming it stay and reach the next
+// entity with it (destroy them first). Always 0.
 int entidades_destruirEntidade(unsigned id);
 // Calls the function nome (case-insensitive) of entity id; null or a message.
 // Callers (events, input, collisions) keep nome by pointer: it must outlive their records.

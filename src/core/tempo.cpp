@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/entidades.h"
+#include "core/entidades_interno.h"
 #include "core/tempo_interno.h"
 
 static const char* TEMPO_FORMATO = "TEMPO - %s";
@@ -42,6 +43,7 @@ static struct {
     bool disparoDestruido;
     // While paused frames are still paced, but the game's time stands still.
     bool pausado;
+    bool iniciado;
     tempo_relogio agora = TEMPO_agoraReal;
     tempo_dormir dormirAte = TEMPO_dormirReal;
     std::mutex trava;
@@ -139,6 +141,7 @@ void TEMPO_sleep(longo microssegundos) {
 
 int tempo_iniciar(char log, unsigned ticksPorSegundo) {
     tempo.log = log;
+    tempo.iniciado = false;
     if (ticksPorSegundo == 0 || ticksPorSegundo > 1000000) return 0;
     if (char* erro = engine_registrarModulo(TEMPO_MODULO)) {
         free(erro);
@@ -158,6 +161,7 @@ int tempo_iniciar(char log, unsigned ticksPorSegundo) {
     engine_registrarModelo(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO);
     engine_registrarPropriedade(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO, TEMPO_CRONOMETRO_TEMPO,
                                 TEMPO_cronometro_pegarTempo, TEMPO_cronometro_mudarTempo, 'S');
+    tempo.iniciado = true;
     return 1;
 }
 
@@ -224,6 +228,12 @@ char* tempo_destruirCronometro(unsigned id) {
 
 unsigned tempo_criarEvento(unsigned entidade, const char* funcao, longo atraso) {
     if (!funcao) return 0;
+    if (!tempo.iniciado) {
+        engine_avisar(tempo.log, TEMPO_FORMATO, "tempo_criarEvento antes de tempo_iniciar");
+        return 0;
+    }
+    // Kept all the same: the warning comes again when it would have been called.
+    ENTIDADES_verificarFuncao(entidade, funcao, "tempo_criarEvento");
     _tempo_evento* evento = (_tempo_evento*)malloc(sizeof *evento);
     if (!evento) return 0;
     evento->entidade = entidade;

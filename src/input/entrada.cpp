@@ -7,6 +7,7 @@
 
 #include "arquivo/plataforma.h"
 #include "core/entidades.h"
+#include "core/entidades_interno.h"
 #include "input/entrada_interno.h"
 #include "physics/fisica.h"
 #include "video/video.h"
@@ -94,8 +95,12 @@ static void ENTRADA_chamarLista(unsigned lista) {
     }
 }
 
-static unsigned ENTRADA_criarEvento(unsigned lista, unsigned entidade, const char* funcao) {
+static unsigned ENTRADA_criarEvento(unsigned lista, unsigned entidade, const char* funcao,
+                                    const char* chamada) {
     if (!funcao) return 0;
+    // Kept all the same: the warning comes again when it would have been called.
+    if (entrada.chamador == entidades_entidade_chamarFuncao)
+        ENTIDADES_verificarFuncao(entidade, funcao, chamada);
     _entrada_evento* e = (_entrada_evento*)malloc(sizeof *e);
     if (!e) return 0;
     e->entidade = entidade;
@@ -387,25 +392,27 @@ int entrada_atualizar() {
 }
 
 unsigned entrada_criarEventoFechar(unsigned entidade, const char* funcao) {
-    return ENTRADA_criarEvento(ENTRADA_FECHAR, entidade, funcao);
+    return ENTRADA_criarEvento(ENTRADA_FECHAR, entidade, funcao, "entrada_criarEventoFechar");
 }
 unsigned entrada_criarEventoFoco(unsigned entidade, const char* funcao) {
-    return ENTRADA_criarEvento(ENTRADA_FOCO, entidade, funcao);
+    return ENTRADA_criarEvento(ENTRADA_FOCO, entidade, funcao, "entrada_criarEventoFoco");
 }
 unsigned entrada_criarEventoTexto(unsigned entidade, const char* funcao) {
-    return ENTRADA_criarEvento(ENTRADA_TEXTO, entidade, funcao);
+    return ENTRADA_criarEvento(ENTRADA_TEXTO, entidade, funcao, "entrada_criarEventoTexto");
 }
 unsigned entrada_criarEventoPressionar(unsigned entidade, const char* funcao) {
-    return ENTRADA_criarEvento(ENTRADA_PRESSIONAR, entidade, funcao);
+    return ENTRADA_criarEvento(ENTRADA_PRESSIONAR, entidade, funcao,
+                               "entrada_criarEventoPressionar");
 }
 unsigned entrada_criarEventoSoltar(unsigned entidade, const char* funcao) {
-    return ENTRADA_criarEvento(ENTRADA_SOLTAR, entidade, funcao);
+    return ENTRADA_criarEvento(ENTRADA_SOLTAR, entidade, funcao, "entrada_criarEventoSoltar");
 }
 unsigned entrada_criarEventoEixo(unsigned entidade, const char* funcao) {
-    return ENTRADA_criarEvento(ENTRADA_EIXO, entidade, funcao);
+    return ENTRADA_criarEvento(ENTRADA_EIXO, entidade, funcao, "entrada_criarEventoEixo");
 }
 unsigned entrada_criarEventoDispositivos(unsigned entidade, const char* funcao) {
-    return ENTRADA_criarEvento(ENTRADA_DISPOSITIVOS, entidade, funcao);
+    return ENTRADA_criarEvento(ENTRADA_DISPOSITIVOS, entidade, funcao,
+                               "entrada_criarEventoDispositivos");
 }
 
 char* entrada_destruirEventoFechar(unsigned id) {

@@ -2,6 +2,7 @@
 #include "physics/fisica_interno.h"
 
 #include "core/entidades.h"
+#include "core/entidades_interno.h"
 
 #include <cmath>
 #include <cstdint>
@@ -503,6 +504,9 @@ void FISICA_colisoes_encerrar() {
 char* fisica_tratarColisoes(unsigned entidade, unsigned corpo, const char* funcao) {
     _fisica_corpo* c = FISICA_corpo(corpo);
     if (!c) return FISICA_CORPO_INVALIDO_TRATAR;
+    // Kept all the same: the warning comes again when it would have been called.
+    if (colisoes.chamador == entidades_entidade_chamarFuncao)
+        ENTIDADES_verificarFuncao(entidade, funcao, "fisica_tratarColisoes");
     _fisica_tratador* t = (_fisica_tratador*)calloc(1, sizeof(_fisica_tratador));
     t->entidade = entidade;
     t->funcao = funcao;

@@ -93,10 +93,10 @@ char* video_fecharFonte(unsigned fonte);
 // A new animation of a texture in layer 10000, one frame in size; its id, 0 on failure.
 unsigned video_criarAnimacao(unsigned textura);
 // A new text in a font (size in pixels) in layer 10000, as large as its bounds; its id, 0 on
-// failure. The drawable takes over texto (malloc'd) and frees it with itself.
-unsigned video_criarEscritura(unsigned fonte, char* texto, unsigned tamanho);
-// Gives the text a new malloc'd buffer and frees the one it had; null or a message.
-char* video_escritura_mudarTexto(unsigned escritura, char* texto);
+// failure. The drawable keeps its own copy of texto (Latin-1: a byte is a character).
+unsigned video_criarEscritura(unsigned fonte, const char* texto, unsigned tamanho);
+// Replaces the text with a copy of texto; null or a message.
+char* video_escritura_mudarTexto(unsigned escritura, const char* texto);
 // The text's buffer (still owned by the drawable), null for an unknown drawable.
 const char* video_escritura_pegarTexto(unsigned escritura);
 // A particle system emitting copies of a drawable, which stops being drawn on its own; its

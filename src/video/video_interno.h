@@ -254,6 +254,10 @@ extern char VIDEO_CAMADA_INVALIDA[];
 extern const char VIDEO_IMAGEM_INVALIDA[];
 
 void VIDEO_logar(const char* mensagem, int valor);
+// A mistake in a game's call: a warning (engine_avisar) with the module's tag.
+template <class... A> void VIDEO_avisar(const char* aviso, A... argumentos) {
+    engine_avisar(video.log, "VIDEO - %s", aviso, argumentos...);
+}
 // The physics figures over the scene, when ZEMBRASCA_FIGURAS asks for them.
 void VIDEO_desenharContornos();
 

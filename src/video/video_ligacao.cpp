@@ -49,8 +49,15 @@ unsigned video_criarLigacao(unsigned entidadeA, unsigned entidadeB, unsigned imp
     _video_camada* camada = VIDEO_pegarCamada(10000);
     if (!camada) return 0;
     _video_impressao* base = VIDEO_pegarImpressao(impressao);
-    if (!base) return 0;
-    if (fisica_existeCorpo(entidadeA) != 'S' || fisica_existeCorpo(entidadeB) != 'S') return 0;
+    if (!base) {
+        VIDEO_avisar("video_criarLigacao: a impressão %u não existe", impressao);
+        return 0;
+    }
+    for (unsigned entidade : {entidadeA, entidadeB})
+        if (fisica_existeCorpo(entidade) != 'S') {
+            VIDEO_avisar("video_criarLigacao: a entidade %u não tem corpo", entidade);
+            return 0;
+        }
     auto* ligacao = (_video_ligacao*)calloc(1, sizeof(_video_ligacao));
     if (!ligacao) return 0;
     ligacao->entidadeA = entidadeA;

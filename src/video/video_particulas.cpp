@@ -105,7 +105,10 @@ static uint32_t VIDEO_aEmitir(_video_particulas* p, unsigned tempo) {
 
 unsigned video_criarParticulas(unsigned base) {
     _video_impressao* b = VIDEO_pegarImpressao(base);
-    if (!b) return 0;
+    if (!b) {
+        VIDEO_avisar("video_criarParticulas: a impressão %u não existe", base);
+        return 0;
+    }
     auto* p = (_video_particulas*)calloc(1, sizeof(_video_particulas));
     if (!p) return 0;
     p->impressao = base;

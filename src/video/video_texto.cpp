@@ -61,31 +61,42 @@ static char* VIDEO_reconstruir(_video_impressao* impressao, _video_escritura* es
 
 // --- Interface ---
 
-unsigned video_criarEscritura(unsigned fonte, char* texto, unsigned tamanho) {
-    if (!VIDEO_pegarFonte(fonte) || !VIDEO_tamanhoValido(tamanho)) return 0;
+// Texts are copied: the caller's may be a literal, or a buffer it goes on using.
+unsigned video_criarEscritura(unsigned fonte, const char* texto, unsigned tamanho) {
+    if (!VIDEO_pegarFonte(fonte)) {
+        VIDEO_avisar("video_criarEscritura: a fonte %u não existe", fonte);
+        return 0;
+    }
+    if (!VIDEO_tamanhoValido(tamanho)) return 0;
     auto* escritura = (_video_escritura*)calloc(1, sizeof(_video_escritura));
     if (!escritura) return 0;
+    escritura->conteudo = strdup(texto ? texto : "");
+    if (!escritura->conteudo) {
+        free(escritura);
+        return 0;
+    }
     escritura->fonte = fonte;
     escritura->tamanho = tamanho;
     escritura->negrito = escritura->italico = escritura->sublinhado = 'N';
     unsigned id = VIDEO_criarImpressao(VIDEO_ESCRITURA, escritura);
     if (!id) {
+        free(escritura->conteudo);
         free(escritura);
         return 0;
     }
-    // Taken over only once the drawable exists: on failure the caller keeps its text.
-    escritura->conteudo = texto;
     VIDEO_reconstruir(VIDEO_pegarImpressao(id), escritura);
     return id;
 }
 
-char* video_escritura_mudarTexto(unsigned id, char* texto) {
+char* video_escritura_mudarTexto(unsigned id, const char* texto) {
     _video_escritura* escritura = VIDEO_escrituraDe(id);
     if (!escritura) return VIDEO_ESCRITURA_INVALIDA;
     if (!VIDEO_pegarFonte(escritura->fonte)) return VIDEO_FONTE_INVALIDA;
-    // The drawable owns its text, so the one it replaces goes (unless it is handed back).
-    if (escritura->conteudo != texto) free(escritura->conteudo);
-    escritura->conteudo = texto;
+    // Copied before the old text goes: it may be the very text handed in.
+    char* copia = strdup(texto ? texto : "");
+    if (!copia) return VIDEO_TEXTO_INVALIDO;
+    free(escritura->conteudo);
+    escritura->conteudo = copia;
     return VIDEO_reconstruir(VIDEO_pegarImpressao(id), escritura);
 }
 

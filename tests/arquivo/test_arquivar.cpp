@@ -275,14 +275,11 @@ TEST_F(Ferramenta, OJogoPassaDaPlataformaComUmArquivoDaFerramenta) {
     Processo s =
         rodar(std::string("timeout -s KILL 30 '") + MOTOR_BINARIO_JOGO + "' -log -roteiro fim.txt");
     EXPECT_EQ(s.status, 0);
-    EXPECT_NE(s.erro.find("PLATAFORMA - Iniciando m\xf3"
-                          "dulo de plataforma\n"),
-              std::string::npos)
+    EXPECT_NE(s.erro.find("PLATAFORMA - Iniciando módulo de plataforma\n"), std::string::npos)
         << s.erro;
     EXPECT_NE(s.erro.find("ARQUIVO - Arquivo compactado aberto para leitura com sucesso\n"),
               std::string::npos);
-    EXPECT_NE(s.erro.find("PLATAFORMA - M\xf3"
-                          "dulo de plataforma iniciado com sucesso\n"),
+    EXPECT_NE(s.erro.find("PLATAFORMA - Módulo de plataforma iniciado com sucesso\n"),
               std::string::npos);
     EXPECT_EQ(s.erro.find("Erro ao abrir arquivo de recursos"), std::string::npos);
 }

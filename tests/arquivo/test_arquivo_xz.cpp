@@ -472,7 +472,7 @@ TEST(ArquivoXZ, PedacoDanificadoParaALeituraEDizOnde) {
         uint32_t inteiros = c.pedaco ? tabela[c.pedaco - 1] : 0;
         ASSERT_EQ(lido.size(), inteiros) << c.nome;
         EXPECT_TRUE(std::equal(lido.begin(), lido.end(), dados.begin())) << c.nome;
-        EXPECT_NE(log.find("ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; "
+        EXPECT_NE(log.find("ARQUIVO - Leitura interrompida: pedaço compactado danificado; "
                            "Valor: " +
                            std::to_string(c.pedaco) + "\n"),
                   std::string::npos)

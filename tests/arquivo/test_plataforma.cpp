@@ -120,8 +120,7 @@ TEST_F(Pasta, SemArquivoDeRecursos) {
     char* erro = plataforma_iniciar('S');
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(texto(erro), erroDosRecursos({pasta + "/recursos.dad: n\xe3o existe"}));
-    EXPECT_EQ(log, "PLATAFORMA - Iniciando m\xf3"
-                   "dulo de plataforma\n"
+    EXPECT_EQ(log, "PLATAFORMA - Iniciando módulo de plataforma\n"
                    "PLATAFORMA - Tentando ler arquivo:\n"
                    "PLATAFORMA - recursos.dad\n"
                    "PLATAFORMA - Erro ao abrir arquivo:\n"
@@ -351,10 +350,10 @@ TEST_F(Pasta, RecursoAusenteOuDanificadoDizNoLog) {
         const char* linhas; // the log lines the reads give, in order
     } casos[] = {
         {"ausente.png", 0, 0, false,
-         "PLATAFORMA - Recurso n\xe3o encontrado no arquivo: ausente.png\n"},
+         "PLATAFORMA - Recurso não encontrado no arquivo: ausente.png\n"},
         {"inteiro.png", 3000, 3000, false, ""},
         {"danificado.png", 700000, tabela[0] - 3000, true,
-         "ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; Valor: 1\n"
+         "ARQUIVO - Leitura interrompida: pedaço compactado danificado; Valor: 1\n"
          "PLATAFORMA - Recurso danificado no arquivo: danificado.png\n"},
         // Known damaged: nothing is read, nothing said.
         {"danificado.png", 0, 0, false, ""},

@@ -92,10 +92,8 @@ TEST_F(AudioTeste, IniciarDevolveUmELogaOInicio) {
     int iniciado = 0;
     std::string log = logDe([&] { iniciado = audio_iniciar('S'); });
     EXPECT_EQ(iniciado, 1);
-    EXPECT_EQ(log, "AUDIO - Iniciando m\xf3"
-                   "dulo de audio\n"
-                   "AUDIO - M\xf3"
-                   "dulo de audio iniciado com sucesso\n");
+    EXPECT_EQ(log, "AUDIO - Iniciando módulo de audio\n"
+                   "AUDIO - Módulo de audio iniciado com sucesso\n");
     EXPECT_EQ(criar(), 1u);
     EXPECT_EQ(propriedade(1, 1), 1000);
 }
@@ -121,7 +119,8 @@ TEST_F(AudioTeste, ListasDesconhecidasSaoRecusadas) {
         EXPECT_STREQ(audio_lista_pausar(id), "Lista invalida");
         EXPECT_STREQ(audio_lista_parar(id), "Lista invalida");
         EXPECT_EQ(audio_lista_adicionarItem(id, "a", 0, 0), 0u);
-        EXPECT_EQ(audio_destruirLista(id), nullptr);
+        // Destroying nothing is refused like the rest (it used to report success).
+        EXPECT_STREQ(audio_destruirLista(id), "Lista invalida");
         EXPECT_EQ(audio_aplicarConfigLista(audio_configurarLista(), id), 0u);
 
         EXPECT_STREQ(AUDIO_lista_mudarVolume(id, 1), "Lista invalida ao mudar volume");
@@ -210,11 +209,11 @@ TEST_F(AudioTeste, AdicionarItemEscreveOLogEDevolveOIndice) {
     });
     EXPECT_EQ(log, "AUDIO - Adicionando som na lista; Valor: 1\n"
                    "AUDIO - a; Valor: 200\n"
-                   "AUDIO - ...at\xe9; Valor: 500\n"
+                   "AUDIO - ...até; Valor: 500\n"
                    "AUDIO - Som adicionado com sucesso como item numero; Valor: 0\n"
                    "AUDIO - Adicionando som na lista; Valor: 1\n"
                    "AUDIO - b; Valor: 0\n"
-                   "AUDIO - ...at\xe9; Valor: 0\n"
+                   "AUDIO - ...até; Valor: 0\n"
                    "AUDIO - Som adicionado com sucesso como item numero; Valor: 1\n");
     // "a" from 200 to 500 ms: a 300 ms window.
     Lista* lista = AUDIO_pegarLista(id);
@@ -235,7 +234,7 @@ TEST_F(AudioTeste, ItensRecusadosDeixamAListaComoEra) {
     } casos[] = {
         {id, "inexistente", "AUDIO - Erro: Som inexistente\n"},
         {id, "ruim", "AUDIO - Erro ao adicionar som\n"},
-        {id + 1, "a", "AUDIO - Erro: Lista inv\xe1lida\n"},
+        {id + 1, "a", "AUDIO - Erro: Lista inválida\n"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -244,7 +243,7 @@ TEST_F(AudioTeste, ItensRecusadosDeixamAListaComoEra) {
         EXPECT_EQ(indice, 0u);
         std::string esperado =
             "AUDIO - Adicionando som na lista; Valor: " + std::to_string(c.lista) + "\nAUDIO - " +
-            c.nome + "; Valor: 0\nAUDIO - ...at\xe9; Valor: 9\n" + c.erro;
+            c.nome + "; Valor: 0\nAUDIO - ...até; Valor: 9\n" + c.erro;
         EXPECT_EQ(log, esperado);
         EXPECT_EQ(AUDIO_pegarLista(id)->pegarQuantidadeItens(), 1u);
     }
@@ -421,8 +420,7 @@ TEST_F(AudioTeste, AtualizarEscreveORelogio) {
     AUDIO_mudarCalculo(calculoNulo);
     audio_atualizar(10);
     std::string log = logDe([] { audio_atualizar(16); });
-    EXPECT_EQ(log, "AUDIO - Atualizando m\xf3"
-                   "dulo de audio com tempo atual; Valor: 26\n"
+    EXPECT_EQ(log, "AUDIO - Atualizando módulo de audio com tempo atual; Valor: 26\n"
                    "AUDIO - Modulo de audio atualizado com sucesso\n");
 }
 
@@ -472,10 +470,10 @@ TEST_F(AudioTeste, ConfiguracaoLogaSeusPassos) {
     std::string c = std::to_string(config);
     EXPECT_EQ(log, "AUDIO - Configurando lista\n"
                    "AUDIO - Passando; Valor: 250\n"
-                   "AUDIO - ...na configura\xe7\xe3o; Valor: " +
+                   "AUDIO - ...na configuração; Valor: " +
                        c +
                        "\n"
-                       "AUDIO - Criando ponto para a configura\xe7\xe3o de lista; Valor: " +
+                       "AUDIO - Criando ponto para a configuração de lista; Valor: " +
                        c + "\n");
 }
 
@@ -483,8 +481,7 @@ TEST_F(AudioTeste, CriarListaLoga) {
     ligarLog();
     std::string log = logDe([&] { criar(); });
     EXPECT_EQ(log, "AUDIO - Criando lista\n"
-                   "AUDIO - Lista criada com sucesso com c\xf3"
-                   "digo; Valor: 1\n");
+                   "AUDIO - Lista criada com sucesso com código; Valor: 1\n");
 }
 
 // Without a sound device no stream is ever made, and the lists keep their bookkeeping: items,
@@ -493,7 +490,7 @@ TEST_F(AudioTeste, SemDispositivoAsListasGuardamTudoSemFluxo) {
     AUDIO_mudarSemSom(true);
     std::string log = logDe(ligarLog);
     AUDIO_mudarSemSom(false);
-    EXPECT_NE(log.find("AUDIO - Nenhum dispositivo de som: o jogo segue em sil\xeancio\n"),
+    EXPECT_NE(log.find("AUDIO - Nenhum dispositivo de som: o jogo segue em silêncio\n"),
               std::string::npos)
         << log;
     EXPECT_EQ(audio_pegarSom(), 'N');

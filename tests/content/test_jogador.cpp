@@ -37,7 +37,7 @@ std::string semTempo(const Estado& e) {
 // (ALSA's, OpenAL Soft's, the media library's), which stay for the log. The last case is the
 // machine as it is: with or without a sound card it must end well, and quietly.
 TEST(Jogador, SemDispositivoDeSomOJogoSegueCalado) {
-    const std::string linha = "AUDIO - Nenhum dispositivo de som: o jogo segue em sil\xeancio\n";
+    const std::string linha = "AUDIO - Nenhum dispositivo de som: o jogo segue em silêncio\n";
     const std::string aviso =
         "zembrasca: nenhum dispositivo de som: o jogo segue em sil\xc3\xaancio\n";
     const struct {

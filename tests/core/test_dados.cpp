@@ -366,7 +366,7 @@ TEST_F(Dados, LimitesInvertidosEIdsRuinsLogamEDaoZero) {
     comLog();
     EXPECT_EQ(dados_criarNumeroAleatorio(6, 1), 0u);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "DADOS - Limites inv\xe1lidos na cria\xe7\xe3o de n\xfamero aleat\xf3rio\n");
+              "DADOS - Limites inválidos na criação de número aleatório\n");
 
     unsigned destruido = dados_criarNumeroAleatorio(1, 6);
     dados_criarNumeroAleatorio(1, 6);
@@ -375,7 +375,7 @@ TEST_F(Dados, LimitesInvertidosEIdsRuinsLogamEDaoZero) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(dados_numeroAleatorio_pegarValor(ruim), 0) << ruim;
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "DADOS - N\xfamero aleat\xf3rio inv\xe1lido ao pegar valor\n")
+                  "DADOS - Número aleatório inválido ao pegar valor\n")
             << ruim;
         EXPECT_EQ(texto(dados_destruirNumeroAleatorio(ruim)), POSICAO_INVALIDA) << ruim;
         EXPECT_EQ(engine_propriedade_pegarValor(DADOS_MODULO, 2, 1, ruim, nullptr), 0) << ruim;
@@ -424,8 +424,8 @@ TEST_F(Dados, ConfiguracoesDeVariavelLogamComoOModulo) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "DADOS - Configurando variavel\n"
               "DADOS - Passando; Valor: 250\n"
-              "DADOS - ...na configura\xe7\xe3o; Valor: 1\n"
-              "DADOS - Criando ponto para a configura\xe7\xe3o de variavel; Valor: 1\n");
+              "DADOS - ...na configuração; Valor: 1\n"
+              "DADOS - Criando ponto para a configuração de variavel; Valor: 1\n");
 
     EXPECT_EQ(texto(dados_config_passarTempo(99, 10)), "Configuracao invalida");
     EXPECT_EQ(texto(dados_config_mudarValor(99, 10)), "Configuracao invalida");

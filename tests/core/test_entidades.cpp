@@ -78,15 +78,10 @@ TEST_F(Entidades, IniciarRodaORegistroELogaSeuTexto) {
         std::vector<std::string> chamadas;
     } casos[] = {
         {registroComEntidade,
-         "ENTIDADES - Iniciando m\xf3"
-         "dulo de entidades\n"
-         "ENTIDADES - N\xedvel constru\xed"
-         "do\n",
+         "ENTIDADES - Iniciando módulo de entidades\n"
+         "ENTIDADES - Nível construído\n",
          {"construtor:2"}},
-        {registroVazio,
-         "ENTIDADES - Iniciando m\xf3"
-         "dulo de entidades\n",
-         {}},
+        {registroVazio, "ENTIDADES - Iniciando módulo de entidades\n", {}},
     };
     for (const Caso& c : casos) {
         chamadas.clear();

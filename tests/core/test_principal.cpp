@@ -15,6 +15,7 @@
 
 #include "arquivo/arquivo_fixture.h"
 #include "arquivo/processo.h"
+#include "utf8_teste.h"
 
 namespace {
 
@@ -34,33 +35,33 @@ struct JogoSozinho {
 
 // The error line when there is no recursos.dad in the folder, where the game is.
 std::string semArquivo(const std::string& pasta) {
-    return "Erro ao abrir arquivo de recursos\n  " + pasta + "/recursos.dad: n\xe3o existe\n";
+    return "Erro ao abrir arquivo de recursos\n  " + pasta + "/recursos.dad: não existe\n";
 }
 
 const char* LOG_SEM_ARQUIVO =
-    "F\xcdSICA - Iniciando m\xf3" "dulo de f\xedsica\n"
-    "F\xcdSICA - M\xf3" "dulo de f\xedsica iniciado com sucesso\n"
-    "VIDEO - Iniciando m\xf3" "dulo de v\xed" "deo\n"
-    "VIDEO - M\xf3" "dulo de v\xed" "deo iniciado com sucesso\n"
-    "AUDIO - Iniciando m\xf3" "dulo de audio\n"
-    "AUDIO - M\xf3" "dulo de audio iniciado com sucesso\n"
-    "DADOS - Iniciando m\xf3" "dulo de dados\n"
-    "DADOS - M\xf3" "dulo de dados iniciado com sucesso\n"
+    "FÍSICA - Iniciando módulo de física\n"
+    "FÍSICA - Módulo de física iniciado com sucesso\n"
+    "VIDEO - Iniciando módulo de vídeo\n"
+    "VIDEO - Módulo de vídeo iniciado com sucesso\n"
+    "AUDIO - Iniciando módulo de audio\n"
+    "AUDIO - Módulo de audio iniciado com sucesso\n"
+    "DADOS - Iniciando módulo de dados\n"
+    "DADOS - Módulo de dados iniciado com sucesso\n"
     "ENTRADA - Iniciando módulo de entrada\n"
     "ENTRADA - Módulo de entrada iniciado com sucesso\n"
-    "ARQUIVO - Iniciando m\xf3" "dulo de arquivo\n"
-    "ARQUIVO - M\xf3" "dulo de arquivo iniciado com sucesso\n"
-    "PLATAFORMA - Iniciando m\xf3" "dulo de plataforma\n"
+    "ARQUIVO - Iniciando módulo de arquivo\n"
+    "ARQUIVO - Módulo de arquivo iniciado com sucesso\n"
+    "PLATAFORMA - Iniciando módulo de plataforma\n"
     "PLATAFORMA - Tentando ler arquivo:\n"
     "PLATAFORMA - recursos.dad\n"
     "PLATAFORMA - Erro ao abrir arquivo:\n"
     "PLATAFORMA - No such file or directory\n"
     "PLATAFORMA - Erro ao abrir arquivo de recursos\n"
     "%s"
-    "ARQUIVO - Finalizando m\xf3" "dulo de arquivo\n"
-    "AUDIO - Finalizando m\xf3" "dulo de audio\n"
-    "VIDEO - Finalizando m\xf3" "dulo de v\xed" "deo\n"
-    "F\xcdSICA - M\xf3" "dulo de f\xedsica finalizado\n";
+    "ARQUIVO - Finalizando módulo de arquivo\n"
+    "AUDIO - Finalizando módulo de audio\n"
+    "VIDEO - Finalizando módulo de vídeo\n"
+    "FÍSICA - Módulo de física finalizado\n";
 
 // The log without an archive, the error line in its place.
 std::string logSemArquivo(const std::string& pasta) {
@@ -79,6 +80,8 @@ TEST(Principal, SemLogSoAMensagemDeErro) {
     JogoSozinho jogo;
     teste::Processo s = jogo.rodar("");
     EXPECT_EQ(s.erro, semArquivo(jogo.pasta.caminho));
+    // The reason is read on a terminal: UTF-8 (it was Latin-1).
+    EXPECT_EQ(teste::foraDeUtf8(s.erro), std::string::npos);
     EXPECT_EQ(s.status, 1);
 }
 
@@ -168,9 +171,9 @@ class ComArquivo : public teste::Arquivos {
 // memory.
 TEST_F(ComArquivo, ArquivoQueNaoAbreSaiComFalha) {
     const char* motivos[] = {
-        "", "est\xe1 vazio", "n\xe3o \xe9 um arquivo de recursos, ou a chave est\xe1 errada",
-        "est\xe1 truncado: o fim falta ou est\xe1 danificado",
-        "est\xe1 danificado: a tabela de peda\xe7os ou o diret\xf3rio n\xe3o se l\xea"};
+        "", "está vazio", "não é um arquivo de recursos, ou a chave está errada",
+        "está truncado: o fim falta ou está danificado",
+        "está danificado: a tabela de pedaços ou o diretório não se lê"};
     gravar({});
     long base = jogar("").picoKB;
     ASSERT_GT(base, 0);
@@ -187,13 +190,13 @@ TEST_F(ComArquivo, ArquivoQueNaoAbreSaiComFalha) {
     gravar(teste::arquivosQueNaoAbrem()[5].bytes); // a bit flipped under the directory
     teste::Processo p = jogar("-log");
     EXPECT_EQ(p.status, 1);
-    EXPECT_NE(p.erro.find("ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; "
+    EXPECT_NE(p.erro.find("ARQUIVO - Leitura interrompida: pedaço compactado danificado; "
                           "Valor: 0\n"),
               std::string::npos)
         << p.erro;
     std::string fim = logSemArquivo(pasta.caminho);
     fim = fim.substr(fim.find("PLATAFORMA - Erro ao abrir arquivo de recursos\n"));
-    fim.replace(fim.find("n\xe3o existe"), strlen("n\xe3o existe"), motivos[ARQUIVO_DANIFICADO]);
+    fim.replace(fim.find("não existe"), strlen("não existe"), motivos[ARQUIVO_DANIFICADO]);
     ASSERT_GE(p.erro.size(), fim.size());
     EXPECT_EQ(p.erro.substr(p.erro.size() - fim.size()), fim);
     // A folder named recursos.dad.
@@ -201,7 +204,7 @@ TEST_F(ComArquivo, ArquivoQueNaoAbreSaiComFalha) {
     ASSERT_EQ(mkdir((pasta / "recursos.dad").c_str(), 0755), 0);
     p = jogar("");
     EXPECT_EQ(p.erro, "Erro ao abrir arquivo de recursos\n  " + pasta.caminho +
-                          "/recursos.dad: \xe9 uma pasta, n\xe3o um arquivo\n");
+                          "/recursos.dad: é uma pasta, não um arquivo\n");
     EXPECT_EQ(p.status, 1);
 }
 
@@ -229,8 +232,8 @@ TEST_F(ComArquivo, ProcuraOArquivoAoLadoDoJogo) {
     std::string comando = "'" + jogo.pasta.caminho + "/zembrasca' ";
     teste::Processo s = teste::rodarProcesso(pasta.caminho, comando);
     EXPECT_EQ(s.erro, "Erro ao abrir arquivo de recursos\n  " + pasta.caminho +
-                          "/recursos.dad: n\xe3o existe\n  " + jogo.pasta.caminho +
-                          "/recursos.dad: n\xe3o existe\n");
+                          "/recursos.dad: não existe\n  " + jogo.pasta.caminho +
+                          "/recursos.dad: não existe\n");
     EXPECT_EQ(s.status, 1);
     // An archive of a picture the game does not use and the one it does not start without: it
     // starts without the others.
@@ -268,9 +271,9 @@ TEST_F(ComArquivo, MembroAusenteOuDanificadoNaoParaOJogo) {
     fclose(f);
     teste::Processo p = jogar("-log -roteiro fim.txt");
     EXPECT_EQ(p.status, 0) << p.erro.substr(0, 2000);
-    EXPECT_NE(p.erro.find("PLATAFORMA - Recurso n\xe3o encontrado no arquivo: fundo.png\n"),
+    EXPECT_NE(p.erro.find("PLATAFORMA - Recurso não encontrado no arquivo: fundo.png\n"),
               std::string::npos);
-    EXPECT_NE(p.erro.find("ARQUIVO - Leitura interrompida: peda\xe7o compactado danificado; "
+    EXPECT_NE(p.erro.find("ARQUIVO - Leitura interrompida: pedaço compactado danificado; "
                           "Valor: 0\n"),
               std::string::npos);
     EXPECT_EQ(p.erro.find("Erro ao abrir arquivo de recursos"), std::string::npos);

@@ -19,12 +19,9 @@ TEST(FisicaModulo, StartAndStopLogTheirLines) {
     ASSERT_EQ(fisica_iniciar('S', 1000), 1);
     EXPECT_EQ(fisica_finalizar(), 1);
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "F\xcdSICA - Iniciando m\xf3"
-                   "dulo de f\xedsica\n"
-                   "F\xcdSICA - M\xf3"
-                   "dulo de f\xedsica iniciado com sucesso\n"
-                   "F\xcdSICA - M\xf3"
-                   "dulo de f\xedsica finalizado\n");
+    EXPECT_EQ(log, "FÍSICA - Iniciando módulo de física\n"
+                   "FÍSICA - Módulo de física iniciado com sucesso\n"
+                   "FÍSICA - Módulo de física finalizado\n");
 }
 
 TEST(FisicaModulo, FrameLogsTheClockAndEveryBody) {
@@ -37,15 +34,13 @@ TEST(FisicaModulo, FrameLogsTheClockAndEveryBody) {
     fisica_atualizar(15);
     std::string log = testing::internal::GetCapturedStderr();
     fisica_finalizar();
-    EXPECT_EQ(log, "F\xcdSICA - Corpo j\xe1 existe para entidade; Valor: 2\n"
-                   "F\xcdSICA - Atualizando m\xf3"
-                   "dulo de f\xedsica com tempo atual; Valor: 20\n"
-                   "F\xcdSICA - Ajustando corpo; Valor: 2\n"
-                   "F\xcdSICA - Corpo ajustado; Valor: 2\n"
-                   "F\xcdSICA - Atualizando m\xf3"
-                   "dulo de f\xedsica com tempo atual; Valor: 35\n"
-                   "F\xcdSICA - Ajustando corpo; Valor: 2\n"
-                   "F\xcdSICA - Corpo ajustado; Valor: 2\n");
+    EXPECT_EQ(log, "FÍSICA - Corpo já existe para entidade; Valor: 2\n"
+                   "FÍSICA - Atualizando módulo de física com tempo atual; Valor: 20\n"
+                   "FÍSICA - Ajustando corpo; Valor: 2\n"
+                   "FÍSICA - Corpo ajustado; Valor: 2\n"
+                   "FÍSICA - Atualizando módulo de física com tempo atual; Valor: 35\n"
+                   "FÍSICA - Ajustando corpo; Valor: 2\n"
+                   "FÍSICA - Corpo ajustado; Valor: 2\n");
 }
 
 TEST(FisicaModulo, BodyZeroIsRefusedByTheTableAndLogged) {
@@ -55,8 +50,8 @@ TEST(FisicaModulo, BodyZeroIsRefusedByTheTableAndLogged) {
     EXPECT_EQ(fisica_criarCorpo(0, 10, 10), 0u);
     std::string log = testing::internal::GetCapturedStderr();
     fisica_finalizar();
-    EXPECT_EQ(log, "F\xcdSICA - Falha ao criar corpo para entidade; Valor: 0\n"
-                   "F\xcdSICA - Posicao invalida\n");
+    EXPECT_EQ(log, "FÍSICA - Falha ao criar corpo para entidade; Valor: 0\n"
+                   "FÍSICA - Posicao invalida\n");
 }
 
 TEST(FisicaModulo, NothingWorksAfterTheStop) {

@@ -21,8 +21,8 @@ TEST(FisicaFigurasLog, BadSizesAreLoggedNotReturned) {
     EXPECT_EQ(fisica_criarCirculo(0), 4294967295u);
     std::string log = testing::internal::GetCapturedStderr();
     fisica_finalizar();
-    EXPECT_EQ(log, "F\xcdSICA - Dimensoes incorretas ao criar quadrilatero\n"
-                   "F\xcdSICA - Raio incorreto ao criar circulo\n");
+    EXPECT_EQ(log, "FÍSICA - Dimensoes incorretas ao criar quadrilatero\n"
+                   "FÍSICA - Raio incorreto ao criar circulo\n");
 }
 
 TEST_F(Figuras, RectanglesNeedPositiveSides) {

@@ -32,15 +32,10 @@ TEST_F(VideoTeste, IniciarEFinalizarEscrevemSuasLinhas) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(nullptr, video_iniciar('S', 'N', 'S', &janela));
     EXPECT_EQ(0, video_finalizar());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "VIDEO - Iniciando m\xf3"
-                                                      "dulo de v\xed"
-                                                      "deo\n"
-                                                      "VIDEO - M\xf3"
-                                                      "dulo de v\xed"
-                                                      "deo iniciado com sucesso\n"
-                                                      "VIDEO - Finalizando m\xf3"
-                                                      "dulo de v\xed"
-                                                      "deo\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "VIDEO - Iniciando módulo de vídeo\n"
+              "VIDEO - Módulo de vídeo iniciado com sucesso\n"
+              "VIDEO - Finalizando módulo de vídeo\n");
     EXPECT_EQ(1280, video_pegarLarguraInterna());
     EXPECT_EQ(720, video_pegarAlturaInterna());
     // The window will open in the internal screen's shape, as large as the desktop takes
@@ -193,7 +188,7 @@ TEST_F(VideoTeste, PngQueNaoDecodificaNaoDesenhaNada) {
     video_atualizar(16);
     std::string log = testing::internal::GetCapturedStderr();
     video.log = 'N';
-    size_t linha = log.find("VIDEO - Caminho para imagem inv\xe1lido.\n");
+    size_t linha = log.find("VIDEO - Caminho para imagem inválido.\n");
     EXPECT_NE(std::string::npos, linha) << log;
     EXPECT_EQ(std::string::npos, log.find("Caminho para imagem", linha + 20)) << log;
     sf::Image q = quadro();
@@ -249,9 +244,7 @@ TEST_F(VideoTeste, ImagemAusenteOuIlegivelDaZeroEEscreveOMotivo) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(0u, video_abrirImagem(nome, 1, 1)) << nome;
         std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_NE(std::string::npos, log.find("VIDEO - Caminho para imagem inv\xe1"
-                                              "lido.\n"))
-            << nome;
+        EXPECT_NE(std::string::npos, log.find("VIDEO - Caminho para imagem inválido.\n")) << nome;
     }
     EXPECT_EQ(0u, video_abrirImagem(nullptr, 1, 1));
     EXPECT_EQ(0u, video_abrirFonte("nao-existe.ttf"));
@@ -640,15 +633,14 @@ TEST_F(VideoTeste, LinhasDoLogDeUmQuadro) {
     testing::internal::CaptureStderr();
     video_atualizar(16);
     video_atualizar(0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "VIDEO - Iniciando impress\xe3"
-                                                      "o com tempo atual; Valor: 16\n"
-                                                      "VIDEO - Imprimindo camada; Valor: 5\n"
-                                                      "VIDEO - Camada impressa; Valor: 5\n"
-                                                      "VIDEO - Imprimindo camada; Valor: 10000\n"
-                                                      "VIDEO - Camada impressa; Valor: 10000\n"
-                                                      "VIDEO - Terminando impress\xe3"
-                                                      "o de; Valor: 2\n"
-                                                      "VIDEO - ... camadas.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "VIDEO - Iniciando impressão com tempo atual; Valor: 16\n"
+              "VIDEO - Imprimindo camada; Valor: 5\n"
+              "VIDEO - Camada impressa; Valor: 5\n"
+              "VIDEO - Imprimindo camada; Valor: 10000\n"
+              "VIDEO - Camada impressa; Valor: 10000\n"
+              "VIDEO - Terminando impressão de; Valor: 2\n"
+              "VIDEO - ... camadas.\n");
 }
 
 TEST_F(VideoTeste, FonteCompartilhadaContadaELidaSobDemanda) {
@@ -670,9 +662,8 @@ TEST_F(VideoTeste, FonteCompartilhadaContadaELidaSobDemanda) {
     for (const char* nome : {"ausente.ttf", "estragada.ttf"}) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(0u, video_abrirFonte(nome));
-        EXPECT_NE(std::string::npos,
-                  testing::internal::GetCapturedStderr().find("VIDEO - Caminho para fonte inv\xe1"
-                                                              "lido.\n"))
+        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(
+                                         "VIDEO - Caminho para fonte inválido.\n"))
             << nome;
     }
 }

@@ -42,7 +42,5 @@ TEST_F(VideoRecursosTeste, ImagensVemDoArquivoDeRecursos) {
     video.log = 'S';
     testing::internal::CaptureStderr();
     EXPECT_EQ(0u, video_abrirImagem("nao-esta.png", 1, 1));
-    EXPECT_EQ("VIDEO - Caminho para imagem inv\xe1"
-              "lido.\n",
-              testing::internal::GetCapturedStderr());
+    EXPECT_EQ("VIDEO - Caminho para imagem inválido.\n", testing::internal::GetCapturedStderr());
 }

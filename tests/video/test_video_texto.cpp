@@ -41,11 +41,6 @@ bool escuro(const sf::Image& q) {
     return caixa(q).width <= 0;
 }
 
-// Saves a frame for a person to look at when ZEMBRASCA_CAPTURAS names a folder.
-char* copiar(const char* texto) {
-    return strdup(texto);
-}
-
 } // namespace
 
 class EscrituraTeste : public VideoTeste {
@@ -67,7 +62,7 @@ class EscrituraTeste : public VideoTeste {
 };
 
 TEST_F(EscrituraTeste, TamanhoVemDosLimitesEAcompanhaEstilos) {
-    unsigned t = video_criarEscritura(fonte, copiar("Zembrasca"), 40);
+    unsigned t = video_criarEscritura(fonte, "Zembrasca", 40);
     ASSERT_NE(0u, t);
     sf::FloatRect l = limites("Zembrasca", 40);
     EXPECT_EQ((longo)(l.width * 10), impressao(t)->largura);
@@ -108,7 +103,7 @@ TEST_F(EscrituraTeste, TamanhoVemDosLimitesEAcompanhaEstilos) {
 }
 
 TEST_F(EscrituraTeste, BytesAltosSaoOsCaracteresDoLatin1) {
-    unsigned t = video_criarEscritura(fonte, copiar("\xc9t\xe9"), 30);
+    unsigned t = video_criarEscritura(fonte, "\xc9t\xe9", 30);
     sf::FloatRect l = limites(sf::String(L"\u00c9t\u00e9"), 30);
     EXPECT_EQ((longo)(l.width * 10), impressao(t)->largura);
     EXPECT_EQ((longo)(l.height * 10), impressao(t)->altura);
@@ -118,7 +113,7 @@ TEST_F(EscrituraTeste, BytesAltosSaoOsCaracteresDoLatin1) {
 
 TEST_F(EscrituraTeste, DesenhaNoLugarEEspremeALargura) {
     abrirJanela();
-    unsigned t = video_criarEscritura(fonte, copiar("MMMMMMMM"), 50);
+    unsigned t = video_criarEscritura(fonte, "MMMMMMMM", 50);
     impressao(t)->x = 1000;
     impressao(t)->y = 2000;
     sf::FloatRect l = limites("MMMMMMMM", 50);
@@ -159,7 +154,7 @@ TEST_F(EscrituraTeste, DesenhaNoLugarEEspremeALargura) {
 
 TEST_F(EscrituraTeste, CorteGuardaSoOComecoDaLargura) {
     abrirJanela();
-    unsigned t = video_criarEscritura(fonte, copiar("MMMMMMMM"), 50);
+    unsigned t = video_criarEscritura(fonte, "MMMMMMMM", 50);
     sf::FloatRect l = limites("MMMMMMMM", 50);
     auto desenhar = [&](longo corte) {
         janela.clear(sf::Color::Black);
@@ -180,7 +175,7 @@ TEST_F(EscrituraTeste, CorteGuardaSoOComecoDaLargura) {
 }
 
 TEST_F(EscrituraTeste, SettersRecusamOQueNaoEscritura) {
-    unsigned t = video_criarEscritura(fonte, copiar("a"), 20);
+    unsigned t = video_criarEscritura(fonte, "a", 20);
     unsigned a = animacao("a.png", lisa(4, 4, sf::Color::Red));
     EXPECT_EQ(0u, video_criarEscritura(fonte + 7, (char*)"x", 20));
     for (unsigned id : {0u, a, 999u, t + 50}) {
@@ -201,7 +196,7 @@ TEST_F(EscrituraTeste, SettersRecusamOQueNaoEscritura) {
 
 TEST_F(EscrituraTeste, FonteFechadaNaoEUsada) {
     abrirJanela();
-    unsigned t = video_criarEscritura(fonte, copiar("Zembrasca"), 30);
+    unsigned t = video_criarEscritura(fonte, "Zembrasca", 30);
     longo largura = impressao(t)->largura;
     ASSERT_EQ(nullptr, video_fecharFonte(fonte));
     EXPECT_STREQ("Fonte invalida", mudar(t, 5, 60));
@@ -217,17 +212,24 @@ TEST_F(EscrituraTeste, FonteFechadaNaoEUsada) {
     EXPECT_EQ(nullptr, video_destruirImpressao(t));
 }
 
-// The drawable owns its text: replacing it frees the old buffer (the sanitizer build checks
-// that nothing leaks and nothing is freed twice), and handing the same buffer back keeps it.
+// The drawable keeps copies: a literal or a buffer the caller reuses is never freed by it
+// (a literal used to reach free() when the text was replaced), replacing the text frees the
+// old copy (the sanitizer build checks that nothing leaks and nothing is freed twice), and
+// handing the drawable's own text back keeps it.
 TEST_F(EscrituraTeste, TextoTrocadoLiberaOAnterior) {
     abrirJanela();
-    unsigned t = video_criarEscritura(fonte, copiar("um"), 30);
-    char* novo = copiar("dois tres");
-    ASSERT_EQ(nullptr, video_escritura_mudarTexto(t, novo));
-    EXPECT_EQ(novo, video_escritura_pegarTexto(t));
-    EXPECT_EQ((longo)(limites("dois tres", 30).width * 10), impressao(t)->largura);
-    ASSERT_EQ(nullptr, video_escritura_mudarTexto(t, novo));
+    unsigned t = video_criarEscritura(fonte, "um", 30);
+    ASSERT_NE(0u, t);
+    char buffer[] = "dois tres";
+    ASSERT_EQ(nullptr, video_escritura_mudarTexto(t, buffer));
+    EXPECT_NE(buffer, video_escritura_pegarTexto(t));
+    buffer[0] = 'X';
     EXPECT_STREQ("dois tres", video_escritura_pegarTexto(t));
+    EXPECT_EQ((longo)(limites("dois tres", 30).width * 10), impressao(t)->largura);
+    ASSERT_EQ(nullptr, video_escritura_mudarTexto(t, video_escritura_pegarTexto(t)));
+    EXPECT_STREQ("dois tres", video_escritura_pegarTexto(t));
+    EXPECT_EQ(nullptr, video_escritura_mudarTexto(t, "quatro"));
+    ASSERT_EQ(nullptr, video_escritura_mudarTexto(t, "dois tres"));
     video_atualizar(16);
 
     // A copy has its own buffer and survives the original.
@@ -242,7 +244,7 @@ TEST_F(EscrituraTeste, TextoTrocadoLiberaOAnterior) {
     EXPECT_EQ(nullptr, VIDEO_desenharImpressao(c, 0, 0, 0, 0, 0, 16));
     EXPECT_EQ(nullptr, video_destruirImpressao(c));
     // An empty text has no size and draws nothing.
-    unsigned vazio = video_criarEscritura(fonte, copiar(""), 30);
+    unsigned vazio = video_criarEscritura(fonte, "", 30);
     EXPECT_EQ(0, impressao(vazio)->largura);
     video_atualizar(16);
     EXPECT_EQ(nullptr, video_destruirImpressao(vazio));
@@ -266,7 +268,7 @@ TEST_F(EscrituraRecursosTeste, FonteDoArquivoDesenhaDepoisDeAberta) {
     unsigned f = video_abrirFonte("fontes/DejaVuSans.ttf");
     ASSERT_NE(0u, f);
     EXPECT_EQ(f, video_abrirFonte("fontes/DejaVuSans.ttf"));
-    unsigned t = video_criarEscritura(f, copiar("Zembrasca"), 40);
+    unsigned t = video_criarEscritura(f, "Zembrasca", 40);
     EXPECT_EQ((longo)(limites("Zembrasca", 40).width * 10), impressao(t)->largura);
     // Glyphs of another size are rasterised now, reading the archive member again.
     ASSERT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 5, t, 90));
@@ -289,8 +291,8 @@ TEST_F(EscrituraTeste, LigadaAEntidadeSegueACamera) {
     moverCorpo(2, 20000, 10000);
     unsigned camera = video_criarCamera();
     video_camera_adicionarReferencia(camera, video_criarReferencia(3));
-    unsigned mundo = video_criarEscritura(fonte, copiar("M"), 40);
-    unsigned tela = video_criarEscritura(fonte, copiar("M"), 40);
+    unsigned mundo = video_criarEscritura(fonte, "M", 40);
+    unsigned tela = video_criarEscritura(fonte, "M", 40);
     VIDEO_impressao_mudarCor(mundo, "FF0000");
     VIDEO_impressao_mudarCor(tela, "00FF00");
     ASSERT_EQ(nullptr, mudar(mundo, 26, 2));
@@ -314,7 +316,7 @@ TEST_F(EscrituraTeste, LigadaAEntidadeSegueACamera) {
 }
 
 TEST_F(EscrituraTeste, TamanhoMudaPorConfiguracao) {
-    unsigned t = video_criarEscritura(fonte, copiar("Zembrasca"), 20);
+    unsigned t = video_criarEscritura(fonte, "Zembrasca", 20);
     unsigned c = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(c, 100);
     ASSERT_EQ(nullptr, video_configuracao_escritura_mudarTamanho(c, 40));
@@ -335,7 +337,7 @@ TEST_F(EscrituraTeste, TamanhoMudaPorConfiguracao) {
 // unsigned) and sizes beyond 1000 pixels are refused, at creation and by property 5.
 TEST_F(EscrituraTeste, TamanhoForaDoLimiteERecusado) {
     abrirJanela();
-    unsigned t = video_criarEscritura(fonte, copiar("Zembrasca"), 40);
+    unsigned t = video_criarEscritura(fonte, "Zembrasca", 40);
     ASSERT_NE(0u, t);
     longo largura = impressao(t)->largura;
     for (longo tamanho : {0, -1, -40, 1001, 100000, INT_MAX, INT_MIN}) {
@@ -343,9 +345,7 @@ TEST_F(EscrituraTeste, TamanhoForaDoLimiteERecusado) {
         EXPECT_STREQ("Escritura invalida", mudar(t, 5, tamanho));
         EXPECT_EQ(40, valor(t, 5));
         EXPECT_EQ(largura, impressao(t)->largura);
-        char* texto = copiar("Z");
-        EXPECT_EQ(0u, video_criarEscritura(fonte, texto, (unsigned)tamanho));
-        free(texto);
+        EXPECT_EQ(0u, video_criarEscritura(fonte, "Z", (unsigned)tamanho));
     }
     video_atualizar(16);
     EXPECT_FALSE(escuro(quadro()));
@@ -356,6 +356,6 @@ TEST_F(EscrituraTeste, TamanhoForaDoLimiteERecusado) {
         EXPECT_EQ((longo)(limites("Zembrasca", (unsigned)tamanho).width * 10),
                   impressao(t)->largura);
     }
-    unsigned grande = video_criarEscritura(fonte, copiar("Z"), 1000);
+    unsigned grande = video_criarEscritura(fonte, "Z", 1000);
     EXPECT_NE(0u, grande);
 }
