@@ -93,7 +93,9 @@ unsigned CONTEUDO_entreZeroEDois(unsigned a) {
 unsigned CONTEUDO_animacao(const char* imagem, unsigned quadrosX, unsigned quadrosY,
                            unsigned entidade, longo camada, longo x, longo y) {
     CONTEUDO_recurso(imagem);
-    unsigned a = video_criarAnimacao(video_abrirImagem(imagem, quadrosX, quadrosY));
+    // A picture that did not open was named where it failed: it costs only itself.
+    unsigned textura = video_abrirImagem(imagem, quadrosX, quadrosY);
+    unsigned a = textura ? video_criarAnimacao(textura) : 0;
     if (!a) return 0;
     if (entidade) CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_ENTIDADE, (longo)entidade);
     CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_CAMADA, camada);
