@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <algorithm>
 #include <cctype>
 
 #include <cstdio>
@@ -91,6 +92,24 @@ inline Partida jogar(const std::string& roteiro, const std::string& tela = "640x
     PastaTemporaria pasta;
     std::ofstream(pasta / "roteiro.txt") << roteiro;
     return rodar(chaves + "-semLimite -roteiro " + (pasta / "roteiro.txt"), tela, ambiente);
+}
+
+// A script's lines in time order (stable, so lines of the same time keep theirs).
+inline std::string ordenado(const std::string& roteiro) {
+    std::vector<std::pair<long, std::string>> linhas;
+    std::istringstream in(roteiro);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) linhas.emplace_back(std::stol(l), l);
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    std::string s;
+    for (auto& l : linhas) s += l.second + "\n";
+    return s;
+}
+
+// Every field of a state line but the time.
+inline std::string semTempo(const Estado& e) {
+    return e.linha.substr(e.linha.find(' '));
 }
 
 inline std::string roteiroGuardado(const std::string& nome) {

@@ -14,23 +14,6 @@ using namespace jogo;
 // The level is built, with its sound lists, and the first states printed.
 const char* INICIO = "500 estado\n1500 estado\n1500 fim\n";
 
-std::string ordenado(const std::string& roteiro) {
-    std::vector<std::pair<long, std::string>> linhas;
-    std::istringstream in(roteiro);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) linhas.emplace_back(std::stol(l), l);
-    std::stable_sort(linhas.begin(), linhas.end(),
-                     [](auto& a, auto& b) { return a.first < b.first; });
-    std::string s;
-    for (auto& l : linhas) s += l.second + "\n";
-    return s;
-}
-
-// Every field but the time.
-std::string semTempo(const Estado& e) {
-    return e.linha.substr(e.linha.find(' '));
-}
-
 // A device that cannot be opened used to be opened again by every new sound stream until the
 // system's sound library crashed. The game plays on, silent, to the same states; the log says
 // so once. Without -log the terminal gets that one line, not the sound libraries' complaints

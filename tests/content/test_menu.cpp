@@ -12,23 +12,6 @@ namespace {
 
 using namespace jogo;
 
-// A script's lines in time order (stable, so lines of the same time keep theirs).
-std::string ordenado(const std::string& roteiro) {
-    std::vector<std::pair<long, std::string>> linhas;
-    std::istringstream in(roteiro);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) linhas.emplace_back(std::stol(l), l);
-    std::stable_sort(linhas.begin(), linhas.end(),
-                     [](auto& a, auto& b) { return a.first < b.first; });
-    std::string s;
-    for (auto& l : linhas) s += l.second + "\n";
-    return s;
-}
-
-std::string semTempo(const Estado& e) {
-    return e.linha.substr(e.linha.find(' '));
-}
-
 // A press and its release of each key, in order, at time t.
 std::string teclas(long t, std::initializer_list<const char*> nomes) {
     std::string s;
