@@ -20,7 +20,7 @@ jogar_roteiros() {
     for roteiro in mecanica morte_beco morte_queda final_saida final_escondido; do
         inicio=$SECONDS
         if ! (cd "$pasta" && xvfb-run -a -s "-screen 0 640x360x24" timeout -s KILL 1800 \
-                ./zembrasca -vsyncOff -roteiro "$raiz/tests/content/roteiros/$roteiro.txt" \
+                ./zembrasca -semLimite -roteiro "$raiz/tests/content/roteiros/$roteiro.txt" \
                 >/dev/null 2>"$erros") || grep -q "Sanitizer\|runtime error" "$erros"; then
             echo "Roteiro $roteiro em $(basename "$pasta"): falhou" >&2
             cat "$erros" >&2
