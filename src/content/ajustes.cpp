@@ -78,7 +78,7 @@ std::string ajustes_caminho() {
     const char* xdg = getenv("XDG_CONFIG_HOME");
     const char* casa = getenv("HOME");
     std::string base;
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // A relative XDG_CONFIG_HOME is not to be trusted: fall back to ~/.config.
     if (xdg && xdg[0] == '/')
         base = xdg;
     else if (casa && casa[0])
