@@ -35,7 +35,8 @@ namespace {
 
 const char* AJUDA =
     "Uso:\n"
-    "  arquivar criar SAIDA.dad PASTA          empacota todo arquivo sob PASTA em SAIDA.dad\n"
+    "  arquivar criar [--rapido] SAIDA.dad PASTA\n"
+    "                                          empacota todo arquivo sob PASTA em SAIDA.dad\n"
     "  arquivar listar ARQ.dad                 lista os membros e seus tamanhos\n"
     "  arquivar mostrar ARQ.dad NOME           escreve o membro NOME na saída padrão\n"
     "  arquivar extrair ARQ.dad NOME DESTINO   escreve o membro NOME no arquivo DESTINO\n"
@@ -248,23 +249,10 @@ struct Progresso {
 // Why a member name cannot be written safely under a folder, or "" when it can. criar refuses
 // the same names, so that what it packs extracts again; it also refuses the list's name.
 std::string motivoRecusa(const std::string& nome, bool criando) {
-    if (nome.empty()) return "nome vazio";
-    if (nome.size() > ARQUIVO_NOME_MAXIMO) return "nome com mais de 255 bytes";
-    if (nome[0] == '/') return "caminho absoluto";
-    for (unsigned char c : nome) {
-        if (c == '\\') return "barra invertida, um separador de pastas no Windows";
-        if (c < 0x20 || c == 0x7f) return "caractere de controle";
-    }
-    size_t inicio = 0;
-    while (inicio <= nome.size()) {
-        size_t fim = std::min(nome.find('/', inicio), nome.size());
-        std::string parte = nome.substr(inicio, fim - inicio);
-        if (parte.empty()) return "componente vazio no caminho";
-        if (parte == "." || parte == "..") return "componente '" + parte + "' no caminho";
-        inicio = fim + 1;
-    }
-    if (criando && ehALista(nome)) return "nome reservado para a lista de integridade";
-    return "";
+    std::string motivo = ARQUIVO_nomeRecusado(nome);
+    if (motivo.empty() && criando && ehALista(nome))
+        return "nome reservado para a lista de integridade";
+    return motivo;
 }
 
 // The first symbolic link on the way from pasta to the member's file, or "": writing through
@@ -962,7 +950,13 @@ int main(int argc, char** argv) {
     arquivo_iniciar('N');
     const std::string& c = args[0];
     size_t n = args.size() - 1;
-    if (c == "criar" && n == 2) return criar(args[1], args[2]);
+    if (c == "criar") {
+        auto opcao = std::find(args.begin() + 1, args.end(), "--rapido");
+        bool rapido = opcao != args.end();
+        if (rapido) args.erase(opcao);
+        if (rapido) ARQUIVO_xz_mudarPreset(ARQUIVO_XZ_PRESET_RAPIDO);
+        if (args.size() == 3) return criar(args[1], args[2]);
+    }
     if (c == "listar" && n == 1) return listar(args[1]);
     if (c == "mostrar" && n == 2) return mostrar(args[1], args[2]);
     if (c == "extrair" && n == 3) return extrair(args[1], args[2], args[3]);

@@ -82,6 +82,12 @@ void ARQUIVO_xz_mudarTetoDados(uint32_t teto);
 // Threads that run a writer's trials ahead besides the writing one; -1 (the default): one
 // fewer than the cores. The stored bytes are the same whatever the number.
 void ARQUIVO_xz_mudarAjudantesDoEscritor(int ajudantes);
+// liblzma's preset of the writers made from now on: ARQUIVO_XZ_PRESET (9 extreme) by default;
+// ARQUIVO_XZ_PRESET_RAPIDO for development archives (much faster, somewhat larger). Any reader
+// reads either. A preset liblzma does not know is taken as the default.
+const uint32_t ARQUIVO_XZ_PRESET = 9 | 0x80000000u; // LZMA_PRESET_EXTREME
+const uint32_t ARQUIVO_XZ_PRESET_RAPIDO = 1;
+void ARQUIVO_xz_mudarPreset(uint32_t preset);
 // True when b (n bytes) starts with an xz block header whose CRC32 checks: the start of a chunk.
 bool ARQUIVO_xz_comecaPedaco(const unsigned char* b, size_t n);
 // A reader's expected reading: up to the data offset fim. Chunks before it are decoded ahead on
@@ -101,6 +107,14 @@ unsigned ARQUIVO_xz_mudarAjudantes(unsigned quantos);
 // Platform: where the start-up looks for the archive after the working folder (null: the
 // running program's folder, "": nowhere). For tests, whose program sits beside the game's.
 void PLATAFORMA_mudarPastaDoExecutavel(const char* pasta);
+// Platform, members read from a folder: looks at the files in use now, whatever the time since
+// the last look (plataforma_atualizar looks a few times a second).
+void PLATAFORMA_olharPasta();
+
+// Why a member name cannot stand for a file under a folder, or "" when it can: empty, longer
+// than ARQUIVO_NOME_MAXIMO, absolute, with an empty, "." or ".." component, a backslash (a folder
+// separator on Windows) or a control byte. Packing, extracting and reading from a folder share it.
+std::string ARQUIVO_nomeRecusado(const std::string& nome);
 
 // --- Integrity list ---
 

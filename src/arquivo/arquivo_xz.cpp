@@ -61,6 +61,7 @@ struct _arquivo_xz_escrita {
     uint32_t tentativa; // input length tried first for the next chunk
     bool acertou;       // the last chunk was stored from its first trial
     uint32_t tentativas = 0;
+    uint32_t preset;                  // liblzma's, taken when the writer is made
     std::vector<unsigned char> bruto; // the LZMA2 of the chunk being stored
     lzma_stream codificador = LZMA_STREAM_INIT;
     // Trials: the known ones, those waiting for a thread (the most needed first), the helper
@@ -78,7 +79,8 @@ static struct {
     int limiteTentativas;
     uint32_t tetoDados; // the most data bytes in one chunk
     int ajudantes;      // -1: one fewer than the cores
-} xz = {16, ARQUIVO_XZ_DADOS_MAXIMO, -1};
+    uint32_t preset;
+} xz = {16, ARQUIVO_XZ_DADOS_MAXIMO, -1, ARQUIVO_XZ_PRESET};
 
 static _arquivo_xz_escrita* XZ_estado(_arquivo* a) {
     return (_arquivo_xz_escrita*)a->estado;
@@ -118,11 +120,14 @@ static const unsigned char* XZ_dados(const _arquivo_xz_escrita* e) {
 // and every search is bounded, so writing and closing always end, and every chunk but the last
 // is exactly 65536 stored bytes. Without padding a chunk is byte for byte what liblzma's easy
 // encoder makes of it (preset 9 extreme, no check), minus the stream header; with padding it
-// is still a valid xz stream that any xz decoder reads.
+// is still a valid xz stream that any xz decoder reads. A faster preset changes only the LZMA2
+// data and the dictionary size its Block Header declares: chunks, padding and table stay.
 
-static lzma_options_lzma XZ_opcoesPreset() {
+static_assert(ARQUIVO_XZ_PRESET == (9 | LZMA_PRESET_EXTREME), "the default preset is 9 extreme");
+
+static lzma_options_lzma XZ_opcoesPreset(uint32_t preset) {
     lzma_options_lzma opcoes;
-    lzma_lzma_preset(&opcoes, 9 | LZMA_PRESET_EXTREME);
+    if (lzma_lzma_preset(&opcoes, preset)) lzma_lzma_preset(&opcoes, ARQUIVO_XZ_PRESET);
     return opcoes;
 }
 
@@ -130,10 +135,11 @@ static uint32_t XZ_alinhar4(uint64_t n) {
     return (uint32_t)((n + 3) & ~(uint64_t)3);
 }
 
-// Size of the Block Header the easy encoder writes (sizes not recorded in it).
+// Size of the Block Header the easy encoder writes (sizes not recorded in it): the same for
+// every preset, whose dictionary size is always one byte of LZMA2 properties.
 static uint32_t XZ_cabecalhoNatural() {
     static const uint32_t tamanho = [] {
-        lzma_options_lzma opcoes = XZ_opcoesPreset();
+        lzma_options_lzma opcoes = XZ_opcoesPreset(ARQUIVO_XZ_PRESET);
         lzma_filter filtros[2] = {{LZMA_FILTER_LZMA2, &opcoes}, {LZMA_VLI_UNKNOWN, nullptr}};
         lzma_block bloco = {};
         bloco.check = LZMA_CHECK_NONE;
@@ -158,12 +164,13 @@ static uint64_t XZ_tamanhoMontado(size_t comprimidos, uint64_t n, uint32_t folga
     return cabecalho + XZ_alinhar4(comprimidos) + indice + LZMA_STREAM_HEADER_SIZE;
 }
 
-// Writes the chunk into saida (capacidade bytes): Block Header padded by folga, the LZMA2 data,
-// Block Padding, Index and Stream Footer. Its length, or 0 when it does not fit.
-static uint32_t XZ_montar(const unsigned char* comprimido, size_t comprimidos, uint64_t n,
-                          uint32_t folga, unsigned char* saida, size_t capacidade) {
+// Writes the chunk of writer e into saida (capacidade bytes): Block Header padded by folga, the
+// LZMA2 data, Block Padding, Index and Stream Footer. Its length, or 0 when it does not fit.
+static uint32_t XZ_montar(const _arquivo_xz_escrita* e, const unsigned char* comprimido,
+                          size_t comprimidos, uint64_t n, uint32_t folga, unsigned char* saida,
+                          size_t capacidade) {
     if (XZ_tamanhoMontado(comprimidos, n, folga) > capacidade) return 0;
-    lzma_options_lzma opcoes = XZ_opcoesPreset();
+    lzma_options_lzma opcoes = XZ_opcoesPreset(e->preset);
     lzma_filter filtros[2] = {{LZMA_FILTER_LZMA2, &opcoes}, {LZMA_VLI_UNKNOWN, nullptr}};
     lzma_block bloco = {};
     bloco.check = LZMA_CHECK_NONE;
@@ -250,9 +257,9 @@ static uint32_t XZ_dicionario(size_t n) {
 }
 
 // The raw LZMA2 of n bytes into saida; its length, or 0 on failure.
-static size_t XZ_lzma2(lzma_stream* c, const unsigned char* dados, size_t n,
+static size_t XZ_lzma2(lzma_stream* c, uint32_t preset, const unsigned char* dados, size_t n,
                        std::vector<unsigned char>* saida) {
-    lzma_options_lzma opcoes = XZ_opcoesPreset();
+    lzma_options_lzma opcoes = XZ_opcoesPreset(preset);
     opcoes.dict_size = XZ_dicionario(n);
     lzma_filter filtros[2] = {{LZMA_FILTER_LZMA2, &opcoes}, {LZMA_VLI_UNKNOWN, nullptr}};
     if (lzma_raw_encoder(c, filtros) != LZMA_OK) return 0;
@@ -273,7 +280,7 @@ static void XZ_executar(_arquivo_xz_escrita* e, Ensaio* x, lzma_stream* c,
                         std::unique_lock<std::mutex>& trava) {
     x->estado = 'R';
     trava.unlock();
-    x->comprimidos = XZ_lzma2(c, x->entrada.data(), x->n, &x->saida);
+    x->comprimidos = XZ_lzma2(c, e->preset, x->entrada.data(), x->n, &x->saida);
     std::vector<unsigned char>().swap(x->entrada);
     trava.lock();
     x->estado = 'P';
@@ -372,7 +379,7 @@ static bool XZ_guardarPedaco(_arquivo_xz_escrita* e, const unsigned char* compri
                              size_t comprimidos, size_t n, uint32_t folga) {
     unsigned char* pedaco = (unsigned char*)malloc(PEDACO);
     if (!pedaco) return false;
-    bool ok = XZ_montar(comprimido, comprimidos, n, folga, pedaco, PEDACO) == PEDACO;
+    bool ok = XZ_montar(e, comprimido, comprimidos, n, folga, pedaco, PEDACO) == PEDACO;
     if (ok) {
         e->destino->escrever(e->destino, pedaco, PEDACO);
         e->inicio += n;
@@ -645,7 +652,7 @@ static void ARQUIVO_xz_escrita_fechar(_arquivo* a) {
         unsigned char* pedaco = (unsigned char*)malloc(PEDACO);
         ok = pedaco && XZ_ultimoPedaco(e, &tamanho);
         uint32_t montado =
-            ok ? XZ_montar(e->bruto.data(), e->bruto.size(), XZ_pendentes(e), 0, pedaco, PEDACO)
+            ok ? XZ_montar(e, e->bruto.data(), e->bruto.size(), XZ_pendentes(e), 0, pedaco, PEDACO)
                : 0;
         ok = montado > 0;
         if (ok) {
@@ -689,6 +696,7 @@ _arquivo* arquivo_criarXZ(_arquivo* destino) {
         return nullptr;
     }
     e->destino = destino;
+    e->preset = xz.preset;
     // Data that does not compress fills a chunk with exactly this much, so the first trial of
     // the next chunk starts where it is guessed to start.
     e->tentativa = (uint32_t)XZ_maximoCru();
@@ -714,4 +722,8 @@ void ARQUIVO_xz_mudarTetoDados(uint32_t teto) {
 
 void ARQUIVO_xz_mudarAjudantesDoEscritor(int ajudantes) {
     xz.ajudantes = ajudantes;
+}
+
+void ARQUIVO_xz_mudarPreset(uint32_t preset) {
+    xz.preset = preset;
 }

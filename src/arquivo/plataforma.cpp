@@ -1,15 +1,19 @@
 #include "arquivo/plataforma.h"
 
 #include <SFML/Window/Clipboard.hpp>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <locale>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -32,6 +36,12 @@ static const char NAO_PODE_SER_LIDO[] = "n\xe3o pode ser lido: ";
 static const char RECURSO_INEXISTENTE[] = "Recurso n\xe3o encontrado no arquivo: ";
 static const char RECURSO_RECUSADO[] = "Recurso recusado pela lista de integridade: ";
 static const char RECURSO_DANIFICADO[] = "Recurso danificado no arquivo: ";
+static const char NAO_E_PASTA[] = "n\xe3o \xe9 uma pasta";
+static const char PASTA_RECURSOS[] = "Lendo os recursos da pasta: ";
+static const char PASTA_SEM_LISTA[] =
+    "Pasta sem lista de integridade: ZEMBRASCA_VERIFICAR n\xe3o confere nada";
+static const char NOME_RECUSADO[] = "Nome de recurso recusado na pasta: ";
+static const char RECURSO_MUDOU[] = "Recurso mudou na pasta: ";
 // The same, for the player without -log: UTF-8, as every line the game prints.
 static const char RECURSO_DANIFICADO_AVISO[] = "zembrasca: recurso danificado no arquivo: %s\n";
 static const char* ARQUIVO_RECURSOS = "recursos.dad";
@@ -39,12 +49,35 @@ static const char* PASTA_DADOS = "zembrasca";
 static const char* VARIAVEL_CHAVE = "ZEMBRASCA_CHAVE";
 // Set to 1, every member opened is first checked against the archive's integrity list.
 static const char* VARIAVEL_VERIFICAR = "ZEMBRASCA_VERIFICAR";
+// Set, the members come from the files under that folder (a developer's assets).
+static const char* VARIAVEL_PASTA = "ZEMBRASCA_PASTA";
 static const size_t TAMANHO_CHAVE = 16;
+// How often the files in use are looked at when reading from a folder.
+static const std::chrono::milliseconds INTERVALO_OLHAR(250);
 
 struct _plataforma_arquivo {
     char* caminho;
     FILE* arquivo;
     char modo; // 'S' reading, 'N' writing
+};
+
+// What a look at a file tells of it: another value means another file or other bytes.
+struct PLATAFORMA_assinatura {
+    bool existe;
+    dev_t dispositivo;
+    ino_t no;
+    off_t tamanho;
+    long long mudado; // ns
+    bool operator==(const PLATAFORMA_assinatura& o) const {
+        return existe == o.existe && (!existe || (dispositivo == o.dispositivo && no == o.no &&
+                                                  tamanho == o.tamanho && mudado == o.mudado));
+    }
+    bool operator!=(const PLATAFORMA_assinatura& o) const { return !(*this == o); }
+};
+
+// A file in use under the folder: as it was read, and as the last look saw it.
+struct PLATAFORMA_vigia {
+    PLATAFORMA_assinatura lida, vista;
 };
 
 static struct {
@@ -59,6 +92,13 @@ static struct {
     // Members found damaged: named once, then opened as missing. Read by every loading thread.
     std::mutex trava;
     std::set<std::string> danificados;
+    // Reading from a folder: the one asked for and the one in use (absolute; "" for the
+    // archive), the files opened, and every change seen (never cleared: modules count them).
+    std::string pastaPedida;
+    std::string pasta;
+    std::map<std::string, PLATAFORMA_vigia> vigiados;
+    std::deque<std::string> mudancas;
+    std::chrono::steady_clock::time_point olhada;
 } plataforma;
 
 static int PLATAFORMA_logar(const char* mensagem, int valor) {
@@ -117,16 +157,8 @@ static const _arquivo PLATAFORMA_OPERACOES = {
     PLATAFORMA_ler,     PLATAFORMA_escrever, PLATAFORMA_posicao, PLATAFORMA_irPara,
     PLATAFORMA_tamanho, PLATAFORMA_fechar,   PLATAFORMA_criar,   nullptr};
 
-static _arquivo* PLATAFORMA_abrir(const char* caminho, char modo) {
-    FILE* f = fopen(caminho, modo == 'S' ? "rb" : "wb");
-    if (!f) return nullptr;
-    // A folder opens for reading too, and then reads as nothing at all.
-    struct stat info;
-    if (modo == 'S' && fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
-        fclose(f);
-        errno = EISDIR;
-        return nullptr;
-    }
+// The stream record over f (taken over: closed on failure).
+static _arquivo* PLATAFORMA_embrulhar(FILE* f, const char* caminho, char modo) {
     _plataforma_arquivo* e = (_plataforma_arquivo*)malloc(sizeof(_plataforma_arquivo));
     char* copia = strdup(caminho);
     _arquivo* a = e && copia ? ARQUIVO_novoArquivo(PLATAFORMA_OPERACOES, e) : nullptr;
@@ -140,6 +172,19 @@ static _arquivo* PLATAFORMA_abrir(const char* caminho, char modo) {
     e->arquivo = f;
     e->modo = modo;
     return a;
+}
+
+static _arquivo* PLATAFORMA_abrir(const char* caminho, char modo) {
+    FILE* f = fopen(caminho, modo == 'S' ? "rb" : "wb");
+    if (!f) return nullptr;
+    // A folder opens for reading too, and then reads as nothing at all.
+    struct stat info;
+    if (modo == 'S' && fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
+        fclose(f);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return PLATAFORMA_embrulhar(f, caminho, modo);
 }
 
 _arquivo* plataforma_lerArquivo(const char* caminho) {
@@ -320,17 +365,131 @@ static std::vector<std::pair<std::string, std::string>> PLATAFORMA_caminhosRecur
     return caminhos;
 }
 
+// --- Members from a folder ---
+
+static PLATAFORMA_assinatura PLATAFORMA_assinar(const struct stat* info) {
+    PLATAFORMA_assinatura a = {};
+    a.existe = info != nullptr;
+    if (!info) return a;
+    a.dispositivo = info->st_dev;
+    a.no = info->st_ino;
+    a.tamanho = info->st_size;
+    a.mudado = (long long)info->st_mtim.tv_sec * 1000000000LL + info->st_mtim.tv_nsec;
+    return a;
+}
+
+// The file of member nome under the folder, for reading, and what it is in *info; null when the
+// name is refused or no regular file of that name is there. The open does not wait: a FIFO put
+// there would hold the game until something wrote to it.
+static _arquivo* PLATAFORMA_abrirNaPasta(const std::string& nome, struct stat* info) {
+    std::string recusa = ARQUIVO_nomeRecusado(nome);
+    if (!recusa.empty()) {
+        if (plataforma.log == 'S')
+            PLATAFORMA_logar(
+                (NOME_RECUSADO + ARQUIVO_escaparNome(nome) + " (" + recusa + ")").c_str(), -1);
+        return nullptr;
+    }
+    std::string caminho = plataforma.pasta + "/" + nome;
+    int fd = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    FILE* f = nullptr;
+    if (fstat(fd, info) == 0 && S_ISREG(info->st_mode) && fcntl(fd, F_SETFL, 0) == 0)
+        f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        return nullptr;
+    }
+    return PLATAFORMA_embrulhar(f, caminho.c_str(), 'S');
+}
+
+// Watches a file just opened from the folder. One watched already keeps what was read first,
+// so that a change seen by nobody yet is still reported, whoever opened the file again.
+static void PLATAFORMA_vigiar(const std::string& nome, const struct stat* info) {
+    std::lock_guard<std::mutex> trava(plataforma.trava);
+    PLATAFORMA_assinatura a = PLATAFORMA_assinar(info);
+    plataforma.vigiados.insert({nome, {a, a}});
+}
+
+void PLATAFORMA_olharPasta() {
+    std::lock_guard<std::mutex> trava(plataforma.trava);
+    for (auto& [nome, vigia] : plataforma.vigiados) {
+        struct stat info;
+        bool existe = stat((plataforma.pasta + "/" + nome).c_str(), &info) == 0;
+        PLATAFORMA_assinatura agora = PLATAFORMA_assinar(existe ? &info : nullptr);
+        // Taken once it held still from one look to the next: a file being written is not
+        // read half-way, as far as the looks can tell.
+        if (agora != vigia.lida && agora == vigia.vista) {
+            vigia.lida = agora;
+            plataforma.mudancas.push_back(nome);
+            plataforma.danificados.erase(nome);
+            if (plataforma.log == 'S')
+                PLATAFORMA_logar((RECURSO_MUDOU + ARQUIVO_escaparNome(nome)).c_str(), -1);
+        }
+        vigia.vista = agora;
+    }
+}
+
+void plataforma_mudarPasta(const char* pasta) {
+    plataforma.pastaPedida = pasta ? pasta : "";
+}
+
+const char* plataforma_pegarPasta() {
+    return plataforma.pasta.empty() ? nullptr : plataforma.pasta.c_str();
+}
+
+unsigned plataforma_mudancas() {
+    std::lock_guard<std::mutex> trava(plataforma.trava);
+    return (unsigned)plataforma.mudancas.size();
+}
+
+const char* plataforma_mudanca(unsigned k) {
+    std::lock_guard<std::mutex> trava(plataforma.trava);
+    return k >= 1 && k <= plataforma.mudancas.size() ? plataforma.mudancas[k - 1].c_str() : nullptr;
+}
+
+// Start-up from the folder pasta: null, or the start-up's error with the folder's line.
+static char* PLATAFORMA_iniciarPasta(const std::string& pasta) {
+    struct stat info;
+    std::string motivo;
+    char absoluta[PATH_MAX];
+    if (stat(pasta.c_str(), &info) != 0)
+        motivo = PLATAFORMA_textoErro(errno);
+    else if (!S_ISDIR(info.st_mode))
+        motivo = NAO_E_PASTA;
+    else if (access(pasta.c_str(), R_OK | X_OK) != 0)
+        motivo = PLATAFORMA_textoErro(errno);
+    else if (!realpath(pasta.c_str(), absoluta))
+        motivo = PLATAFORMA_textoErro(errno);
+    if (!motivo.empty()) {
+        PLATAFORMA_logar(ERRO_ABRIR_RECURSOS, -1);
+        plataforma.erro = std::string(ERRO_ABRIR_RECURSOS) + "\n  " + pasta + ": " + motivo;
+        return &plataforma.erro[0];
+    }
+    // Absolute, so that a change of the working folder changes nothing.
+    plataforma.pasta = absoluta;
+    PLATAFORMA_logar((PASTA_RECURSOS + plataforma.pasta).c_str(), -1);
+    const char* verificar = getenv(VARIAVEL_VERIFICAR);
+    if (verificar && strcmp(verificar, "1") == 0) PLATAFORMA_logar(PASTA_SEM_LISTA, -1);
+    plataforma.olhada = std::chrono::steady_clock::now();
+    return nullptr;
+}
+
 char* plataforma_iniciar(char log) {
     plataforma.log = log;
     plataforma.recursos = 0;
     plataforma.verificar = false;
+    plataforma.pasta.clear();
     {
         std::lock_guard<std::mutex> trava(plataforma.trava);
         plataforma.danificados.clear();
+        plataforma.vigiados.clear();
     }
     PLATAFORMA_logar("Iniciando m\xf3"
                      "dulo de plataforma",
                      -1);
+    const char* pasta = getenv(VARIAVEL_PASTA);
+    std::string pastaUsada = pasta ? pasta : plataforma.pastaPedida;
+    if (!pastaUsada.empty()) return PLATAFORMA_iniciarPasta(pastaUsada);
     // The first archive found is the one to use. One that the chain cannot open fails the
     // start-up like a missing one: without it the game would start with nothing to show.
     std::vector<std::string> motivos;
@@ -379,7 +538,13 @@ void plataforma_mudarRecursos(const char* nome, const char* pastaDados) {
     plataforma.pastaDados = pastaDados ? pastaDados : PASTA_DADOS;
 }
 
-void plataforma_atualizar() {}
+void plataforma_atualizar() {
+    if (plataforma.pasta.empty()) return;
+    auto agora = std::chrono::steady_clock::now();
+    if (agora - plataforma.olhada < INTERVALO_OLHAR) return;
+    plataforma.olhada = agora;
+    PLATAFORMA_olharPasta();
+}
 
 void plataforma_finalizar() {}
 
@@ -399,6 +564,13 @@ static bool PLATAFORMA_conferido(const char* nome) {
 }
 
 const char* plataforma_conferirRecurso(const char* nome) {
+    if (!plataforma.pasta.empty()) {
+        struct stat info;
+        _arquivo* a = nome ? PLATAFORMA_abrirNaPasta(nome, &info) : nullptr;
+        if (!a) return PLATAFORMA_RECURSO_AUSENTE;
+        a->fechar(a);
+        return nullptr;
+    }
     if (plataforma.verificar)
         if (char* erro = arquivo_conferirMembro(plataforma.recursos, nome)) return erro;
     // Opening a member reads nothing of it.
@@ -429,11 +601,17 @@ static void PLATAFORMA_danificado(const std::string& nome) {
 Recurso::Recurso(const char* nome) : arquivo(nullptr), nome(nome ? nome : "") {
     // A member already found damaged costs nothing more, and is not named again.
     if (nome && PLATAFORMA_sabidoDanificado(nome)) return;
-    if (PLATAFORMA_conferido(nome)) {
+    if (!plataforma.pasta.empty()) {
+        struct stat info;
+        arquivo = nome ? PLATAFORMA_abrirNaPasta(nome, &info) : nullptr;
+        if (arquivo) PLATAFORMA_vigiar(nome, &info);
+    } else if (PLATAFORMA_conferido(nome)) {
         arquivo = arquivo_lerArquivo(plataforma.recursos, nome);
-        if (!arquivo && plataforma.log == 'S')
-            PLATAFORMA_logar((std::string(RECURSO_INEXISTENTE) + (nome ? nome : "")).c_str(), -1);
+    } else {
+        return;
     }
+    if (!arquivo && plataforma.log == 'S')
+        PLATAFORMA_logar((std::string(RECURSO_INEXISTENTE) + (nome ? nome : "")).c_str(), -1);
 }
 
 Recurso::~Recurso() {

@@ -36,13 +36,29 @@ class Recurso : public sf::InputStream {
 // "recursos.dad") and its data folder's name under share/ in an install (null: "zembrasca",
 // "": none). A name with a '/' is a path, the only place then looked at.
 void plataforma_mudarRecursos(const char* nome, const char* pastaDados);
+// Reads the members from the files under pasta instead of an archive, for a game's developer
+// (call before plataforma_iniciar; null or "": the archive). The environment variable
+// ZEMBRASCA_PASTA, when set, wins over this call ("" there means the archive): any game can be
+// pointed at its assets without being built again. Member "a/b.png" is the file PASTA/a/b.png,
+// letter case included; a name that could leave the folder (absolute, with "..", "." or an empty
+// component, a backslash or a control byte) is looked up nowhere and counts as missing. Symbolic
+// links inside the folder are followed, as the archive tool follows them when it packs. There is
+// no integrity list: ZEMBRASCA_VERIFICAR checks nothing. The files opened are watched (see
+// plataforma_atualizar).
+void plataforma_mudarPasta(const char* pasta);
+// The folder the members are read from (absolute), or null when they come from an archive.
+const char* plataforma_pegarPasta();
 // Opens the archive from the first of these folders that has a file of its name: the working
 // folder, the program's folder, and PROGRAM/../share/DATA/ when that folder exists (an
 // installed game). One that is there but does not open is not passed over. Null on success.
 // Otherwise a text starting "Erro ao abrir arquivo de recursos", then one line for each path
 // tried, saying why it gave no archive (missing, unreadable, not an archive or a wrong key,
-// truncated, damaged), or the key's problem. It stays valid until the next call.
+// truncated, damaged), or the key's problem. It stays valid until the next call. Reading from a
+// folder, the one line is the folder's when it is not there or not a readable folder.
 char* plataforma_iniciar(char log);
+// Once a frame. Reading from a folder, at most four times a second: the files opened so far are
+// looked at (size, time of change, identity); one that changed and then held still until the
+// next look is a change, which the modules take from plataforma_mudancas to read it again.
 void plataforma_atualizar();
 void plataforma_finalizar();
 // A new Recurso over the archive member nome; the caller deletes it.
@@ -52,6 +68,12 @@ Recurso* plataforma_pegarRecurso(const char* nome);
 // refuses it, one of the files module's texts (Latin-1).
 const char* plataforma_conferirRecurso(const char* nome);
 const char PLATAFORMA_RECURSO_AUSENTE[] = "Membro n\xe3o encontrado no arquivo";
+
+// Changes of files in use seen so far in this process (always 0 with an archive); a module
+// keeps how many it has taken, starting from the count when it starts.
+unsigned plataforma_mudancas();
+// The member name of change k (1 to plataforma_mudancas()); null beyond. It stays valid.
+const char* plataforma_mudanca(unsigned k);
 
 // A reading stream over the file at caminho ("rb"); null when it cannot be opened.
 _arquivo* plataforma_lerArquivo(const char* caminho);

@@ -1,6 +1,7 @@
 #include "audio/Lista.h"
 
 #include <algorithm>
+#include <cstring>
 
 // A damaged header must not size the sample buffer from nonsense.
 static const unsigned LISTA_TAXA_MAXIMA = 384000;
@@ -52,23 +53,10 @@ bool Lista::carregarItem(unsigned indice) {
     atual = 0;
     posicaoItem = 0;
 
-    _lista_item& item = itens[indice];
-    sf::InputStream* fluxo = carregador(item.nome);
-    sf::InputSoundFile* leitor = new sf::InputSoundFile;
-    if (!fluxo || !leitor->openFromStream(*fluxo)) {
-        delete leitor;
-        delete fluxo;
-        return false;
-    }
-    Formato formato = {leitor->getSampleRate(), leitor->getChannelCount()};
-    if (formato.taxa == 0 || formato.taxa > LISTA_TAXA_MAXIMA || formato.canais == 0 ||
-        formato.canais > LISTA_CANAIS_MAXIMO) {
-        delete leitor;
-        delete fluxo;
-        return false;
-    }
-    leitor->seek(amostraDe(item.inicio, formato));
-
+    sf::InputSoundFile* leitor;
+    sf::InputStream* fluxo;
+    Formato formato;
+    if (!abrirItem(itens[indice], &leitor, &fluxo, &formato)) return false;
     arquivos.push_back(leitor);
     fluxos.push_back(fluxo);
     formatos.push_back(formato);
@@ -76,13 +64,74 @@ bool Lista::carregarItem(unsigned indice) {
         std::lock_guard<std::mutex> guarda(travaPreparo);
         pendentes.push_back(false);
     }
-    duracao += sf::microseconds(
-        (sf::Int64)(leitor->getSampleCount() * 1000000 / (formato.taxa * formato.canais)));
+    duracao += duracaoDe(leitor, formato);
 
     // Every addition rewinds to the first item, prepared and ready to play.
     rebobinar();
     if (formatos[0] != formatoStream) initialize();
     return true;
+}
+
+bool Lista::abrirItem(const _lista_item& item, sf::InputSoundFile** leitor, sf::InputStream** dados,
+                      Formato* formato) {
+    sf::InputStream* fluxo = carregador(item.nome);
+    auto* l = new sf::InputSoundFile;
+    if (!fluxo || !l->openFromStream(*fluxo)) {
+        delete l;
+        delete fluxo;
+        return false;
+    }
+    Formato f = {l->getSampleRate(), l->getChannelCount()};
+    if (f.taxa == 0 || f.taxa > LISTA_TAXA_MAXIMA || f.canais == 0 ||
+        f.canais > LISTA_CANAIS_MAXIMO) {
+        delete l;
+        delete fluxo;
+        return false;
+    }
+    l->seek(amostraDe(item.inicio, f));
+    *leitor = l;
+    *dados = fluxo;
+    *formato = f;
+    return true;
+}
+
+sf::Time Lista::duracaoDe(sf::InputSoundFile* leitor, Formato f) {
+    return sf::microseconds((sf::Int64)(leitor->getSampleCount() * 1000000 / (f.taxa * f.canais)));
+}
+
+void Lista::marcarMudanca(const char* nome) {
+    for (unsigned k = 0; k < quantidadeItens; k++)
+        if (strcmp(itens[k].nome, nome) == 0 &&
+            std::find(marcados.begin(), marcados.end(), k) == marcados.end())
+            marcados.push_back(k);
+}
+
+std::vector<const char*> Lista::recarregar() {
+    std::vector<const char*> falhas;
+    if (marcados.empty() || continuar) return falhas;
+    // The streaming thread reads the items: it must be gone before they change.
+    pararFluxo();
+    for (unsigned k : marcados) {
+        sf::InputSoundFile* leitor;
+        sf::InputStream* dados;
+        Formato formato;
+        if (!abrirItem(itens[k], &leitor, &dados, &formato)) {
+            falhas.push_back(itens[k].nome);
+            continue;
+        }
+        // The preparation thread may be seeking the old reader.
+        esperarPreparacao(k);
+        duracao -= duracaoDe(arquivos[k], formatos[k]);
+        delete arquivos[k];
+        delete fluxos[k];
+        arquivos[k] = leitor;
+        fluxos[k] = dados;
+        formatos[k] = formato;
+        duracao += duracaoDe(leitor, formato);
+    }
+    marcados.clear();
+    stop();
+    return falhas;
 }
 
 void Lista::mudarRegra(unsigned destino, longo modo) {

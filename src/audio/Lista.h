@@ -86,6 +86,13 @@ class Lista {
     unsigned pegarQuantidadeItens() const { return quantidadeItens; }
     // Whether the list has a stream of the audio library under it (a device opened).
     bool temFluxo() const { return fluxo != nullptr; }
+    // Marks the items read from nome to be read again by recarregar().
+    void marcarMudanca(const char* nome);
+    bool temMudancas() const { return !marcados.empty(); }
+    // Reads the marked items again, then stops and rewinds like stop(), so that the next play
+    // plays them. Answers the names of the items that no longer read, which keep their sound;
+    // nothing happens while the list runs on between items of different formats.
+    std::vector<const char*> recarregar();
 
     // Properties kept for the audio module (main thread only).
     longo velocidade = 1000, volume = 1000, local = 0, x = 0, y = 0, profundidade = 0,
@@ -112,6 +119,10 @@ class Lista {
     // The preparation thread: takes the seeks asked for, in order, until the list goes.
     void preparar();
     static sf::Uint64 amostraDe(longo ms, Formato f);
+    static sf::Time duracaoDe(sf::InputSoundFile* leitor, Formato f);
+    // Opens item's data at its start into the three; false when it does not read as sound.
+    bool abrirItem(const _lista_item& item, sf::InputSoundFile** leitor, sf::InputStream** dados,
+                   Formato* formato);
     void prepararItem(unsigned k);
     void esperarPreparacao(unsigned k);
     void tornarAtual(unsigned k);
@@ -125,6 +136,7 @@ class Lista {
     std::vector<sf::InputSoundFile*> arquivos;
     std::vector<sf::InputStream*> fluxos;  // the stream under each reader
     std::vector<Formato> formatos;         // read once, so nobody asks a reader being seeked
+    std::vector<unsigned> marcados;        // items whose data changed, to be read again
     // One preparation thread per list, started with the first item and joined by the
     // destructor. pendentes[k]: a seek of item k is asked for or running.
     std::thread preparador;

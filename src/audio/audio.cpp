@@ -75,6 +75,7 @@ static struct {
     sf::SoundBuffer* guarda; // keeps the device open (or its absence known) until the stop
     bool forcarSemSom;
     longo volumeCanal[AUDIO_CANAIS];
+    unsigned mudancas; // changes of the platform's files taken so far (plataforma_mudancas)
 } audio;
 
 static void AUDIO_logar(const char* mensagem, int valor) {
@@ -89,6 +90,16 @@ static _audio_lista* AUDIO_pegarRegistro(unsigned lista) {
 Lista* AUDIO_pegarLista(unsigned lista) {
     _audio_lista* registro = AUDIO_pegarRegistro(lista);
     return registro ? registro->lista : nullptr;
+}
+
+// Reads again the sounds of the list whose files changed, unless it is paused: a resumed list
+// goes on with what it was playing, a new play takes the new sound. Each that no longer reads
+// keeps the sound it had.
+static void AUDIO_recarregar(Lista* l) {
+    if (!l->temMudancas() || l->getStatus() == Lista::Paused) return;
+    for (const char* nome : l->recarregar())
+        engine_avisar(audio.log, AUDIO_FORMATO, "o som %s mudou e não se lê: fica o anterior",
+                      nome);
 }
 
 // The list's channel volume, as a factor.
@@ -215,7 +226,10 @@ char* AUDIO_lista_mudarAcao(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
     if (!l) return LISTA_INVALIDA;
     switch (valor) {
-    case AUDIO_REPRODUZIR: l->play(); break;
+    case AUDIO_REPRODUZIR:
+        AUDIO_recarregar(l);
+        l->play();
+        break;
     case AUDIO_PAUSAR: l->pause(); break;
     case AUDIO_PARAR: l->stop(); break;
     default: break;
@@ -302,6 +316,7 @@ int audio_iniciar(char log) {
         return 0;
     }
     audio.relogioAudio = 0;
+    audio.mudancas = plataforma_mudancas();
     for (longo& volume : audio.volumeCanal) volume = 1000;
     audio.comSom = !audio.forcarSemSom && AUDIO_abrirDispositivo();
     if (!audio.comSom && audio.log == 'S')
@@ -324,11 +339,18 @@ int audio_atualizar(int tempo) {
     engine_config_configurar(AUDIO_MODULO, AUDIO_MODELO_GLOBAL, audio.relogioAudio, tempo);
     engine_config_configurar(AUDIO_MODULO, AUDIO_MODELO_LISTA, audio.relogioAudio, tempo);
     unsigned tamanho = engine_vetorPersistente_pegarTamanho(AUDIO_MODULO, audio.listas);
+    for (unsigned total = plataforma_mudancas(); audio.mudancas < total;) {
+        const char* nome = plataforma_mudanca(++audio.mudancas);
+        for (unsigned id = 1; nome && id <= tamanho; id++)
+            if (Lista* lista = AUDIO_pegarLista(id)) lista->marcarMudanca(nome);
+    }
     for (unsigned id = tamanho; id >= 1; id--) {
         Lista* lista = AUDIO_pegarLista(id);
         if (!lista) continue;
         AUDIO_posicionar(id, lista);
         lista->retomar();
+        // A stopped list plays its changed sounds from its next play.
+        if (lista->temMudancas() && lista->getStatus() == Lista::Stopped) AUDIO_recarregar(lista);
     }
     AUDIO_logar("Modulo de audio atualizado com sucesso", -1);
     return 1;
@@ -448,6 +470,7 @@ char* audio_lista_pularPara(unsigned lista, unsigned destino, longo modo) {
 char* audio_lista_reproduzir(unsigned lista) {
     Lista* l = AUDIO_pegarLista(lista);
     if (!l) return LISTA_INVALIDA;
+    AUDIO_recarregar(l);
     l->play();
     return nullptr;
 }

@@ -341,6 +341,7 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
     VIDEO_registrarImpressao();
     VIDEO_registrarCameras();
     video.relogio = 0;
+    video.mudancas = plataforma_mudancas();
     VIDEO_logar("M\xf3"
                 "dulo de v\xed"
                 "deo iniciado com sucesso",
@@ -491,6 +492,7 @@ static void VIDEO_desenhar(int tempo);
 int video_atualizar(int tempo) {
     if (tempo <= 0) return 0;
     video.relogio += (ulongo)tempo;
+    VIDEO_recarregarImagens();
     VIDEO_configurarCameras();
     engine_config_configurar(VIDEO_MODULO, 1, video.relogio, tempo);
     VIDEO_desenhar(tempo);

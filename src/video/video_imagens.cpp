@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "arquivo/plataforma.h"
 #include "video/video_interno.h"
 
 // A picture on its way from the archive, shared by its texture and the thread. The thread
@@ -80,7 +81,9 @@ char VIDEO_medirOpacidade(const sf::Image* imagem, unsigned char** celulas) {
     *celulas = (unsigned char*)malloc(e.size() ? e.size() : 1);
     if (*celulas)
         for (size_t i = 0; i < e.size(); i++)
-            (*celulas)[i] = e[i] == 255 ? VIDEO_OPACA : ou[i] == 0 ? VIDEO_TRANSPARENTE : VIDEO_MISTA;
+            (*celulas)[i] = e[i] == 255  ? VIDEO_OPACA
+                            : ou[i] == 0 ? VIDEO_TRANSPARENTE
+                                         : VIDEO_MISTA;
     return todos == 255 ? 'S' : 'N';
 }
 
@@ -150,8 +153,8 @@ static void VIDEO_trabalhar() {
 }
 
 void VIDEO_decodificarDepois(_video_textura* textura, sf::InputStream* recurso) {
-    auto* d = new VIDEO_decodificacao{recurso, nullptr, 0, nullptr, VIDEO_decodificacao::NA_FILA,
-                                      false};
+    auto* d =
+        new VIDEO_decodificacao{recurso, nullptr, 0, nullptr, VIDEO_decodificacao::NA_FILA, false};
     textura->decodificacao = d;
     std::lock_guard<std::mutex> trava(decodificador.trava);
     decodificador.fila.push_back(d);
@@ -181,13 +184,15 @@ void VIDEO_pedirImagem(_video_textura* textura) {
     textura->usada = video.relogio;
     if (textura->grafica || textura->imagem || textura->decodificacao || textura->quebrada == 'S')
         return;
-    if (sf::InputStream* recurso = VIDEO_reabrir(textura)) VIDEO_decodificarDepois(textura, recurso);
+    if (sf::InputStream* recurso = VIDEO_reabrir(textura))
+        VIDEO_decodificarDepois(textura, recurso);
 }
 
 bool VIDEO_imagemPronta(_video_textura* textura) {
     textura->usada = video.relogio;
     if (textura->imagem) {
-        if (!textura->opaca) textura->opaca = VIDEO_medirOpacidade(textura->imagem, &textura->celulas);
+        if (!textura->opaca)
+            textura->opaca = VIDEO_medirOpacidade(textura->imagem, &textura->celulas);
         return true;
     }
     if (textura->grafica || textura->quebrada == 'S') return false;
@@ -316,4 +321,42 @@ sf::Texture* VIDEO_carregarGrafica(_video_textura* textura) {
         textura->imagem = nullptr;
     }
     return textura->grafica;
+}
+
+// The picture of texture id decoded again from its changed file, the id and the grid of frames
+// kept: frames are cut from the new picture's size as they were from the first, and drawables
+// keep their own size. One that does not decode leaves the picture as it was; when its pixels
+// had already been given back, they come from the file when next wanted, as after any change.
+static void VIDEO_recarregar(unsigned id, _video_textura* t) {
+    sf::InputStream* recurso = VIDEO_abrirRecurso(t->caminho);
+    sf::Image* imagem =
+        recurso && recurso->getSize() > 0 ? VIDEO_decodificarAgora(recurso) : nullptr;
+    delete recurso;
+    if (!imagem) {
+        VIDEO_avisar("a imagem %s mudou e não se lê: fica a anterior", t->caminho);
+        return;
+    }
+    unsigned char* celulas = nullptr;
+    char opaca = VIDEO_medirOpacidade(imagem, &celulas);
+    VIDEO_esquecerImagem(id, t);
+    free(t->celulas);
+    t->imagem = imagem;
+    t->largura = imagem->getSize().x;
+    t->altura = imagem->getSize().y;
+    t->opaca = opaca;
+    t->celulas = celulas;
+    t->quebrada = 0;
+    t->usada = video.relogio;
+    VIDEO_logar((std::string("Imagem lida de novo: ") + t->caminho).c_str(), (int)id);
+}
+
+void VIDEO_recarregarImagens() {
+    for (unsigned total = plataforma_mudancas(); video.mudancas < total;) {
+        const char* nome = plataforma_mudanca(++video.mudancas);
+        unsigned n = engine_vetorPersistente_pegarTamanho(VIDEO_MODULO, video.texturas);
+        for (unsigned id = 1; nome && id <= n; id++) {
+            _video_textura* t = VIDEO_pegarTextura(id);
+            if (t && strcmp(t->caminho, nome) == 0) VIDEO_recarregar(id, t);
+        }
+    }
 }

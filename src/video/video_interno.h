@@ -223,6 +223,8 @@ struct VIDEO_estado {
     std::vector<_video_camera*> listaA, listaB;
     // Where images and fonts come from; the archive unless a test serves its own.
     VIDEO_carregador carregar;
+    // Changes of the platform's files taken so far (plataforma_mudancas).
+    unsigned mudancas;
     // Particles' animations on their way to the window (VIDEO_desenharParticulas).
     VIDEO_lote lote;
     // By drawable id, for the frame being drawn: 1 when an opaque picture drawn later hides it.
@@ -360,6 +362,9 @@ const ulongo VIDEO_TEMPO_PARADA = 1000;
 void VIDEO_largarImagensParadas();
 // Drops the texture's upload, pixels and decoding.
 void VIDEO_esquecerImagem(unsigned id, _video_textura* textura);
+// Pictures whose files changed since the last call (members read from a folder) are decoded
+// again now; each one that does not decode keeps the picture it had, with a warning.
+void VIDEO_recarregarImagens();
 // The first frame is on the screen: the thread may start.
 void VIDEO_liberarDecodificador();
 // The texture's pixels, decoded by now, waiting for (or decoding) this picture alone; false
