@@ -86,7 +86,7 @@ void ARQUIVO_xz_mudarAjudantesDoEscritor(int ajudantes);
 // ARQUIVO_XZ_PRESET_RAPIDO for development archives (much faster, somewhat larger). Any reader
 // reads either. A preset liblzma does not know is taken as the default.
 const uint32_t ARQUIVO_XZ_PRESET = 9 | 0x80000000u; // LZMA_PRESET_EXTREME
-const uint32_t ARQUIVO_XZ_PRESET_RAPIDO = 1;
+const uint32_t ARQUIVO_XZ_PRESET_RAPIDO = 0;
 void ARQUIVO_xz_mudarPreset(uint32_t preset);
 // True when b (n bytes) starts with an xz block header whose CRC32 checks: the start of a chunk.
 bool ARQUIVO_xz_comecaPedaco(const unsigned char* b, size_t n);

@@ -248,7 +248,8 @@ static bool XZ_incompressivel(uint64_t tamanho, size_t n) {
 // Each trial compresses with the smallest dictionary that holds its input rather than the
 // preset's 64 MiB: an input shorter than either finds the same matches, and a fresh encoder
 // clears its match finder's tables, which for 64 MiB costs several times the compression of
-// one chunk. The Block Header still declares the preset's dictionary, as the easy encoder does.
+// one chunk. The Block Header still declares the preset's dictionary, as the easy encoder does;
+// a fast preset's may be smaller than a chunk's input, and then it is the one used.
 
 static uint32_t XZ_dicionario(size_t n) {
     uint32_t d = LZMA_DICT_SIZE_MIN;
@@ -260,7 +261,8 @@ static uint32_t XZ_dicionario(size_t n) {
 static size_t XZ_lzma2(lzma_stream* c, uint32_t preset, const unsigned char* dados, size_t n,
                        std::vector<unsigned char>* saida) {
     lzma_options_lzma opcoes = XZ_opcoesPreset(preset);
-    opcoes.dict_size = XZ_dicionario(n);
+    // Never beyond the preset's, which the Block Header declares and a decoder allocates.
+    opcoes.dict_size = std::min(opcoes.dict_size, XZ_dicionario(n));
     lzma_filter filtros[2] = {{LZMA_FILTER_LZMA2, &opcoes}, {LZMA_VLI_UNKNOWN, nullptr}};
     if (lzma_raw_encoder(c, filtros) != LZMA_OK) return 0;
     saida->resize(lzma_block_buffer_bound(n));
