@@ -34,12 +34,30 @@ add_custom_command(OUTPUT ${RECURSOS_MARCA}
     COMMENT "Gerando imagens e sons em recursos/"
     USES_TERMINAL VERBATIM)
 
+# Development builds (Debug and the sanitizer builds) pack at arquivar's fast preset: the same
+# format, read the same way, packed in a fraction of the time when the assets compress. A
+# release build's archive is the one installed and packaged: preset 9 extreme.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" OR MOTOR_SANITIZE OR MOTOR_TSAN)
+    set(RECURSOS_RAPIDO_PADRAO ON)
+else()
+    set(RECURSOS_RAPIDO_PADRAO OFF)
+endif()
+option(MOTOR_RECURSOS_RAPIDO "Pack recursos.dad with arquivar criar --rapido"
+    ${RECURSOS_RAPIDO_PADRAO})
+set(RECURSOS_OPCOES)
+if(MOTOR_RECURSOS_RAPIDO)
+    set(RECURSOS_OPCOES --rapido)
+endif()
+# Rewritten only when the choice changes, so that changing it packs again.
+set(RECURSOS_ESCOLHA ${CMAKE_BINARY_DIR}/recursos.opcoes)
+file(CONFIGURE OUTPUT ${RECURSOS_ESCOLHA} CONTENT "${RECURSOS_OPCOES}\n")
+
 if(TARGET arquivar)
     file(GLOB RECURSOS_ARQUIVADOR CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/arquivar.cpp
         ${CMAKE_SOURCE_DIR}/src/arquivo/*.cpp ${CMAKE_SOURCE_DIR}/src/arquivo/*.h)
     add_custom_command(OUTPUT ${RECURSOS_ARQUIVO}
-        COMMAND arquivar criar ${RECURSOS_ARQUIVO} ${RECURSOS_PASTA}
-        DEPENDS ${RECURSOS_MARCA} ${RECURSOS_ARQUIVADOR}
+        COMMAND arquivar criar ${RECURSOS_OPCOES} ${RECURSOS_ARQUIVO} ${RECURSOS_PASTA}
+        DEPENDS ${RECURSOS_MARCA} ${RECURSOS_ARQUIVADOR} ${RECURSOS_ESCOLHA}
         COMMENT "Empacotando recursos/ em recursos.dad (xz, pode demorar)"
         USES_TERMINAL VERBATIM)
     add_custom_target(recursos ALL DEPENDS ${RECURSOS_ARQUIVO})

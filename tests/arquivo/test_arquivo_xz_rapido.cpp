@@ -122,7 +122,7 @@ TEST_F(ArquivarRapido, ArquivoRapidoSeLeEmTodaParte) {
     std::string arquivar = std::string("'") + MOTOR_DIR_BUILD + "/arquivar' ";
 
     Processo ajuda = rodarProcesso(pasta.caminho, arquivar + "--help");
-    EXPECT_NE(ajuda.saida.find("criar [--rapido] SAIDA.dad PASTA"), std::string::npos);
+    EXPECT_NE(ajuda.saida.find("arquivar criar --rapido SAIDA.dad PASTA"), std::string::npos);
 
     for (const char* opcao : {"", "--rapido "}) {
         Processo s =
