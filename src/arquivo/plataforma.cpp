@@ -42,6 +42,8 @@ static const char PASTA_SEM_LISTA[] =
     "Pasta sem lista de integridade: ZEMBRASCA_VERIFICAR n\xe3o confere nada";
 static const char NOME_RECUSADO[] = "Nome de recurso recusado na pasta: ";
 static const char RECURSO_MUDOU[] = "Recurso mudou na pasta: ";
+static const char PLATAFORMA_INICIADA[] = "M\xf3"
+                                          "dulo de plataforma iniciado com sucesso";
 // The same, for the player without -log: UTF-8, as every line the game prints.
 static const char RECURSO_DANIFICADO_AVISO[] = "zembrasca: recurso danificado no arquivo: %s\n";
 static const char* ARQUIVO_RECURSOS = "recursos.dad";
@@ -471,6 +473,7 @@ static char* PLATAFORMA_iniciarPasta(const std::string& pasta) {
     const char* verificar = getenv(VARIAVEL_VERIFICAR);
     if (verificar && strcmp(verificar, "1") == 0) PLATAFORMA_logar(PASTA_SEM_LISTA, -1);
     plataforma.olhada = std::chrono::steady_clock::now();
+    PLATAFORMA_logar(PLATAFORMA_INICIADA, -1);
     return nullptr;
 }
 
@@ -522,9 +525,7 @@ char* plataforma_iniciar(char log) {
         char* erro = arquivo_lerListaIntegridade(plataforma.recursos);
         if (erro) PLATAFORMA_logar(erro, -1);
     }
-    PLATAFORMA_logar("M\xf3"
-                     "dulo de plataforma iniciado com sucesso",
-                     -1);
+    PLATAFORMA_logar(PLATAFORMA_INICIADA, -1);
     return nullptr;
 }
 

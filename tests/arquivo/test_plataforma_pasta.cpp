@@ -29,6 +29,14 @@ std::string texto(const char* t) {
     return t ? t : "(nulo)";
 }
 
+// The start-up with the log on, its lines kept out of the test's output.
+std::string iniciarComLog(PastaDeMembros& pasta) {
+    testing::internal::CaptureStderr();
+    std::string erro = texto(pasta.iniciar('S'));
+    testing::internal::GetCapturedStderr();
+    return erro;
+}
+
 class PastaDeMembrosTeste : public Arquivos {
   protected:
     PastaDeMembros pasta;
@@ -85,6 +93,26 @@ TEST_F(PastaDeMembrosTeste, AVariavelDeAmbienteVenceAChamada) {
               "Erro ao abrir arquivo de recursos\n  " + outra + "/recursos.dad: n\xe3o existe");
 }
 
+// A folder has no integrity list: asked to check, the start-up says so and refuses nothing.
+TEST_F(PastaDeMembrosTeste, SemListaDeIntegridadeNadaSeConfere) {
+    pasta.gravar("a.png", "a");
+    setenv("ZEMBRASCA_VERIFICAR", "1", 1);
+    testing::internal::CaptureStderr();
+    std::string erro = texto(pasta.iniciar('S'));
+    std::string log = testing::internal::GetCapturedStderr();
+    unsetenv("ZEMBRASCA_VERIFICAR");
+    EXPECT_EQ(erro, "(nulo)");
+    EXPECT_EQ(log, "PLATAFORMA - Iniciando módulo de plataforma\n"
+                   "PLATAFORMA - Lendo os recursos da pasta: " +
+                       pasta.caminho +
+                       "\n"
+                       "PLATAFORMA - Pasta sem lista de integridade: ZEMBRASCA_VERIFICAR não "
+                       "confere nada\n"
+                       "PLATAFORMA - Módulo de plataforma iniciado com sucesso\n");
+    EXPECT_EQ(plataforma_conferirRecurso("a.png"), nullptr);
+    EXPECT_EQ(lerRecurso("a.png"), "a");
+}
+
 TEST_F(PastaDeMembrosTeste, PastaQueNaoServeNaoDeixaComecar) {
     std::string arquivo = pasta.raiz + "/arquivo";
     FILE* f = fopen(arquivo.c_str(), "w");
@@ -108,7 +136,7 @@ TEST_F(PastaDeMembrosTeste, PastaQueNaoServeNaoDeixaComecar) {
 TEST_F(PastaDeMembrosTeste, ArquivoQueFaltaEMembroQueFalta) {
     pasta.gravar("sub/x.png", "x");
     ASSERT_EQ(mkfifo((pasta.caminho + "/fila").c_str(), 0600), 0);
-    ASSERT_EQ(texto(pasta.iniciar('S')), "(nulo)");
+    ASSERT_EQ(iniciarComLog(pasta), "(nulo)");
     // A folder and a FIFO (which would hold the game until written to) are no members either.
     for (const char* nome : {"nada.png", "sub", "fila", "sub/X.png"}) {
         EXPECT_EQ(texto(plataforma_conferirRecurso(nome)), PLATAFORMA_RECURSO_AUSENTE) << nome;
@@ -129,7 +157,7 @@ TEST_F(PastaDeMembrosTeste, NomesQueSaemDaPastaSaoRecusados) {
     fclose(f);
     // A link the developer put there on purpose is followed, as the archive tool packs it.
     ASSERT_EQ(symlink("../fora.png", (pasta.caminho + "/ligado.png").c_str()), 0);
-    ASSERT_EQ(texto(pasta.iniciar('S')), "(nulo)");
+    ASSERT_EQ(iniciarComLog(pasta), "(nulo)");
     EXPECT_EQ(lerRecurso("ligado.png"), "fora");
 
     const std::string absoluto = pasta.raiz + "/fora.png";
@@ -150,8 +178,10 @@ TEST_F(PastaDeMembrosTeste, NomesQueSaemDaPastaSaoRecusados) {
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(ARQUIVO_nomeRecusado(c.nome), c.motivo) << c.nome;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(texto(plataforma_conferirRecurso(c.nome.c_str())), PLATAFORMA_RECURSO_AUSENTE)
             << c.nome;
+        testing::internal::GetCapturedStderr();
         testing::internal::CaptureStderr();
         EXPECT_EQ(lerRecurso(c.nome.c_str()), "(ausente)") << c.nome;
         std::string log = testing::internal::GetCapturedStderr();
