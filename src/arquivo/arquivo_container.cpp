@@ -23,25 +23,6 @@ static struct {
     std::vector<unsigned> escrevendo;
 } arquivos;
 
-std::string ARQUIVO_nomeRecusado(const std::string& nome) {
-    if (nome.empty()) return "nome vazio";
-    if (nome.size() > ARQUIVO_NOME_MAXIMO) return "nome com mais de 255 bytes";
-    if (nome[0] == '/') return "caminho absoluto";
-    for (unsigned char c : nome) {
-        if (c == '\\') return "barra invertida, um separador de pastas no Windows";
-        if (c < 0x20 || c == 0x7f) return "caractere de controle";
-    }
-    size_t inicio = 0;
-    while (inicio <= nome.size()) {
-        size_t fim = std::min(nome.find('/', inicio), nome.size());
-        std::string parte = nome.substr(inicio, fim - inicio);
-        if (parte.empty()) return "componente vazio no caminho";
-        if (parte == "." || parte == "..") return "componente '" + parte + "' no caminho";
-        inicio = fim + 1;
-    }
-    return "";
-}
-
 static bool CONTAINER_escrevendo(unsigned id) {
     std::lock_guard<std::mutex> trava(arquivos.trava);
     return std::find(arquivos.escrevendo.begin(), arquivos.escrevendo.end(), id) !=
@@ -349,4 +330,23 @@ void ARQUIVO_descartarArquivos(unsigned arquivos) {
     engine_destruirVetorPonteiro(ARQUIVO_MODULO, arquivos);
     ARQUIVO_integridade_esquecer(arquivos);
     if (origem) origem->fechar(origem);
+}
+
+std::string ARQUIVO_nomeRecusado(const std::string& nome) {
+    if (nome.empty()) return "nome vazio";
+    if (nome.size() > ARQUIVO_NOME_MAXIMO) return "nome com mais de 255 bytes";
+    if (nome[0] == '/') return "caminho absoluto";
+    for (unsigned char c : nome) {
+        if (c == '\\') return "barra invertida, um separador de pastas no Windows";
+        if (c < 0x20 || c == 0x7f) return "caractere de controle";
+    }
+    size_t inicio = 0;
+    while (inicio <= nome.size()) {
+        size_t fim = std::min(nome.find('/', inicio), nome.size());
+        std::string parte = nome.substr(inicio, fim - inicio);
+        if (parte.empty()) return "componente vazio no caminho";
+        if (parte == "." || parte == "..") return "componente '" + parte + "' no caminho";
+        inicio = fim + 1;
+    }
+    return "";
 }
