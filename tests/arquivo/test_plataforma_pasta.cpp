@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "arquivo/plataforma.h"
 #include "arquivo_fixture.h"
@@ -45,8 +44,14 @@ class PastaDeMembrosTeste : public Arquivos {
 TEST_F(PastaDeMembrosTeste, MembrosSaoOsArquivosDaPasta) {
     pasta.gravar("template.png", "personagem");
     pasta.gravar("sons/pulo.ogg", "pulo");
-    ASSERT_EQ(texto(pasta.iniciar()), "(nulo)");
-    // Absolute, whatever the working folder does next.
+    // Given relative to the working folder, it is kept absolute, whatever that folder does next.
+    char atual[4096];
+    ASSERT_NE(getcwd(atual, sizeof atual), nullptr);
+    ASSERT_EQ(chdir(pasta.raiz.c_str()), 0);
+    plataforma_mudarPasta("membros");
+    std::string erro = texto(plataforma_iniciar('N'));
+    ASSERT_EQ(chdir(atual), 0);
+    ASSERT_EQ(erro, "(nulo)");
     EXPECT_EQ(texto(plataforma_pegarPasta()), pasta.caminho);
     EXPECT_EQ(lerRecurso("template.png"), "personagem");
     EXPECT_EQ(lerRecurso("sons/pulo.ogg"), "pulo");
