@@ -956,9 +956,10 @@ int main(int argc, char** argv) {
     size_t n = args.size() - 1;
     if (c == "criar") {
         auto opcao = std::find(args.begin() + 1, args.end(), "--rapido");
-        bool rapido = opcao != args.end();
-        if (rapido) args.erase(opcao);
-        if (rapido) ARQUIVO_xz_mudarPreset(ARQUIVO_XZ_PRESET_RAPIDO);
+        if (opcao != args.end()) {
+            args.erase(opcao);
+            ARQUIVO_xz_mudarPreset(ARQUIVO_XZ_PRESET_RAPIDO);
+        }
         if (args.size() == 3) return criar(args[1], args[2]);
     }
     if (c == "listar" && n == 1) return listar(args[1]);
