@@ -87,7 +87,8 @@ static _dados_variavel* DADOS_variavel(unsigned escopo, const char* nome, bool c
     variavel->posicaoVariavel = posicao;
     engine_vetorPonteiro_indice_adicionarPonteiro(DADOS_MODULO, indice, nome, variavel);
     // A reused position may still have a registry record: make it read the new value.
-    engine_propriedade_invalidar(DADOS_MODULO, 1, 1, posicao);
+    engine_propriedade_invalidar(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                 posicao);
     return variavel;
 }
 
@@ -237,8 +238,10 @@ void dados_atualizar(int d) {
     dados.relogio += (ulongo)d;
     unsigned tamanho = engine_vetorPersistente_pegarTamanho(DADOS_MODULO, dados.numeros);
     for (unsigned id = 1; id <= tamanho; id++)
-        if (DADOS_numero(id)) engine_propriedade_invalidar(DADOS_MODULO, 2, 1, id);
-    engine_config_configurar(DADOS_MODULO, 1, dados.relogio, d);
+        if (DADOS_numero(id))
+            engine_propriedade_invalidar(DADOS_MODULO, DADOS_MODELO_ALEATORIO,
+                                         DADOS_ALEATORIO_VALOR, id);
+    engine_config_configurar(DADOS_MODULO, DADOS_MODELO_VARIAVEL, dados.relogio, d);
 }
 
 int dados_finalizar() {
@@ -263,7 +266,8 @@ char* dados_mudarVariavel(unsigned escopo, const char* nome, longo valor, unsign
     }
     if (n == 0) {
         va_end(caminho);
-        return engine_propriedade_mudarValor(DADOS_MODULO, 1, 1, no->posicaoVariavel, valor);
+        return engine_propriedade_mudarValor(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                             DADOS_VARIAVEL_VALOR, no->posicaoVariavel, valor);
     }
     char* erro = nullptr;
     for (unsigned i = 0; i < n && no; i++)
@@ -278,7 +282,8 @@ longo dados_pegarVariavel(unsigned escopo, const char* nome, unsigned n, ...) {
     _dados_variavel* no = DADOS_variavel(escopo, nome, false);
     if (!no) return 0;
     if (n == 0)
-        return engine_propriedade_pegarValor(DADOS_MODULO, 1, 1, no->posicaoVariavel, nullptr);
+        return engine_propriedade_pegarValor(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                             DADOS_VARIAVEL_VALOR, no->posicaoVariavel, nullptr);
     va_list caminho;
     va_start(caminho, n);
     no = DADOS_seguir(no, n, caminho);
@@ -321,8 +326,10 @@ int dados_destruirVariavel(unsigned escopo, const char* nome, unsigned n, ...) {
     engine_vetorPonteiro_indice_removerPonteiro(DADOS_MODULO, DADOS_escopo(escopo), nome, 'S');
     engine_vetorPersistente_removerPosicao(DADOS_MODULO, dados.variaveis, posicao);
     // The position will be reused: drop a binding so the next variable there is not bound.
-    if (!engine_propriedade_invalidar(DADOS_MODULO, 1, 1, posicao))
-        engine_propriedade_mudarRecurso(DADOS_MODULO, 1, 1, posicao, 0);
+    if (!engine_propriedade_invalidar(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                      posicao))
+        engine_propriedade_mudarRecurso(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                        posicao, 0);
     return 0;
 }
 
@@ -349,7 +356,8 @@ longo dados_numeroAleatorio_pegarValor(unsigned id) {
         DADOS_logar(DADOS_NUMERO_INVALIDO, -1);
         return 0;
     }
-    return engine_propriedade_pegarValor(DADOS_MODULO, 2, 1, id, nullptr);
+    return engine_propriedade_pegarValor(DADOS_MODULO, DADOS_MODELO_ALEATORIO,
+                                         DADOS_ALEATORIO_VALOR, id, nullptr);
 }
 
 char* dados_destruirNumeroAleatorio(unsigned id) {
@@ -358,30 +366,33 @@ char* dados_destruirNumeroAleatorio(unsigned id) {
 
 unsigned dados_configurarVariavel() {
     DADOS_logar("Configurando variavel", -1);
-    return engine_criarConfig(DADOS_MODULO, 1);
+    return engine_criarConfig(DADOS_MODULO, DADOS_MODELO_VARIAVEL);
 }
 
 char* dados_config_passarTempo(unsigned config, longo duracao) {
     DADOS_logar("Passando", duracao);
     DADOS_logar(DADOS_NA_CONFIGURACAO, (int)config);
-    return engine_config_passarTempo(DADOS_MODULO, 1, config, duracao);
+    return engine_config_passarTempo(DADOS_MODULO, DADOS_MODELO_VARIAVEL, config, duracao);
 }
 
 int dados_config_criarPonto(unsigned config, unsigned destino, longo modo) {
     DADOS_logar(DADOS_CRIANDO_PONTO, (int)config);
-    return (int)engine_config_criarPonto(DADOS_MODULO, 1, config, destino, modo);
+    return (int)engine_config_criarPonto(DADOS_MODULO, DADOS_MODELO_VARIAVEL, config, destino,
+                                         modo);
 }
 
 char* dados_config_mudarValor(unsigned config, longo valor) {
-    return engine_config_mudarPropriedadeContinua(DADOS_MODULO, 1, config, 1, valor);
+    return engine_config_mudarPropriedadeContinua(DADOS_MODULO, DADOS_MODELO_VARIAVEL, config,
+                                                  DADOS_VARIAVEL_VALOR, valor);
 }
 
 unsigned dados_aplicarConfigVariavel(unsigned config, unsigned escopo, const char* nome) {
     unsigned posicao = dados_variavel_pegarPosicao(escopo, nome);
     if (!posicao) return 0;
-    return engine_config_aplicar(DADOS_MODULO, 1, config, posicao, dados.relogio);
+    return engine_config_aplicar(DADOS_MODULO, DADOS_MODELO_VARIAVEL, config, posicao,
+                                 dados.relogio);
 }
 
 char* dados_cancelarConfigVariavel(unsigned aplicada) {
-    return engine_config_cancelar(DADOS_MODULO, 1, aplicada);
+    return engine_config_cancelar(DADOS_MODULO, DADOS_MODELO_VARIAVEL, aplicada);
 }

@@ -191,7 +191,8 @@ unsigned tempo_aguardar() {
     unsigned cronometros = engine_vetorPersistente_pegarTamanho(TEMPO_MODULO, tempo.cronometros);
     for (unsigned id = 1; id <= cronometros; id++)
         if (engine_vetorPersistente_pegarPonteiro(TEMPO_MODULO, tempo.cronometros, id))
-            engine_propriedade_invalidar(TEMPO_MODULO, 1, 1, id);
+            engine_propriedade_invalidar(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO,
+                                         TEMPO_CRONOMETRO_TEMPO, id);
 
     TEMPO_dispararEventos();
     return n;

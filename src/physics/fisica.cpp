@@ -305,13 +305,15 @@ int fisica_atualizar(int tempo) {
     FISICA_logar("Atualizando m\xf3"
                  "dulo de f\xedsica com tempo atual",
                  (int)fisica.relogio);
-    engine_config_configurar(FISICA_MODULO, 1, fisica.relogio, tempo);
-    engine_config_configurar(FISICA_MODULO, 2, fisica.relogio, tempo);
+    engine_config_configurar(FISICA_MODULO, FISICA_MODELO_CORPO, fisica.relogio, tempo);
+    engine_config_configurar(FISICA_MODULO, FISICA_MODELO_FIGURA, fisica.relogio, tempo);
 
     // Bodies the registry keeps no record of (no binding, nothing reading them) are read and
     // invalidated without asking it.
-    unsigned comForca = std::max(engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, 1, 7),
-                                 engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, 1, 8));
+    unsigned comForca = std::max(engine_propriedade_pegarUltimaPosicao(
+                                     FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_FORCA_X),
+                                 engine_propriedade_pegarUltimaPosicao(
+                                     FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_FORCA_Y));
     unsigned n = engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, fisica.corpos);
     for (unsigned i = 1; i <= n; i++) {
         _fisica_corpo* c = FISICA_corpo(i);
@@ -320,8 +322,10 @@ int fisica_atualizar(int tempo) {
         if (c->dinamico == 'S') {
             longo fx = c->forcaX, fy = c->forcaY;
             if (i <= comForca) {
-                fx = engine_propriedade_pegarValor(FISICA_MODULO, 1, 7, i, nullptr);
-                fy = engine_propriedade_pegarValor(FISICA_MODULO, 1, 8, i, nullptr);
+                fx = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                   FISICA_CORPO_FORCA_X, i, nullptr);
+                fy = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                   FISICA_CORPO_FORCA_Y, i, nullptr);
                 c = FISICA_corpo(i);
                 if (!c) continue;
             }
@@ -341,12 +345,14 @@ int fisica_atualizar(int tempo) {
 
     n = engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, fisica.corpos);
     unsigned comRegistro = 0;
-    for (unsigned p = 1; p <= 6; p++)
+    for (unsigned p = FISICA_CORPO_X; p <= FISICA_CORPO_VELOCIDADE_ROTACAO; p++)
         comRegistro =
-            std::max(comRegistro, engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, 1, p));
+            std::max(comRegistro,
+                     engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, FISICA_MODELO_CORPO, p));
     for (unsigned i = 1; i <= n && i <= comRegistro; i++) {
         if (!FISICA_corpo(i)) continue;
-        engine_propriedades_invalidar(FISICA_MODULO, 1, 1, 6, i);
+        engine_propriedades_invalidar(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X,
+                                      FISICA_CORPO_VELOCIDADE_ROTACAO, i);
     }
     FISICA_colisoes_encerrar();
     return 1;
@@ -678,22 +684,23 @@ char* FISICA_mudarPodeRodar(unsigned id, longo valor) {
 
 unsigned fisica_configurarCorpo() {
     FISICA_logar("Configurando corpo", -1);
-    return engine_criarConfig(FISICA_MODULO, 1);
+    return engine_criarConfig(FISICA_MODULO, FISICA_MODELO_CORPO);
 }
 
 unsigned fisica_config_criarPonto(unsigned config, unsigned destino, longo modo) {
     FISICA_logar("Criando ponto para a configura\xe7\xe3o de corpo", (int)config);
-    return engine_config_criarPonto(FISICA_MODULO, 1, config, destino, modo);
+    return engine_config_criarPonto(FISICA_MODULO, FISICA_MODELO_CORPO, config, destino, modo);
 }
 
 char* fisica_config_passarTempo(unsigned config, longo tempo) {
-    return engine_config_passarTempo(FISICA_MODULO, 1, config, tempo);
+    return engine_config_passarTempo(FISICA_MODULO, FISICA_MODELO_CORPO, config, tempo);
 }
 
 unsigned fisica_aplicarConfiguracao(unsigned config, unsigned corpo) {
     _fisica_corpo* c = FISICA_corpo(corpo);
     if (!c) return 0;
-    unsigned aplicada = engine_config_aplicar(FISICA_MODULO, 1, config, corpo, fisica.relogio);
+    unsigned aplicada =
+        engine_config_aplicar(FISICA_MODULO, FISICA_MODELO_CORPO, config, corpo, fisica.relogio);
     // The application id is what fisica_cancelarConfiguracao needs; a failed application
     // is not recorded on the body.
     if (aplicada == 0) return 0;
@@ -702,8 +709,9 @@ unsigned fisica_aplicarConfiguracao(unsigned config, unsigned corpo) {
 }
 
 char* fisica_cancelarConfiguracao(unsigned aplicada) {
-    unsigned corpo = engine_configAplicada_pegarPosicao(FISICA_MODULO, 1, aplicada);
-    if (char* erro = engine_config_cancelar(FISICA_MODULO, 1, aplicada))
+    unsigned corpo =
+        engine_configAplicada_pegarPosicao(FISICA_MODULO, FISICA_MODELO_CORPO, aplicada);
+    if (char* erro = engine_config_cancelar(FISICA_MODULO, FISICA_MODELO_CORPO, aplicada))
         return dados_texto_concatenar(FISICA_ERRO_CANCELAR, erro);
     _fisica_corpo* c = FISICA_corpo(corpo);
     if (!c) return FISICA_CORPO_CONFIGURADO_INEXISTENTE;

@@ -311,23 +311,24 @@ char* FISICA_figura_mudarAmortecimento(unsigned id, longo valor) {
 
 unsigned fisica_configurarFigura() {
     FISICA_logar("Configurando figura", -1);
-    return engine_criarConfig(FISICA_MODULO, 2);
+    return engine_criarConfig(FISICA_MODULO, FISICA_MODELO_FIGURA);
 }
 
 unsigned fisica_configFigura_criarPonto(unsigned config, unsigned destino, longo modo) {
     FISICA_logar("Criando ponto para a configura\xe7\xe3o de figura", (int)config);
-    return engine_config_criarPonto(FISICA_MODULO, 2, config, destino, modo);
+    return engine_config_criarPonto(FISICA_MODULO, FISICA_MODELO_FIGURA, config, destino, modo);
 }
 
 char* fisica_configFigura_passarTempo(unsigned config, longo tempo) {
-    return engine_config_passarTempo(FISICA_MODULO, 2, config, tempo);
+    return engine_config_passarTempo(FISICA_MODULO, FISICA_MODELO_FIGURA, config, tempo);
 }
 
 unsigned fisica_aplicarConfigFigura(unsigned config, unsigned figura) {
     if (!FISICA_figura(figura)) return 0;
-    return engine_config_aplicar(FISICA_MODULO, 2, config, figura, FISICA_relogio());
+    return engine_config_aplicar(FISICA_MODULO, FISICA_MODELO_FIGURA, config, figura,
+                                 FISICA_relogio());
 }
 
 char* fisica_cancelarConfigFigura(unsigned aplicada) {
-    return engine_config_cancelar(FISICA_MODULO, 2, aplicada);
+    return engine_config_cancelar(FISICA_MODULO, FISICA_MODELO_FIGURA, aplicada);
 }

@@ -182,8 +182,10 @@ static void VIDEO_vertices(const _video_impressao* impressao, const _video_anima
     float fh = (float)(textura->altura / textura->quadrosY);
     longo quadroX = animacao->quadroX, quadroY = animacao->quadroY;
     if (impressao->id <= comQuadro) {
-        quadroX = engine_propriedade_pegarValor(VIDEO_MODULO, 1, 2, impressao->id, nullptr);
-        quadroY = engine_propriedade_pegarValor(VIDEO_MODULO, 1, 3, impressao->id, nullptr);
+        quadroX = engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                VIDEO_ANIMACAO_QUADRO_X, impressao->id, nullptr);
+        quadroY = engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                VIDEO_ANIMACAO_QUADRO_Y, impressao->id, nullptr);
     }
     float esquerda = quadroX * fw, topo = quadroY * fh;
     int l = VIDEO_inteiro(p.espelhoH ? esquerda + fw : esquerda);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "physics/fisica_tabela.h"
 #include "video/video_interno.h"
 
 static char VIDEO_CAMERA_INVALIDA[] = "Camera invalida";
@@ -215,8 +216,10 @@ static void VIDEO_retangulo(_video_camera* c) {
         _video_referencia* r = VIDEO_pegarReferencia(
             (unsigned)engine_vetorInteiro_pegarNumero(VIDEO_MODULO, c->referencias, i));
         if (!r) continue;
-        int64_t X = engine_propriedade_pegarValor(FISICA_MODULO, 1, 1, r->entidade, nullptr);
-        int64_t Y = engine_propriedade_pegarValor(FISICA_MODULO, 1, 2, r->entidade, nullptr);
+        int64_t X = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                  FISICA_CORPO_X, r->entidade, nullptr);
+        int64_t Y = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                  FISICA_CORPO_Y, r->entidade, nullptr);
         if (X < 0) X = 0;
         if (Y < 0) Y = 0;
         int64_t me = (int64_t)r->margemEsq * 10, mc = (int64_t)r->margemCim * 10;

@@ -303,13 +303,14 @@ static bool VIDEO_emitir(_video_impressao* sistema, _video_particulas* p, double
         interno->anteriorY = VIDEO_truncar(particula.y * 10.0);
         interno->anteriorR = R;
     }
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 34, copia,
-                                  VIDEO_produto(base->vermelho, sistema->vermelho));
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 35, copia,
-                                  VIDEO_produto(base->verde, sistema->verde));
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 36, copia,
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_VERMELHO,
+                                  copia, VIDEO_produto(base->vermelho, sistema->vermelho));
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_VERDE,
+                                  copia, VIDEO_produto(base->verde, sistema->verde));
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_AZUL, copia,
                                   VIDEO_produto(base->azul, sistema->azul));
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 37, copia,
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                  VIDEO_IMPRESSAO_TRANSPARENCIA, copia,
                                   VIDEO_transparencia(base->transparencia, sistema->transparencia));
     unsigned n = engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, p->configuracoes);
     for (unsigned i = 1; i <= n; i++) {
@@ -341,8 +342,10 @@ char* VIDEO_desenharParticulas(_video_impressao* impressao, _video_particulas* p
     int64_t t = tempo;
     unsigned destino = 0;
     VIDEO_lote& lote = video.lote;
-    lote.comQuadro = std::max(engine_propriedade_pegarUltimaPosicao(VIDEO_MODULO, 1, 2),
-                              engine_propriedade_pegarUltimaPosicao(VIDEO_MODULO, 1, 3));
+    lote.comQuadro = std::max(engine_propriedade_pegarUltimaPosicao(
+                                  VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X),
+                              engine_propriedade_pegarUltimaPosicao(
+                                  VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_Y));
     lote.vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
     lote.textura = nullptr;
     for (unsigned i = 0; i < p->slots; i++) {
