@@ -56,19 +56,23 @@ class FisicaTeste : public ::testing::Test {
     }
 
     static longo pegar(unsigned corpo, unsigned propriedade) {
-        return engine_propriedade_pegarValor(FISICA_MODULO, 1, propriedade, corpo, nullptr);
+        return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, corpo,
+                                             nullptr);
     }
 
     static char* mudar(unsigned corpo, unsigned propriedade, longo valor) {
-        return engine_propriedade_mudarValor(FISICA_MODULO, 1, propriedade, corpo, valor);
+        return engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, corpo,
+                                             valor);
     }
 
     static longo pegarFigura(unsigned figura, unsigned propriedade) {
-        return engine_propriedade_pegarValor(FISICA_MODULO, 2, propriedade, figura, nullptr);
+        return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_FIGURA, propriedade,
+                                             figura, nullptr);
     }
 
     static char* mudarFigura(unsigned figura, unsigned propriedade, longo valor) {
-        return engine_propriedade_mudarValor(FISICA_MODULO, 2, propriedade, figura, valor);
+        return engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_FIGURA, propriedade,
+                                             figura, valor);
     }
 
     // A body at (x, y) carrying a largura x altura rectangle with its corner at the origin.
