@@ -86,8 +86,8 @@ class FisicaTeste : public ::testing::Test {
     // A dynamic box that may not rotate, like the game's character.
     static unsigned caixaDinamica(unsigned id, longo x, longo y, int largura, int altura) {
         unsigned figura = caixa(id, x, y, largura, altura);
-        EXPECT_EQ(mudar(id, 17, 'N'), nullptr);
-        EXPECT_EQ(mudar(id, 16, 'S'), nullptr);
+        EXPECT_EQ(mudar(id, FISICA_CORPO_PODE_RODAR, 'N'), nullptr);
+        EXPECT_EQ(mudar(id, FISICA_CORPO_DINAMICO, 'S'), nullptr);
         return figura;
     }
 
