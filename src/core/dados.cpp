@@ -204,6 +204,23 @@ static char* DADOS_numeroAleatorio_mudarValor(unsigned, longo) {
 
 // --- Module ---
 
+static constexpr engine_linha DADOS_LINHAS_VARIAVEL[] = {DADOS_TABELA_VARIAVEL(DADOS_LINHA)};
+static constexpr engine_acesso DADOS_ACESSOS_VARIAVEL[] = {
+    {DADOS_VARIAVEL_VALOR, DADOS_variavel_pegarValor, DADOS_variavel_mudarValor, 'N'},
+};
+static_assert(engine_tabela_confere(DADOS_LINHAS_VARIAVEL, "DADOS_VARIAVEL_",
+                                    DADOS_ACESSOS_VARIAVEL),
+              "each row of the variable's table has its functions, in the table's order");
+
+static constexpr engine_linha DADOS_LINHAS_ALEATORIO[] = {DADOS_TABELA_ALEATORIO(DADOS_LINHA)};
+static constexpr engine_acesso DADOS_ACESSOS_ALEATORIO[] = {
+    {DADOS_ALEATORIO_VALOR, DADOS_numeroAleatorio_pegarValor, DADOS_numeroAleatorio_mudarValor,
+     'N'},
+};
+static_assert(engine_tabela_confere(DADOS_LINHAS_ALEATORIO, "DADOS_ALEATORIO_",
+                                    DADOS_ACESSOS_ALEATORIO),
+              "each row of the random number's table has its functions, in the table's order");
+
 char* dados_iniciar(char log) {
     dados.log = log;
     DADOS_logar("Iniciando m\xf3"
@@ -221,12 +238,11 @@ char* dados_iniciar(char log) {
     dados.escopos = engine_criarVetorPonteiro(DADOS_MODULO);
     dados.numeros = engine_criarVetorPersistente(DADOS_MODULO);
     engine_registrarModelo(DADOS_MODULO, DADOS_MODELO_VARIAVEL);
-    engine_registrarPropriedade(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
-                                DADOS_variavel_pegarValor, DADOS_variavel_mudarValor, 'N');
+    engine_registrarTabela(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_LINHAS_VARIAVEL,
+                           "DADOS_VARIAVEL_", DADOS_ACESSOS_VARIAVEL);
     engine_registrarModelo(DADOS_MODULO, DADOS_MODELO_ALEATORIO);
-    engine_registrarPropriedade(DADOS_MODULO, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR,
-                                DADOS_numeroAleatorio_pegarValor, DADOS_numeroAleatorio_mudarValor,
-                                'N');
+    engine_registrarTabela(DADOS_MODULO, DADOS_MODELO_ALEATORIO, DADOS_LINHAS_ALEATORIO,
+                           "DADOS_ALEATORIO_", DADOS_ACESSOS_ALEATORIO);
     DADOS_logar("M\xf3"
                 "dulo de dados iniciado com sucesso",
                 -1);

@@ -161,41 +161,34 @@ static char* FISICA_mover(unsigned id, longo valor, int eixo) {
     return nullptr;
 }
 
-static void FISICA_registrarPropriedade(unsigned numero, engine_pegar pegar, engine_mudar mudar,
-                                        char imediata) {
-    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, numero, pegar, mudar, imediata);
-}
+static constexpr engine_linha FISICA_LINHAS_CORPO[] = {FISICA_TABELA_CORPO(FISICA_LINHA)};
+static constexpr engine_acesso FISICA_ACESSOS_CORPO[] = {
+    {FISICA_CORPO_X, FISICA_pegarX, FISICA_mudarX, 'S'},
+    {FISICA_CORPO_Y, FISICA_pegarY, FISICA_mudarY, 'S'},
+    {FISICA_CORPO_ROTACAO, FISICA_pegarRotacao, FISICA_mudarRotacao, 'S'},
+    {FISICA_CORPO_VELOCIDADE_X, FISICA_pegarVelocidadeX, FISICA_mudarVelocidadeX, 'S'},
+    {FISICA_CORPO_VELOCIDADE_Y, FISICA_pegarVelocidadeY, FISICA_mudarVelocidadeY, 'S'},
+    {FISICA_CORPO_VELOCIDADE_ROTACAO, FISICA_pegarVelocidadeRot, FISICA_mudarVelocidadeRot, 'S'},
+    {FISICA_CORPO_FORCA_X, FISICA_pegarForcaX, FISICA_mudarForcaX, 'N'},
+    {FISICA_CORPO_FORCA_Y, FISICA_pegarForcaY, FISICA_mudarForcaY, 'N'},
+    {FISICA_CORPO_TORCAO, FISICA_pegarTorcao, FISICA_mudarTorcao, 'N'},
+    {FISICA_CORPO_IMPULSO_X, FISICA_pegarImpulsoX, FISICA_mudarImpulsoX, 'S'},
+    {FISICA_CORPO_IMPULSO_Y, FISICA_pegarImpulsoY, FISICA_mudarImpulsoY, 'S'},
+    {FISICA_CORPO_IMPULSO_ROTACAO, FISICA_pegarImpulsoRot, FISICA_mudarImpulsoRot, 'S'},
+    {FISICA_CORPO_AMORTECIMENTO, FISICA_pegarDificuldadeMov, FISICA_mudarDificuldadeMov, 'S'},
+    {FISICA_CORPO_AMORTECIMENTO_ROTACAO, FISICA_pegarDificuldadeRot, FISICA_mudarDificuldadeRot,
+     'S'},
+    {FISICA_CORPO_MASSA, FISICA_pegarMassa, FISICA_mudarMassa, 'S'},
+    {FISICA_CORPO_DINAMICO, FISICA_pegarDinamico, FISICA_mudarDinamico, 'N'},
+    {FISICA_CORPO_PODE_RODAR, FISICA_pegarPodeRodar, FISICA_mudarPodeRodar, 'S'},
+};
+static_assert(engine_tabela_confere(FISICA_LINHAS_CORPO, "FISICA_CORPO_", FISICA_ACESSOS_CORPO),
+              "each row of the body's table has its functions, in the table's order");
 
 static void FISICA_registrarCorpo() {
     engine_registrarModelo(FISICA_MODULO, FISICA_MODELO_CORPO);
-    FISICA_registrarPropriedade(FISICA_CORPO_X, FISICA_pegarX, FISICA_mudarX, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_Y, FISICA_pegarY, FISICA_mudarY, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_ROTACAO, FISICA_pegarRotacao, FISICA_mudarRotacao,
-                                'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_VELOCIDADE_X, FISICA_pegarVelocidadeX,
-                                FISICA_mudarVelocidadeX, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_VELOCIDADE_Y, FISICA_pegarVelocidadeY,
-                                FISICA_mudarVelocidadeY, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_VELOCIDADE_ROTACAO, FISICA_pegarVelocidadeRot,
-                                FISICA_mudarVelocidadeRot, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_FORCA_X, FISICA_pegarForcaX, FISICA_mudarForcaX, 'N');
-    FISICA_registrarPropriedade(FISICA_CORPO_FORCA_Y, FISICA_pegarForcaY, FISICA_mudarForcaY, 'N');
-    FISICA_registrarPropriedade(FISICA_CORPO_TORCAO, FISICA_pegarTorcao, FISICA_mudarTorcao, 'N');
-    FISICA_registrarPropriedade(FISICA_CORPO_IMPULSO_X, FISICA_pegarImpulsoX, FISICA_mudarImpulsoX,
-                                'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_IMPULSO_Y, FISICA_pegarImpulsoY, FISICA_mudarImpulsoY,
-                                'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_IMPULSO_ROTACAO, FISICA_pegarImpulsoRot,
-                                FISICA_mudarImpulsoRot, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_AMORTECIMENTO, FISICA_pegarDificuldadeMov,
-                                FISICA_mudarDificuldadeMov, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_AMORTECIMENTO_ROTACAO, FISICA_pegarDificuldadeRot,
-                                FISICA_mudarDificuldadeRot, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_MASSA, FISICA_pegarMassa, FISICA_mudarMassa, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_DINAMICO, FISICA_pegarDinamico, FISICA_mudarDinamico,
-                                'N');
-    FISICA_registrarPropriedade(FISICA_CORPO_PODE_RODAR, FISICA_pegarPodeRodar,
-                                FISICA_mudarPodeRodar, 'S');
+    engine_registrarTabela(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_LINHAS_CORPO, "FISICA_CORPO_",
+                           FISICA_ACESSOS_CORPO);
 }
 
 static void FISICA_liberarCorpoRegistro(_fisica_corpo* c) {

@@ -1067,43 +1067,41 @@ static char* VIDEO_impressao_destruirImpressao(unsigned id, longo) {
     return video_destruirImpressao(id);
 }
 
-struct VIDEO_propriedade {
-    unsigned numero;
-    engine_pegar pegar;
-    engine_mudar mudar;
+static constexpr engine_acesso VIDEO_ACESSOS_IMPRESSAO[] = {
+    {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade, 'S'},
+    {VIDEO_IMPRESSAO_CAMADA, VIDEO_pegarCampo<&_video_impressao::camada>,
+     VIDEO_impressao_mudarCamada, 'S'},
+    {VIDEO_IMPRESSAO_X, VIDEO_pegarCampo<&_video_impressao::x>,
+     VIDEO_mudarCampo<&_video_impressao::x>, 'S'},
+    {VIDEO_IMPRESSAO_Y, VIDEO_pegarCampo<&_video_impressao::y>,
+     VIDEO_mudarCampo<&_video_impressao::y>, 'S'},
+    {VIDEO_IMPRESSAO_LARGURA, VIDEO_pegarCampo<&_video_impressao::largura>,
+     VIDEO_mudarCampo<&_video_impressao::largura>, 'S'},
+    {VIDEO_IMPRESSAO_ALTURA, VIDEO_pegarCampo<&_video_impressao::altura>,
+     VIDEO_mudarCampo<&_video_impressao::altura>, 'S'},
+    {VIDEO_IMPRESSAO_ROTACAO, VIDEO_pegarCampo<&_video_impressao::rotacao>,
+     VIDEO_mudarCampo<&_video_impressao::rotacao>, 'S'},
+    // A text pointer does not fit a 32-bit value: the registry carries the colour as 0xRRGGBB.
+    {VIDEO_IMPRESSAO_COR, VIDEO_impressao_pegarCorEmpacotada, VIDEO_impressao_mudarCorEmpacotada,
+     'S'},
+    {VIDEO_IMPRESSAO_VERMELHO, VIDEO_pegarCampo<&_video_impressao::vermelho>,
+     VIDEO_mudarCampo<&_video_impressao::vermelho>, 'S'},
+    {VIDEO_IMPRESSAO_VERDE, VIDEO_pegarCampo<&_video_impressao::verde>,
+     VIDEO_mudarCampo<&_video_impressao::verde>, 'S'},
+    {VIDEO_IMPRESSAO_AZUL, VIDEO_pegarCampo<&_video_impressao::azul>,
+     VIDEO_mudarCampo<&_video_impressao::azul>, 'S'},
+    {VIDEO_IMPRESSAO_TRANSPARENCIA, VIDEO_pegarCampo<&_video_impressao::transparencia>,
+     VIDEO_mudarCampo<&_video_impressao::transparencia>, 'S'},
+    {VIDEO_IMPRESSAO_DESTRUIR, VIDEO_pegar, VIDEO_impressao_destruirImpressao, 'S'},
 };
 
-static const VIDEO_propriedade VIDEO_PROPRIEDADES_IMPRESSAO[] = {
-    {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade},
-    {VIDEO_IMPRESSAO_CAMADA, VIDEO_pegarCampo<&_video_impressao::camada>,
-     VIDEO_impressao_mudarCamada},
-    {VIDEO_IMPRESSAO_X, VIDEO_pegarCampo<&_video_impressao::x>,
-     VIDEO_mudarCampo<&_video_impressao::x>},
-    {VIDEO_IMPRESSAO_Y, VIDEO_pegarCampo<&_video_impressao::y>,
-     VIDEO_mudarCampo<&_video_impressao::y>},
-    {VIDEO_IMPRESSAO_LARGURA, VIDEO_pegarCampo<&_video_impressao::largura>,
-     VIDEO_mudarCampo<&_video_impressao::largura>},
-    {VIDEO_IMPRESSAO_ALTURA, VIDEO_pegarCampo<&_video_impressao::altura>,
-     VIDEO_mudarCampo<&_video_impressao::altura>},
-    {VIDEO_IMPRESSAO_ROTACAO, VIDEO_pegarCampo<&_video_impressao::rotacao>,
-     VIDEO_mudarCampo<&_video_impressao::rotacao>},
-    // A text pointer does not fit a 32-bit value: the registry carries the colour as 0xRRGGBB.
-    {VIDEO_IMPRESSAO_COR, VIDEO_impressao_pegarCorEmpacotada, VIDEO_impressao_mudarCorEmpacotada},
-    {VIDEO_IMPRESSAO_VERMELHO, VIDEO_pegarCampo<&_video_impressao::vermelho>,
-     VIDEO_mudarCampo<&_video_impressao::vermelho>},
-    {VIDEO_IMPRESSAO_VERDE, VIDEO_pegarCampo<&_video_impressao::verde>,
-     VIDEO_mudarCampo<&_video_impressao::verde>},
-    {VIDEO_IMPRESSAO_AZUL, VIDEO_pegarCampo<&_video_impressao::azul>,
-     VIDEO_mudarCampo<&_video_impressao::azul>},
-    {VIDEO_IMPRESSAO_TRANSPARENCIA, VIDEO_pegarCampo<&_video_impressao::transparencia>,
-     VIDEO_mudarCampo<&_video_impressao::transparencia>},
-    {VIDEO_IMPRESSAO_DESTRUIR, VIDEO_pegar, VIDEO_impressao_destruirImpressao},
-};
+static_assert(engine_tabela_confere(VIDEO_LINHAS_IMPRESSAO, "VIDEO_IMPRESSAO_",
+                                    VIDEO_ACESSOS_IMPRESSAO),
+              "each row common to the drawables has its functions, in the table's order");
 
 static void VIDEO_registrarImpressao() {
-    for (const VIDEO_propriedade& p : VIDEO_PROPRIEDADES_IMPRESSAO)
-        engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p.numero, p.pegar,
-                                    p.mudar, 'S');
+    engine_registrarTabela(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_LINHAS_IMPRESSAO,
+                           "VIDEO_IMPRESSAO_", VIDEO_ACESSOS_IMPRESSAO);
 }
 
 // --- Configurations of drawables ---

@@ -106,13 +106,18 @@ static char* VIDEO_animacao_mudarQuadroY(unsigned id, longo quadro) {
     return nullptr;
 }
 
+static constexpr engine_acesso VIDEO_ACESSOS_ANIMACAO[] = {
+    {VIDEO_ANIMACAO_TEXTURA, VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura, 'S'},
+    {VIDEO_ANIMACAO_QUADRO_X, VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX, 'S'},
+    {VIDEO_ANIMACAO_QUADRO_Y, VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY, 'S'},
+};
+static_assert(engine_tabela_confere(VIDEO_LINHAS_IMPRESSAO, "VIDEO_ANIMACAO_",
+                                    VIDEO_ACESSOS_ANIMACAO),
+              "each row of the animations has its functions, in the table's order");
+
 void VIDEO_registrarAnimacao() {
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_TEXTURA,
-                                VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X,
-                                VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_Y,
-                                VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY, 'S');
+    engine_registrarTabela(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_LINHAS_IMPRESSAO,
+                           "VIDEO_ANIMACAO_", VIDEO_ACESSOS_ANIMACAO);
 }
 
 // --- Cut ---
