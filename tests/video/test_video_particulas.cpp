@@ -19,11 +19,13 @@ class ParticulasTeste : public VideoTeste {
         ASSERT_NE(0u, sistema);
     }
 
-    longo valor(unsigned id, unsigned p) {
-        return engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p, id, nullptr);
+    longo valor(unsigned id, unsigned propriedade) {
+        return engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, id,
+                                             nullptr);
     }
-    char* mudar(unsigned id, unsigned p, longo v) {
-        return engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p, id, v);
+    char* mudar(unsigned id, unsigned propriedade, longo v) {
+        return engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, id,
+                                             v);
     }
     _video_particulas* dados(unsigned id) { return (_video_particulas*)impressao(id)->dados; }
     unsigned quantas(unsigned id) { return (unsigned)valor(id, VIDEO_PARTICULAS_QUANTAS); }
