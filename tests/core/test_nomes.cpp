@@ -6,6 +6,7 @@
 // with a parameter named propriedade are checked the same way wherever they are visible.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
