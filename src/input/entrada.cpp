@@ -330,6 +330,18 @@ void ENTRADA_mudarCopiado(entrada_copiado copiado) {
     entrada.copiado = copiado ? copiado : plataforma_pegarTextoCopiado;
 }
 
+// Nothing held: a new source, or a new start, owes no releases to what came before.
+static void ENTRADA_esquecerSegurados() {
+    std::fill(std::begin(entrada.teclas), std::end(entrada.teclas), false);
+    std::fill(std::begin(entrada.botoesMouse), std::end(entrada.botoesMouse), false);
+    std::fill(&entrada.botoesJoystick[0][0],
+              &entrada.botoesJoystick[0][0] + sizeof entrada.botoesJoystick / sizeof(bool),
+              false);
+    std::fill(&entrada.eixos[0][0], &entrada.eixos[0][0] + sizeof entrada.eixos / sizeof(float),
+              0.f);
+    std::fill(std::begin(entrada.joystickUsado), std::end(entrada.joystickUsado), false);
+}
+
 int entrada_iniciar(char log, sf::RenderWindow* janela) {
     entrada.log = log;
     ENTRADA_logar("Iniciando módulo de entrada", -1);
@@ -351,6 +363,7 @@ int entrada_iniciar(char log, sf::RenderWindow* janela) {
     entrada.elemento = 0;
     entrada.texto.clear();
     entrada.mouseMovido = false;
+    ENTRADA_esquecerSegurados();
     ENTRADA_logar("Módulo de entrada iniciado com sucesso", -1);
     return 1;
 }
@@ -492,14 +505,7 @@ char entrada_pegarDispositivoConectado(unsigned dispositivo) {
 void entrada_mudarFonte(entrada_fonte fonte, entrada_observador observador) {
     entrada.fonte = fonte;
     entrada.observador = observador;
-    std::fill(std::begin(entrada.teclas), std::end(entrada.teclas), false);
-    std::fill(std::begin(entrada.botoesMouse), std::end(entrada.botoesMouse), false);
-    std::fill(&entrada.botoesJoystick[0][0],
-              &entrada.botoesJoystick[0][0] + sizeof entrada.botoesJoystick / sizeof(bool),
-              false);
-    std::fill(&entrada.eixos[0][0], &entrada.eixos[0][0] + sizeof entrada.eixos / sizeof(float),
-              0.f);
-    std::fill(std::begin(entrada.joystickUsado), std::end(entrada.joystickUsado), false);
+    ENTRADA_esquecerSegurados();
 }
 
 int entrada_fechar() {

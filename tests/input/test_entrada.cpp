@@ -266,6 +266,19 @@ TEST_F(EntradaTeste, FocoPerdidoEGanho) {
     EXPECT_EQ(chamadas()[1].foco, 'S');
 }
 
+// A restarted module starts with nothing held: what the last run held is not let go again
+// when the focus goes.
+TEST_F(EntradaTeste, ReiniciadaNadaFicaSegurado) {
+    ENTRADA_tratarEvento(tecla(sf::Event::KeyPressed, sf::Keyboard::K));
+    ENTRADA_tratarEvento(mouseBotao(sf::Event::MouseButtonPressed, sf::Mouse::Left));
+    ENTRADA_tratarEvento(joystickBotao(sf::Event::JoystickButtonPressed, 0, 3));
+    ENTRADA_tratarEvento(joystickMovido(1, sf::Joystick::X));
+    iniciar(nullptr);
+    for (const Tipo& t : tipos()) t.criar(2, t.nome);
+    ENTRADA_tratarEvento(evento(sf::Event::LostFocus));
+    EXPECT_EQ(funcoes(), std::vector<std::string>{"foco"});
+}
+
 TEST_F(EntradaTeste, EventosSemEfeito) {
     for (const Tipo& t : tipos()) t.criar(2, t.nome);
     ENTRADA_tratarEvento(tecla(sf::Event::KeyPressed, sf::Keyboard::D));
