@@ -17,29 +17,6 @@
 
 static const char* AUDIO_FORMATO = "AUDIO - %s";
 
-// Short names inside the module for the table's list properties.
-enum {
-    AUDIO_VOLUME = AUDIO_LISTA_VOLUME,
-    AUDIO_VELOCIDADE = AUDIO_LISTA_VELOCIDADE,
-    AUDIO_LOCAL = AUDIO_LISTA_CORPO,
-    AUDIO_X = AUDIO_LISTA_X,
-    AUDIO_Y = AUDIO_LISTA_Y,
-    AUDIO_PROFUNDIDADE = AUDIO_LISTA_PROFUNDIDADE,
-    AUDIO_DISTANCIA = AUDIO_LISTA_DISTANCIA,
-    AUDIO_ACAO = AUDIO_LISTA_ACAO,
-};
-enum {
-    AUDIO_REPRODUZIR = AUDIO_ACAO_REPRODUZIR,
-    AUDIO_PAUSAR = AUDIO_ACAO_PAUSAR,
-    AUDIO_PARAR = AUDIO_ACAO_PARAR
-};
-// The physics body's position properties (module 2, model 1).
-enum {
-    AUDIO_CORPO_MODELO = FISICA_MODELO_CORPO,
-    AUDIO_CORPO_X = FISICA_CORPO_X,
-    AUDIO_CORPO_Y = FISICA_CORPO_Y
-};
-
 static char LISTA_INVALIDA[] = "Lista invalida";
 static char LISTA_INVALIDA_VOLUME[] = "Lista invalida ao mudar volume";
 static char LISTA_INVALIDA_VELOCIDADE[] = "Lista invalida ao mudar velocidade";
@@ -226,40 +203,45 @@ char* AUDIO_lista_mudarAcao(unsigned id, longo valor) {
     Lista* l = AUDIO_pegarLista(id);
     if (!l) return LISTA_INVALIDA;
     switch (valor) {
-    case AUDIO_REPRODUZIR:
+    case AUDIO_ACAO_REPRODUZIR:
         AUDIO_recarregar(l);
         l->play();
         break;
-    case AUDIO_PAUSAR: l->pause(); break;
-    case AUDIO_PARAR: l->stop(); break;
+    case AUDIO_ACAO_PAUSAR: l->pause(); break;
+    case AUDIO_ACAO_PARAR: l->stop(); break;
     default: break;
     }
     return nullptr;
 }
 
+static constexpr engine_linha AUDIO_LINHAS_GLOBAL[] = {AUDIO_TABELA_GLOBAL(AUDIO_LINHA)};
+static constexpr engine_acesso AUDIO_ACESSOS_GLOBAL[] = {
+    {AUDIO_GLOBAL_VOLUME, AUDIO_pegarVolumeGlobal, AUDIO_mudarVolumeGlobal, 'S'},
+};
+static_assert(engine_tabela_confere(AUDIO_LINHAS_GLOBAL, "AUDIO_GLOBAL_", AUDIO_ACESSOS_GLOBAL),
+              "each row of the global volume's table has its functions, in the table's order");
+
+static constexpr engine_linha AUDIO_LINHAS_LISTA[] = {AUDIO_TABELA_LISTA(AUDIO_LINHA)};
+static constexpr engine_acesso AUDIO_ACESSOS_LISTA[] = {
+    {AUDIO_LISTA_VOLUME, AUDIO_lista_pegarVolume, AUDIO_lista_mudarVolume, 'S'},
+    {AUDIO_LISTA_VELOCIDADE, AUDIO_lista_pegarVelocidade, AUDIO_lista_mudarVelocidade, 'S'},
+    {AUDIO_LISTA_CORPO, AUDIO_lista_pegarLocal, AUDIO_lista_mudarLocal, 'S'},
+    {AUDIO_LISTA_X, AUDIO_lista_pegarX, AUDIO_lista_mudarX, 'N'},
+    {AUDIO_LISTA_Y, AUDIO_lista_pegarY, AUDIO_lista_mudarY, 'N'},
+    {AUDIO_LISTA_PROFUNDIDADE, AUDIO_lista_pegarProfundidade, AUDIO_lista_mudarProfundidade, 'N'},
+    {AUDIO_LISTA_DISTANCIA, AUDIO_lista_pegarDistancia, AUDIO_lista_mudarDistancia, 'N'},
+    {AUDIO_LISTA_ACAO, AUDIO_lista_pegarAcao, AUDIO_lista_mudarAcao, 'S'},
+};
+static_assert(engine_tabela_confere(AUDIO_LINHAS_LISTA, "AUDIO_LISTA_", AUDIO_ACESSOS_LISTA),
+              "each row of the sound list's table has its functions, in the table's order");
+
 static void AUDIO_registrar() {
     engine_registrarModelo(AUDIO_MODULO, AUDIO_MODELO_GLOBAL);
     engine_registrarModelo(AUDIO_MODULO, AUDIO_MODELO_LISTA);
-    engine_registrarPropriedade(AUDIO_MODULO, AUDIO_MODELO_GLOBAL, AUDIO_GLOBAL_VOLUME,
-                                AUDIO_pegarVolumeGlobal, AUDIO_mudarVolumeGlobal, 'S');
-    static const struct {
-        unsigned propriedade;
-        engine_pegar pegar;
-        engine_mudar mudar;
-        char imediata;
-    } propriedades[] = {
-        {AUDIO_VOLUME, AUDIO_lista_pegarVolume, AUDIO_lista_mudarVolume, 'S'},
-        {AUDIO_VELOCIDADE, AUDIO_lista_pegarVelocidade, AUDIO_lista_mudarVelocidade, 'S'},
-        {AUDIO_LOCAL, AUDIO_lista_pegarLocal, AUDIO_lista_mudarLocal, 'S'},
-        {AUDIO_X, AUDIO_lista_pegarX, AUDIO_lista_mudarX, 'N'},
-        {AUDIO_Y, AUDIO_lista_pegarY, AUDIO_lista_mudarY, 'N'},
-        {AUDIO_PROFUNDIDADE, AUDIO_lista_pegarProfundidade, AUDIO_lista_mudarProfundidade, 'N'},
-        {AUDIO_DISTANCIA, AUDIO_lista_pegarDistancia, AUDIO_lista_mudarDistancia, 'N'},
-        {AUDIO_ACAO, AUDIO_lista_pegarAcao, AUDIO_lista_mudarAcao, 'S'},
-    };
-    for (const auto& p : propriedades)
-        engine_registrarPropriedade(AUDIO_MODULO, AUDIO_MODELO_LISTA, p.propriedade, p.pegar,
-                                    p.mudar, p.imediata);
+    engine_registrarTabela(AUDIO_MODULO, AUDIO_MODELO_GLOBAL, AUDIO_LINHAS_GLOBAL, "AUDIO_GLOBAL_",
+                           AUDIO_ACESSOS_GLOBAL);
+    engine_registrarTabela(AUDIO_MODULO, AUDIO_MODELO_LISTA, AUDIO_LINHAS_LISTA, "AUDIO_LISTA_",
+                           AUDIO_ACESSOS_LISTA);
 }
 
 static longo AUDIO_lerLista(unsigned propriedade, unsigned lista) {
@@ -273,24 +255,24 @@ static longo AUDIO_somar(longo a, longo b) {
 }
 
 static void AUDIO_posicionar(unsigned id, Lista* lista) {
-    longo local = AUDIO_lerLista(AUDIO_LOCAL, id);
+    longo local = AUDIO_lerLista(AUDIO_LISTA_CORPO, id);
     _video_audio* lugar = nullptr;
     if (local != 0) {
-        longo distancia = AUDIO_lerLista(AUDIO_DISTANCIA, id);
-        longo profundidade = AUDIO_lerLista(AUDIO_PROFUNDIDADE, id);
-        longo corpoY = engine_propriedade_pegarValor(FISICA_MODULO, AUDIO_CORPO_MODELO,
-                                                     AUDIO_CORPO_Y, (unsigned)local, nullptr);
-        longo y = AUDIO_lerLista(AUDIO_Y, id);
-        longo corpoX = engine_propriedade_pegarValor(FISICA_MODULO, AUDIO_CORPO_MODELO,
-                                                     AUDIO_CORPO_X, (unsigned)local, nullptr);
-        longo x = AUDIO_lerLista(AUDIO_X, id);
+        longo distancia = AUDIO_lerLista(AUDIO_LISTA_DISTANCIA, id);
+        longo profundidade = AUDIO_lerLista(AUDIO_LISTA_PROFUNDIDADE, id);
+        longo corpoY = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                     FISICA_CORPO_Y, (unsigned)local, nullptr);
+        longo y = AUDIO_lerLista(AUDIO_LISTA_Y, id);
+        longo corpoX = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                     FISICA_CORPO_X, (unsigned)local, nullptr);
+        longo x = AUDIO_lerLista(AUDIO_LISTA_X, id);
         lugar = audio.calcular(AUDIO_somar(corpoX, x), AUDIO_somar(corpoY, y), profundidade,
                                distancia, 'S');
     } else {
-        longo distancia = AUDIO_lerLista(AUDIO_DISTANCIA, id);
-        longo profundidade = AUDIO_lerLista(AUDIO_PROFUNDIDADE, id);
-        longo y = AUDIO_lerLista(AUDIO_Y, id);
-        longo x = AUDIO_lerLista(AUDIO_X, id);
+        longo distancia = AUDIO_lerLista(AUDIO_LISTA_DISTANCIA, id);
+        longo profundidade = AUDIO_lerLista(AUDIO_LISTA_PROFUNDIDADE, id);
+        longo y = AUDIO_lerLista(AUDIO_LISTA_Y, id);
+        longo x = AUDIO_lerLista(AUDIO_LISTA_X, id);
         lugar = audio.calcular(x, y, profundidade, distancia, 'N');
     }
     if (!lugar) return;
@@ -544,34 +526,34 @@ static char* AUDIO_config_discreta(unsigned config, unsigned propriedade, longo 
 }
 
 char* audio_config_mudarVolume(unsigned config, longo valor) {
-    return AUDIO_config_continua(config, AUDIO_VOLUME, valor);
+    return AUDIO_config_continua(config, AUDIO_LISTA_VOLUME, valor);
 }
 char* audio_config_mudarVelocidade(unsigned config, longo valor) {
-    return AUDIO_config_continua(config, AUDIO_VELOCIDADE, valor);
+    return AUDIO_config_continua(config, AUDIO_LISTA_VELOCIDADE, valor);
 }
 char* audio_config_mudarX(unsigned config, longo valor) {
-    return AUDIO_config_continua(config, AUDIO_X, valor);
+    return AUDIO_config_continua(config, AUDIO_LISTA_X, valor);
 }
 char* audio_config_mudarY(unsigned config, longo valor) {
-    return AUDIO_config_continua(config, AUDIO_Y, valor);
+    return AUDIO_config_continua(config, AUDIO_LISTA_Y, valor);
 }
 char* audio_config_mudarProfundidade(unsigned config, longo valor) {
-    return AUDIO_config_continua(config, AUDIO_PROFUNDIDADE, valor);
+    return AUDIO_config_continua(config, AUDIO_LISTA_PROFUNDIDADE, valor);
 }
 char* audio_config_mudarDistancia(unsigned config, longo valor) {
-    return AUDIO_config_continua(config, AUDIO_DISTANCIA, valor);
+    return AUDIO_config_continua(config, AUDIO_LISTA_DISTANCIA, valor);
 }
 char* audio_config_mudarLocal(unsigned config, unsigned corpo) {
-    return AUDIO_config_discreta(config, AUDIO_LOCAL, (longo)corpo);
+    return AUDIO_config_discreta(config, AUDIO_LISTA_CORPO, (longo)corpo);
 }
 char* audio_config_reproduzir(unsigned config) {
-    return AUDIO_config_discreta(config, AUDIO_ACAO, AUDIO_REPRODUZIR);
+    return AUDIO_config_discreta(config, AUDIO_LISTA_ACAO, AUDIO_ACAO_REPRODUZIR);
 }
 char* audio_config_pausar(unsigned config) {
-    return AUDIO_config_discreta(config, AUDIO_ACAO, AUDIO_PAUSAR);
+    return AUDIO_config_discreta(config, AUDIO_LISTA_ACAO, AUDIO_ACAO_PAUSAR);
 }
 char* audio_config_parar(unsigned config) {
-    return AUDIO_config_discreta(config, AUDIO_ACAO, AUDIO_PARAR);
+    return AUDIO_config_discreta(config, AUDIO_LISTA_ACAO, AUDIO_ACAO_PARAR);
 }
 
 unsigned audio_aplicarConfigLista(unsigned config, unsigned lista) {

@@ -189,7 +189,7 @@ static int JOGADOR_direcaoSegurada() {
 static bool JOGADOR_teclaDaJanela(unsigned j) {
     unsigned dispositivo = entrada_pegarDispositivo();
     int elemento = entrada_pegarElemento();
-    if (dispositivo == 0 &&
+    if (dispositivo == ENTRADA_TECLADO &&
         (elemento == ENTRADA_TECLA_F11 ||
          (elemento == ENTRADA_TECLA_ENTER &&
           JOGADOR_segurando(ENTRADA_TECLA_ALT_ESQUERDO, ENTRADA_TECLA_ALT_DIREITO)))) {
@@ -214,7 +214,7 @@ static bool JOGADOR_teclaDaJanela(unsigned j) {
 // fades at once and the controls come back.
 static bool JOGADOR_pularLogo(unsigned j) {
     if (!CONTEUDO_var(j, "abertura") || tempo_tempoAtual() < (ulongo)LOGO_PULAVEL ||
-        entrada_pegarDispositivo() == 1 || CONTEUDO_comando() == COMANDO_REINICIAR)
+        entrada_pegarDispositivo() == ENTRADA_MOUSE || CONTEUDO_comando() == COMANDO_REINICIAR)
         return false;
     unsigned logo = (unsigned)CONTEUDO_var(j, "logo");
     unsigned aplicada = (unsigned)CONTEUDO_var(j, "logo aplicada");
@@ -244,7 +244,7 @@ CONTEUDO_FUNCAO(jogador, pressionar) {
 
 // The keys the window uses are not the game's: letting them go changes nothing.
 static bool JOGADOR_teclaDaJanelaSolta() {
-    if (entrada_pegarDispositivo() != 0) return false;
+    if (entrada_pegarDispositivo() != ENTRADA_TECLADO) return false;
     switch (entrada_pegarElemento()) {
     case ENTRADA_TECLA_ESC:
     case ENTRADA_TECLA_F11:
@@ -276,7 +276,8 @@ CONTEUDO_FUNCAO(jogador, eixo) {
     unsigned dispositivo = entrada_pegarDispositivo();
     int eixo = entrada_pegarElemento();
     if (partida_pausada()) MENU_eixo(dispositivo);
-    if (dispositivo < 2 || (eixo != ENTRADA_JOYSTICK_EIXO_X && eixo != ENTRADA_JOYSTICK_EIXO_POV_X))
+    if (dispositivo < ENTRADA_JOYSTICK ||
+        (eixo != ENTRADA_JOYSTICK_EIXO_X && eixo != ENTRADA_JOYSTICK_EIXO_POV_X))
         return nullptr;
     longo zona =
         CONTEUDO_eixoJoystick(dispositivo, ENTRADA_JOYSTICK_EIXO_POV_X, ENTRADA_JOYSTICK_EIXO_X);

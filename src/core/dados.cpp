@@ -87,7 +87,8 @@ static _dados_variavel* DADOS_variavel(unsigned escopo, const char* nome, bool c
     variavel->posicaoVariavel = posicao;
     engine_vetorPonteiro_indice_adicionarPonteiro(DADOS_MODULO, indice, nome, variavel);
     // A reused position may still have a registry record: make it read the new value.
-    engine_propriedade_invalidar(DADOS_MODULO, 1, 1, posicao);
+    engine_propriedade_invalidar(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                 posicao);
     return variavel;
 }
 
@@ -203,6 +204,23 @@ static char* DADOS_numeroAleatorio_mudarValor(unsigned, longo) {
 
 // --- Module ---
 
+static constexpr engine_linha DADOS_LINHAS_VARIAVEL[] = {DADOS_TABELA_VARIAVEL(DADOS_LINHA)};
+static constexpr engine_acesso DADOS_ACESSOS_VARIAVEL[] = {
+    {DADOS_VARIAVEL_VALOR, DADOS_variavel_pegarValor, DADOS_variavel_mudarValor, 'N'},
+};
+static_assert(engine_tabela_confere(DADOS_LINHAS_VARIAVEL, "DADOS_VARIAVEL_",
+                                    DADOS_ACESSOS_VARIAVEL),
+              "each row of the variable's table has its functions, in the table's order");
+
+static constexpr engine_linha DADOS_LINHAS_ALEATORIO[] = {DADOS_TABELA_ALEATORIO(DADOS_LINHA)};
+static constexpr engine_acesso DADOS_ACESSOS_ALEATORIO[] = {
+    {DADOS_ALEATORIO_VALOR, DADOS_numeroAleatorio_pegarValor, DADOS_numeroAleatorio_mudarValor,
+     'N'},
+};
+static_assert(engine_tabela_confere(DADOS_LINHAS_ALEATORIO, "DADOS_ALEATORIO_",
+                                    DADOS_ACESSOS_ALEATORIO),
+              "each row of the random number's table has its functions, in the table's order");
+
 char* dados_iniciar(char log) {
     dados.log = log;
     DADOS_logar("Iniciando m\xf3"
@@ -220,12 +238,11 @@ char* dados_iniciar(char log) {
     dados.escopos = engine_criarVetorPonteiro(DADOS_MODULO);
     dados.numeros = engine_criarVetorPersistente(DADOS_MODULO);
     engine_registrarModelo(DADOS_MODULO, DADOS_MODELO_VARIAVEL);
-    engine_registrarPropriedade(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
-                                DADOS_variavel_pegarValor, DADOS_variavel_mudarValor, 'N');
+    engine_registrarTabela(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_LINHAS_VARIAVEL,
+                           "DADOS_VARIAVEL_", DADOS_ACESSOS_VARIAVEL);
     engine_registrarModelo(DADOS_MODULO, DADOS_MODELO_ALEATORIO);
-    engine_registrarPropriedade(DADOS_MODULO, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR,
-                                DADOS_numeroAleatorio_pegarValor, DADOS_numeroAleatorio_mudarValor,
-                                'N');
+    engine_registrarTabela(DADOS_MODULO, DADOS_MODELO_ALEATORIO, DADOS_LINHAS_ALEATORIO,
+                           "DADOS_ALEATORIO_", DADOS_ACESSOS_ALEATORIO);
     DADOS_logar("M\xf3"
                 "dulo de dados iniciado com sucesso",
                 -1);
@@ -237,8 +254,10 @@ void dados_atualizar(int d) {
     dados.relogio += (ulongo)d;
     unsigned tamanho = engine_vetorPersistente_pegarTamanho(DADOS_MODULO, dados.numeros);
     for (unsigned id = 1; id <= tamanho; id++)
-        if (DADOS_numero(id)) engine_propriedade_invalidar(DADOS_MODULO, 2, 1, id);
-    engine_config_configurar(DADOS_MODULO, 1, dados.relogio, d);
+        if (DADOS_numero(id))
+            engine_propriedade_invalidar(DADOS_MODULO, DADOS_MODELO_ALEATORIO,
+                                         DADOS_ALEATORIO_VALOR, id);
+    engine_config_configurar(DADOS_MODULO, DADOS_MODELO_VARIAVEL, dados.relogio, d);
 }
 
 int dados_finalizar() {
@@ -263,7 +282,8 @@ char* dados_mudarVariavel(unsigned escopo, const char* nome, longo valor, unsign
     }
     if (n == 0) {
         va_end(caminho);
-        return engine_propriedade_mudarValor(DADOS_MODULO, 1, 1, no->posicaoVariavel, valor);
+        return engine_propriedade_mudarValor(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                             DADOS_VARIAVEL_VALOR, no->posicaoVariavel, valor);
     }
     char* erro = nullptr;
     for (unsigned i = 0; i < n && no; i++)
@@ -278,7 +298,8 @@ longo dados_pegarVariavel(unsigned escopo, const char* nome, unsigned n, ...) {
     _dados_variavel* no = DADOS_variavel(escopo, nome, false);
     if (!no) return 0;
     if (n == 0)
-        return engine_propriedade_pegarValor(DADOS_MODULO, 1, 1, no->posicaoVariavel, nullptr);
+        return engine_propriedade_pegarValor(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                             DADOS_VARIAVEL_VALOR, no->posicaoVariavel, nullptr);
     va_list caminho;
     va_start(caminho, n);
     no = DADOS_seguir(no, n, caminho);
@@ -321,8 +342,10 @@ int dados_destruirVariavel(unsigned escopo, const char* nome, unsigned n, ...) {
     engine_vetorPonteiro_indice_removerPonteiro(DADOS_MODULO, DADOS_escopo(escopo), nome, 'S');
     engine_vetorPersistente_removerPosicao(DADOS_MODULO, dados.variaveis, posicao);
     // The position will be reused: drop a binding so the next variable there is not bound.
-    if (!engine_propriedade_invalidar(DADOS_MODULO, 1, 1, posicao))
-        engine_propriedade_mudarRecurso(DADOS_MODULO, 1, 1, posicao, 0);
+    if (!engine_propriedade_invalidar(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                      posicao))
+        engine_propriedade_mudarRecurso(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                        posicao, 0);
     return 0;
 }
 
@@ -349,7 +372,8 @@ longo dados_numeroAleatorio_pegarValor(unsigned id) {
         DADOS_logar(DADOS_NUMERO_INVALIDO, -1);
         return 0;
     }
-    return engine_propriedade_pegarValor(DADOS_MODULO, 2, 1, id, nullptr);
+    return engine_propriedade_pegarValor(DADOS_MODULO, DADOS_MODELO_ALEATORIO,
+                                         DADOS_ALEATORIO_VALOR, id, nullptr);
 }
 
 char* dados_destruirNumeroAleatorio(unsigned id) {
@@ -358,30 +382,33 @@ char* dados_destruirNumeroAleatorio(unsigned id) {
 
 unsigned dados_configurarVariavel() {
     DADOS_logar("Configurando variavel", -1);
-    return engine_criarConfig(DADOS_MODULO, 1);
+    return engine_criarConfig(DADOS_MODULO, DADOS_MODELO_VARIAVEL);
 }
 
 char* dados_config_passarTempo(unsigned config, longo duracao) {
     DADOS_logar("Passando", duracao);
     DADOS_logar(DADOS_NA_CONFIGURACAO, (int)config);
-    return engine_config_passarTempo(DADOS_MODULO, 1, config, duracao);
+    return engine_config_passarTempo(DADOS_MODULO, DADOS_MODELO_VARIAVEL, config, duracao);
 }
 
 int dados_config_criarPonto(unsigned config, unsigned destino, longo modo) {
     DADOS_logar(DADOS_CRIANDO_PONTO, (int)config);
-    return (int)engine_config_criarPonto(DADOS_MODULO, 1, config, destino, modo);
+    return (int)engine_config_criarPonto(DADOS_MODULO, DADOS_MODELO_VARIAVEL, config, destino,
+                                         modo);
 }
 
 char* dados_config_mudarValor(unsigned config, longo valor) {
-    return engine_config_mudarPropriedadeContinua(DADOS_MODULO, 1, config, 1, valor);
+    return engine_config_mudarPropriedadeContinua(DADOS_MODULO, DADOS_MODELO_VARIAVEL, config,
+                                                  DADOS_VARIAVEL_VALOR, valor);
 }
 
 unsigned dados_aplicarConfigVariavel(unsigned config, unsigned escopo, const char* nome) {
     unsigned posicao = dados_variavel_pegarPosicao(escopo, nome);
     if (!posicao) return 0;
-    return engine_config_aplicar(DADOS_MODULO, 1, config, posicao, dados.relogio);
+    return engine_config_aplicar(DADOS_MODULO, DADOS_MODELO_VARIAVEL, config, posicao,
+                                 dados.relogio);
 }
 
 char* dados_cancelarConfigVariavel(unsigned aplicada) {
-    return engine_config_cancelar(DADOS_MODULO, 1, aplicada);
+    return engine_config_cancelar(DADOS_MODULO, DADOS_MODELO_VARIAVEL, aplicada);
 }

@@ -1,7 +1,7 @@
 // Property tables: what every module registers, one row per property, kept next to the module's
 // header (fisica_tabela.h, video_tabela.h, ...). A table is a macro that calls its argument once
-// per row, so the header's named numbers, the setters' range checks and the reference page are
-// all made from the same rows and cannot drift apart:
+// per row, so the header's named numbers, the registration, the setters' range checks and the
+// reference page are all made from the same rows and cannot drift apart:
 //
 //   P(grupo, NOME, numero, unidade, minimo, maximo, faixa, acesso, significado)
 //
@@ -12,6 +12,8 @@
 // values that mean something, stored as given; acesso "le" read and written, "e" written only
 // (reads 0), "l" read only (writes are ignored).
 #pragma once
+
+#include <cstddef>
 
 #include "core/engine.h"
 
@@ -49,4 +51,50 @@ inline const engine_linha* engine_tabela_linha(const engine_linha* tabela, unsig
 inline bool engine_linha_fora(const engine_linha& linha, longo valor) {
     bool aplica = linha.faixa == ENGINE_FAIXA_RECUSADA || linha.faixa == ENGINE_FAIXA_LIMITADA;
     return aplica && (valor < linha.minimo || valor > linha.maximo);
+}
+
+// What a module registers for one row: its number, getter and setter, and imediata ('S': a
+// value bound to it is pushed into the object at once; 'N': read when asked for).
+struct engine_acesso {
+    unsigned numero;
+    engine_pegar pegar;
+    engine_mudar mudar;
+    char imediata;
+};
+
+// Whether a row's name starts with grupo ("VIDEO_ANIMACAO_"): a model's rows may be registered
+// by several files, a group each.
+constexpr bool engine_linha_doGrupo(const engine_linha& linha, const char* grupo) {
+    const char* nome = linha.nome;
+    while (*grupo && *nome == *grupo) nome++, grupo++;
+    return *grupo == 0;
+}
+
+// Whether acessos holds, in order, one entry for each row of the group and nothing else. Meant
+// for a static_assert beside the entries, so that a row added without its functions, or
+// functions left without their row, do not build.
+template <size_t N, size_t M>
+constexpr bool engine_tabela_confere(const engine_linha (&linhas)[N], const char* grupo,
+                                     const engine_acesso (&acessos)[M]) {
+    size_t j = 0;
+    for (size_t i = 0; i < N; i++) {
+        if (!engine_linha_doGrupo(linhas[i], grupo)) continue;
+        if (j == M || acessos[j].numero != linhas[i].numero) return false;
+        j++;
+    }
+    return j == M;
+}
+
+// Registers each row of the group under its number with the functions of its entry in acessos
+// (checked by engine_tabela_confere).
+template <size_t N, size_t M>
+void engine_registrarTabela(unsigned modulo, unsigned modelo, const engine_linha (&linhas)[N],
+                            const char* grupo, const engine_acesso (&acessos)[M]) {
+    size_t j = 0;
+    for (size_t i = 0; i < N && j < M; i++)
+        if (engine_linha_doGrupo(linhas[i], grupo)) {
+            const engine_acesso& a = acessos[j++];
+            engine_registrarPropriedade(modulo, modelo, linhas[i].numero, a.pegar, a.mudar,
+                                        a.imediata);
+        }
 }

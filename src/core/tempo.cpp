@@ -139,6 +139,14 @@ void TEMPO_sleep(longo microssegundos) {
     tempo.dormirAte(tempo.agora() + microssegundos);
 }
 
+static constexpr engine_linha TEMPO_LINHAS_CRONOMETRO[] = {TEMPO_TABELA_CRONOMETRO(TEMPO_LINHA)};
+static constexpr engine_acesso TEMPO_ACESSOS_CRONOMETRO[] = {
+    {TEMPO_CRONOMETRO_TEMPO, TEMPO_cronometro_pegarTempo, TEMPO_cronometro_mudarTempo, 'S'},
+};
+static_assert(engine_tabela_confere(TEMPO_LINHAS_CRONOMETRO, "TEMPO_CRONOMETRO_",
+                                    TEMPO_ACESSOS_CRONOMETRO),
+              "each row of the chronometer's table has its functions, in the table's order");
+
 int tempo_iniciar(char log, unsigned ticksPorSegundo) {
     tempo.log = log;
     tempo.iniciado = false;
@@ -159,8 +167,8 @@ int tempo_iniciar(char log, unsigned ticksPorSegundo) {
     tempo.eventos = engine_criarVetorPersistente(TEMPO_MODULO);
     tempo.cronometros = engine_criarVetorPersistente(TEMPO_MODULO);
     engine_registrarModelo(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO);
-    engine_registrarPropriedade(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO, TEMPO_CRONOMETRO_TEMPO,
-                                TEMPO_cronometro_pegarTempo, TEMPO_cronometro_mudarTempo, 'S');
+    engine_registrarTabela(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO, TEMPO_LINHAS_CRONOMETRO,
+                           "TEMPO_CRONOMETRO_", TEMPO_ACESSOS_CRONOMETRO);
     tempo.iniciado = true;
     return 1;
 }
@@ -191,7 +199,8 @@ unsigned tempo_aguardar() {
     unsigned cronometros = engine_vetorPersistente_pegarTamanho(TEMPO_MODULO, tempo.cronometros);
     for (unsigned id = 1; id <= cronometros; id++)
         if (engine_vetorPersistente_pegarPonteiro(TEMPO_MODULO, tempo.cronometros, id))
-            engine_propriedade_invalidar(TEMPO_MODULO, 1, 1, id);
+            engine_propriedade_invalidar(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO,
+                                         TEMPO_CRONOMETRO_TEMPO, id);
 
     TEMPO_dispararEventos();
     return n;

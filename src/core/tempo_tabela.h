@@ -7,8 +7,8 @@
 enum : unsigned { TEMPO_MODELO_CRONOMETRO = 1 };
 
 #define TEMPO_TABELA_CRONOMETRO(P)                                                                 \
-    P(CRONOMETRO, TEMPO, 1, "tick", 0, 0, ENGINE_SEM_FAIXA, "le",                                  \
-      "Ticks counted since the chronometer started; writing sets the count.")
+    P(CRONOMETRO, TEMPO, 1, "tick", 0, 0, ENGINE_SEM_FAIXA, "l",                                   \
+      "Ticks counted since the chronometer started; a write is accepted and changes nothing.")
 
 #define TEMPO_NOMEAR(grupo, nome, numero, ...) TEMPO_##grupo##_##nome = numero,
 enum : unsigned { TEMPO_TABELA_CRONOMETRO(TEMPO_NOMEAR) };

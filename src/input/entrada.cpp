@@ -18,22 +18,10 @@ static const char* ENTRADA_FORMATO = "ENTRADA - %s";
 static const unsigned char ENTRADA_COLAR = 22;
 static const unsigned char ENTRADA_APAGAR = 8;
 
-// The mouse pointer's body and its position properties (physics module 2, model 1).
+// The mouse pointer's body: its position is the mouse's axes.
 static const unsigned ENTRADA_CORPO_PONTEIRO = 1;
-static const unsigned ENTRADA_MODELO_CORPO = 1;
-static const unsigned ENTRADA_PROPRIEDADE_X = 1;
-static const unsigned ENTRADA_PROPRIEDADE_Y = 2;
-
-enum {
-    ENTRADA_DISPOSITIVO_TECLADO = 0,
-    ENTRADA_DISPOSITIVO_MOUSE = 1,
-    ENTRADA_DISPOSITIVO_JOYSTICK = 2,
-};
-
-enum {
-    ENTRADA_RODA_LONGE = 5,
-    ENTRADA_RODA_PERTO = 6,
-};
+static_assert(FISICA_CORPO_Y - FISICA_CORPO_X == ENTRADA_MOUSE_EIXO_Y - ENTRADA_MOUSE_EIXO_X,
+              "a mouse axis reads the body's position property of the same offset");
 
 // The handler lists, created in this order.
 enum {
@@ -187,8 +175,8 @@ static void ENTRADA_botao(unsigned dispositivo, int elemento, unsigned lista) {
 }
 
 static void ENTRADA_roda(int delta) {
-    entrada.dispositivo = ENTRADA_DISPOSITIVO_MOUSE;
-    entrada.elemento = delta > 0 ? ENTRADA_RODA_LONGE : ENTRADA_RODA_PERTO;
+    entrada.dispositivo = ENTRADA_MOUSE;
+    entrada.elemento = delta > 0 ? ENTRADA_MOUSE_RODA_LONGE : ENTRADA_MOUSE_RODA_PERTO;
     unsigned passos = delta < 0 ? 0u - (unsigned)delta : (unsigned)delta;
     for (unsigned i = 0; i < passos; i++) {
         ENTRADA_chamarLista(ENTRADA_PRESSIONAR);
@@ -197,8 +185,7 @@ static void ENTRADA_roda(int delta) {
 }
 
 static bool ENTRADA_joystickValido(unsigned dispositivo) {
-    return dispositivo >= ENTRADA_DISPOSITIVO_JOYSTICK &&
-           dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK < sf::Joystick::Count;
+    return dispositivo >= ENTRADA_JOYSTICK && dispositivo - ENTRADA_JOYSTICK < sf::Joystick::Count;
 }
 
 // A key, button or axis held when the focus goes would never see its release (it happens in
@@ -284,7 +271,7 @@ void ENTRADA_tratarEvento(const sf::Event& evento) {
         // Before the handlers run: a release handler that re-reads the keys sees it let go.
         if (evento.key.code >= 0 && evento.key.code < sf::Keyboard::KeyCount)
             entrada.teclas[evento.key.code] = pressionada;
-        ENTRADA_botao(ENTRADA_DISPOSITIVO_TECLADO, evento.key.code,
+        ENTRADA_botao(ENTRADA_TECLADO, evento.key.code,
                       pressionada ? ENTRADA_PRESSIONAR : ENTRADA_SOLTAR);
         break;
     }
@@ -294,14 +281,14 @@ void ENTRADA_tratarEvento(const sf::Event& evento) {
         bool pressionado = evento.type == sf::Event::MouseButtonPressed;
         if (evento.mouseButton.button >= 0 && evento.mouseButton.button < sf::Mouse::ButtonCount)
             entrada.botoesMouse[evento.mouseButton.button] = pressionado;
-        ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, evento.mouseButton.button,
+        ENTRADA_botao(ENTRADA_MOUSE, evento.mouseButton.button,
                       pressionado ? ENTRADA_PRESSIONAR : ENTRADA_SOLTAR);
         break;
     }
     case sf::Event::MouseMoved:
         if (entrada.mouseMovido) break;
-        ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, 0, ENTRADA_EIXO);
-        ENTRADA_botao(ENTRADA_DISPOSITIVO_MOUSE, 1, ENTRADA_EIXO);
+        ENTRADA_botao(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_X, ENTRADA_EIXO);
+        ENTRADA_botao(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_Y, ENTRADA_EIXO);
         entrada.mouseMovido = true;
         break;
     case sf::Event::JoystickButtonPressed:
@@ -312,7 +299,7 @@ void ENTRADA_tratarEvento(const sf::Event& evento) {
             entrada.botoesJoystick[j][b] = pressionado;
             if (entrada.fonte) entrada.joystickUsado[j] = true;
         }
-        ENTRADA_botao(j + ENTRADA_DISPOSITIVO_JOYSTICK, (int)b,
+        ENTRADA_botao(j + ENTRADA_JOYSTICK, (int)b,
                       pressionado ? ENTRADA_PRESSIONAR : ENTRADA_SOLTAR);
         break;
     }
@@ -323,12 +310,12 @@ void ENTRADA_tratarEvento(const sf::Event& evento) {
             entrada.eixos[j][e] = evento.joystickMove.position;
             if (entrada.fonte) entrada.joystickUsado[j] = true;
         }
-        ENTRADA_botao(j + ENTRADA_DISPOSITIVO_JOYSTICK, e, ENTRADA_EIXO);
+        ENTRADA_botao(j + ENTRADA_JOYSTICK, e, ENTRADA_EIXO);
         break;
     }
     case sf::Event::JoystickConnected:
     case sf::Event::JoystickDisconnected:
-        entrada.dispositivo = evento.joystickConnect.joystickId + ENTRADA_DISPOSITIVO_JOYSTICK;
+        entrada.dispositivo = evento.joystickConnect.joystickId + ENTRADA_JOYSTICK;
         ENTRADA_chamarLista(ENTRADA_DISPOSITIVOS);
         break;
     default: break;
@@ -341,6 +328,18 @@ void ENTRADA_mudarChamador(entrada_chamador chamador) {
 
 void ENTRADA_mudarCopiado(entrada_copiado copiado) {
     entrada.copiado = copiado ? copiado : plataforma_pegarTextoCopiado;
+}
+
+// Nothing held: a new source, or a new start, owes no releases to what came before.
+static void ENTRADA_esquecerSegurados() {
+    std::fill(std::begin(entrada.teclas), std::end(entrada.teclas), false);
+    std::fill(std::begin(entrada.botoesMouse), std::end(entrada.botoesMouse), false);
+    std::fill(&entrada.botoesJoystick[0][0],
+              &entrada.botoesJoystick[0][0] + sizeof entrada.botoesJoystick / sizeof(bool),
+              false);
+    std::fill(&entrada.eixos[0][0], &entrada.eixos[0][0] + sizeof entrada.eixos / sizeof(float),
+              0.f);
+    std::fill(std::begin(entrada.joystickUsado), std::end(entrada.joystickUsado), false);
 }
 
 int entrada_iniciar(char log, sf::RenderWindow* janela) {
@@ -360,10 +359,11 @@ int entrada_iniciar(char log, sf::RenderWindow* janela) {
                       (longo)((sf::Uint32)ponteiro.y * 10u));
     for (unsigned& lista : entrada.listas) lista = engine_criarVetorPersistente(ENTRADA_MODULO);
     entrada.foco = 'S';
-    entrada.dispositivo = ENTRADA_DISPOSITIVO_TECLADO;
+    entrada.dispositivo = ENTRADA_TECLADO;
     entrada.elemento = 0;
     entrada.texto.clear();
     entrada.mouseMovido = false;
+    ENTRADA_esquecerSegurados();
     ENTRADA_logar("Módulo de entrada iniciado com sucesso", -1);
     return 1;
 }
@@ -374,10 +374,10 @@ int entrada_atualizar() {
         ENTRADA_janelaRecriada();
         // Every frame, moved or not, so body 1 stays under the pointer.
         sf::Vector2i ponteiro = ENTRADA_ponteiro();
-        engine_propriedade_mudarValor(FISICA_MODULO, ENTRADA_MODELO_CORPO, ENTRADA_PROPRIEDADE_X,
+        engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X,
                                       ENTRADA_CORPO_PONTEIRO,
                                       (longo)((sf::Uint32)ponteiro.x * 10u));
-        engine_propriedade_mudarValor(FISICA_MODULO, ENTRADA_MODELO_CORPO, ENTRADA_PROPRIEDADE_Y,
+        engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y,
                                       ENTRADA_CORPO_PONTEIRO,
                                       (longo)((sf::Uint32)ponteiro.y * 10u));
     }
@@ -454,21 +454,21 @@ int entrada_pegarElemento() {
 }
 
 longo entrada_pegarValor(unsigned dispositivo, unsigned elemento) {
-    if (dispositivo == ENTRADA_DISPOSITIVO_MOUSE) {
-        if (elemento > 1) return 0;
-        longo posicao = engine_propriedade_pegarValor(FISICA_MODULO, ENTRADA_MODELO_CORPO,
-                                                      ENTRADA_PROPRIEDADE_X + elemento,
-                                                      ENTRADA_CORPO_PONTEIRO, nullptr);
+    if (dispositivo == ENTRADA_MOUSE) {
+        if (elemento > ENTRADA_MOUSE_EIXO_Y) return 0;
+        longo posicao = engine_propriedade_pegarValor(
+            FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X + elemento - ENTRADA_MOUSE_EIXO_X,
+            ENTRADA_CORPO_PONTEIRO, nullptr);
         longo x, y, largura, altura;
         video_pegarQuadro(&x, &y, &largura, &altura);
-        longo tamanho = elemento == 0 ? largura : altura;
+        longo tamanho = elemento == ENTRADA_MOUSE_EIXO_X ? largura : altura;
         // No window size yet: nothing to scale by.
         if (tamanho <= 0) return 0;
         longo escalado = (longo)((sf::Uint32)posicao * 200u) / tamanho;
         return (longo)((sf::Uint32)escalado - 1000u);
     }
     if (!ENTRADA_joystickValido(dispositivo) || elemento >= sf::Joystick::AxisCount) return 0;
-    unsigned j = dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK;
+    unsigned j = dispositivo - ENTRADA_JOYSTICK;
     float valor = entrada.fonte ? entrada.eixos[j][elemento]
                                 : sf::Joystick::getAxisPosition(j, (sf::Joystick::Axis)elemento);
     return (longo)(valor * 10.0f);
@@ -476,17 +476,17 @@ longo entrada_pegarValor(unsigned dispositivo, unsigned elemento) {
 
 char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento) {
     bool pressionado = false;
-    if (dispositivo == ENTRADA_DISPOSITIVO_TECLADO) {
+    if (dispositivo == ENTRADA_TECLADO) {
         pressionado = elemento < sf::Keyboard::KeyCount &&
                       (entrada.fonte ? entrada.teclas[elemento]
                                      : sf::Keyboard::isKeyPressed((sf::Keyboard::Key)elemento));
-    } else if (dispositivo == ENTRADA_DISPOSITIVO_MOUSE) {
-        // The wheel's elements 5 and 6 have no held state.
+    } else if (dispositivo == ENTRADA_MOUSE) {
+        // The wheel's elements have no held state.
         pressionado = elemento < sf::Mouse::ButtonCount &&
                       (entrada.fonte ? entrada.botoesMouse[elemento]
                                      : sf::Mouse::isButtonPressed((sf::Mouse::Button)elemento));
     } else if (ENTRADA_joystickValido(dispositivo)) {
-        unsigned j = dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK;
+        unsigned j = dispositivo - ENTRADA_JOYSTICK;
         pressionado = elemento < sf::Joystick::ButtonCount &&
                       (entrada.fonte ? entrada.botoesJoystick[j][elemento]
                                      : sf::Joystick::isButtonPressed(j, elemento));
@@ -495,10 +495,9 @@ char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento) {
 }
 
 char entrada_pegarDispositivoConectado(unsigned dispositivo) {
-    if (dispositivo == ENTRADA_DISPOSITIVO_TECLADO || dispositivo == ENTRADA_DISPOSITIVO_MOUSE)
-        return 'S';
+    if (dispositivo == ENTRADA_TECLADO || dispositivo == ENTRADA_MOUSE) return 'S';
     if (!ENTRADA_joystickValido(dispositivo)) return 'N';
-    unsigned j = dispositivo - ENTRADA_DISPOSITIVO_JOYSTICK;
+    unsigned j = dispositivo - ENTRADA_JOYSTICK;
     if (entrada.fonte && entrada.joystickUsado[j]) return 'S';
     return sf::Joystick::isConnected(j) ? 'S' : 'N';
 }
@@ -506,14 +505,7 @@ char entrada_pegarDispositivoConectado(unsigned dispositivo) {
 void entrada_mudarFonte(entrada_fonte fonte, entrada_observador observador) {
     entrada.fonte = fonte;
     entrada.observador = observador;
-    std::fill(std::begin(entrada.teclas), std::end(entrada.teclas), false);
-    std::fill(std::begin(entrada.botoesMouse), std::end(entrada.botoesMouse), false);
-    std::fill(&entrada.botoesJoystick[0][0],
-              &entrada.botoesJoystick[0][0] + sizeof entrada.botoesJoystick / sizeof(bool),
-              false);
-    std::fill(&entrada.eixos[0][0], &entrada.eixos[0][0] + sizeof entrada.eixos / sizeof(float),
-              0.f);
-    std::fill(std::begin(entrada.joystickUsado), std::end(entrada.joystickUsado), false);
+    ENTRADA_esquecerSegurados();
 }
 
 int entrada_fechar() {

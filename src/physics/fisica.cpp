@@ -161,41 +161,34 @@ static char* FISICA_mover(unsigned id, longo valor, int eixo) {
     return nullptr;
 }
 
-static void FISICA_registrarPropriedade(unsigned numero, engine_pegar pegar, engine_mudar mudar,
-                                        char imediata) {
-    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, numero, pegar, mudar, imediata);
-}
+static constexpr engine_linha FISICA_LINHAS_CORPO[] = {FISICA_TABELA_CORPO(FISICA_LINHA)};
+static constexpr engine_acesso FISICA_ACESSOS_CORPO[] = {
+    {FISICA_CORPO_X, FISICA_pegarX, FISICA_mudarX, 'S'},
+    {FISICA_CORPO_Y, FISICA_pegarY, FISICA_mudarY, 'S'},
+    {FISICA_CORPO_ROTACAO, FISICA_pegarRotacao, FISICA_mudarRotacao, 'S'},
+    {FISICA_CORPO_VELOCIDADE_X, FISICA_pegarVelocidadeX, FISICA_mudarVelocidadeX, 'S'},
+    {FISICA_CORPO_VELOCIDADE_Y, FISICA_pegarVelocidadeY, FISICA_mudarVelocidadeY, 'S'},
+    {FISICA_CORPO_VELOCIDADE_ROTACAO, FISICA_pegarVelocidadeRot, FISICA_mudarVelocidadeRot, 'S'},
+    {FISICA_CORPO_FORCA_X, FISICA_pegarForcaX, FISICA_mudarForcaX, 'N'},
+    {FISICA_CORPO_FORCA_Y, FISICA_pegarForcaY, FISICA_mudarForcaY, 'N'},
+    {FISICA_CORPO_TORCAO, FISICA_pegarTorcao, FISICA_mudarTorcao, 'N'},
+    {FISICA_CORPO_IMPULSO_X, FISICA_pegarImpulsoX, FISICA_mudarImpulsoX, 'S'},
+    {FISICA_CORPO_IMPULSO_Y, FISICA_pegarImpulsoY, FISICA_mudarImpulsoY, 'S'},
+    {FISICA_CORPO_IMPULSO_ROTACAO, FISICA_pegarImpulsoRot, FISICA_mudarImpulsoRot, 'S'},
+    {FISICA_CORPO_AMORTECIMENTO, FISICA_pegarDificuldadeMov, FISICA_mudarDificuldadeMov, 'S'},
+    {FISICA_CORPO_AMORTECIMENTO_ROTACAO, FISICA_pegarDificuldadeRot, FISICA_mudarDificuldadeRot,
+     'S'},
+    {FISICA_CORPO_MASSA, FISICA_pegarMassa, FISICA_mudarMassa, 'S'},
+    {FISICA_CORPO_DINAMICO, FISICA_pegarDinamico, FISICA_mudarDinamico, 'N'},
+    {FISICA_CORPO_PODE_RODAR, FISICA_pegarPodeRodar, FISICA_mudarPodeRodar, 'S'},
+};
+static_assert(engine_tabela_confere(FISICA_LINHAS_CORPO, "FISICA_CORPO_", FISICA_ACESSOS_CORPO),
+              "each row of the body's table has its functions, in the table's order");
 
 static void FISICA_registrarCorpo() {
     engine_registrarModelo(FISICA_MODULO, FISICA_MODELO_CORPO);
-    FISICA_registrarPropriedade(FISICA_CORPO_X, FISICA_pegarX, FISICA_mudarX, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_Y, FISICA_pegarY, FISICA_mudarY, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_ROTACAO, FISICA_pegarRotacao, FISICA_mudarRotacao,
-                                'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_VELOCIDADE_X, FISICA_pegarVelocidadeX,
-                                FISICA_mudarVelocidadeX, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_VELOCIDADE_Y, FISICA_pegarVelocidadeY,
-                                FISICA_mudarVelocidadeY, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_VELOCIDADE_ROTACAO, FISICA_pegarVelocidadeRot,
-                                FISICA_mudarVelocidadeRot, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_FORCA_X, FISICA_pegarForcaX, FISICA_mudarForcaX, 'N');
-    FISICA_registrarPropriedade(FISICA_CORPO_FORCA_Y, FISICA_pegarForcaY, FISICA_mudarForcaY, 'N');
-    FISICA_registrarPropriedade(FISICA_CORPO_TORCAO, FISICA_pegarTorcao, FISICA_mudarTorcao, 'N');
-    FISICA_registrarPropriedade(FISICA_CORPO_IMPULSO_X, FISICA_pegarImpulsoX, FISICA_mudarImpulsoX,
-                                'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_IMPULSO_Y, FISICA_pegarImpulsoY, FISICA_mudarImpulsoY,
-                                'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_IMPULSO_ROTACAO, FISICA_pegarImpulsoRot,
-                                FISICA_mudarImpulsoRot, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_AMORTECIMENTO, FISICA_pegarDificuldadeMov,
-                                FISICA_mudarDificuldadeMov, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_AMORTECIMENTO_ROTACAO, FISICA_pegarDificuldadeRot,
-                                FISICA_mudarDificuldadeRot, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_MASSA, FISICA_pegarMassa, FISICA_mudarMassa, 'S');
-    FISICA_registrarPropriedade(FISICA_CORPO_DINAMICO, FISICA_pegarDinamico, FISICA_mudarDinamico,
-                                'N');
-    FISICA_registrarPropriedade(FISICA_CORPO_PODE_RODAR, FISICA_pegarPodeRodar,
-                                FISICA_mudarPodeRodar, 'S');
+    engine_registrarTabela(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_LINHAS_CORPO, "FISICA_CORPO_",
+                           FISICA_ACESSOS_CORPO);
 }
 
 static void FISICA_liberarCorpoRegistro(_fisica_corpo* c) {
@@ -305,13 +298,15 @@ int fisica_atualizar(int tempo) {
     FISICA_logar("Atualizando m\xf3"
                  "dulo de f\xedsica com tempo atual",
                  (int)fisica.relogio);
-    engine_config_configurar(FISICA_MODULO, 1, fisica.relogio, tempo);
-    engine_config_configurar(FISICA_MODULO, 2, fisica.relogio, tempo);
+    engine_config_configurar(FISICA_MODULO, FISICA_MODELO_CORPO, fisica.relogio, tempo);
+    engine_config_configurar(FISICA_MODULO, FISICA_MODELO_FIGURA, fisica.relogio, tempo);
 
     // Bodies the registry keeps no record of (no binding, nothing reading them) are read and
     // invalidated without asking it.
-    unsigned comForca = std::max(engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, 1, 7),
-                                 engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, 1, 8));
+    unsigned comForca = std::max(engine_propriedade_pegarUltimaPosicao(
+                                     FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_FORCA_X),
+                                 engine_propriedade_pegarUltimaPosicao(
+                                     FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_FORCA_Y));
     unsigned n = engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, fisica.corpos);
     for (unsigned i = 1; i <= n; i++) {
         _fisica_corpo* c = FISICA_corpo(i);
@@ -320,8 +315,10 @@ int fisica_atualizar(int tempo) {
         if (c->dinamico == 'S') {
             longo fx = c->forcaX, fy = c->forcaY;
             if (i <= comForca) {
-                fx = engine_propriedade_pegarValor(FISICA_MODULO, 1, 7, i, nullptr);
-                fy = engine_propriedade_pegarValor(FISICA_MODULO, 1, 8, i, nullptr);
+                fx = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                   FISICA_CORPO_FORCA_X, i, nullptr);
+                fy = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                   FISICA_CORPO_FORCA_Y, i, nullptr);
                 c = FISICA_corpo(i);
                 if (!c) continue;
             }
@@ -341,12 +338,14 @@ int fisica_atualizar(int tempo) {
 
     n = engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, fisica.corpos);
     unsigned comRegistro = 0;
-    for (unsigned p = 1; p <= 6; p++)
+    for (unsigned p = FISICA_CORPO_X; p <= FISICA_CORPO_VELOCIDADE_ROTACAO; p++)
         comRegistro =
-            std::max(comRegistro, engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, 1, p));
+            std::max(comRegistro,
+                     engine_propriedade_pegarUltimaPosicao(FISICA_MODULO, FISICA_MODELO_CORPO, p));
     for (unsigned i = 1; i <= n && i <= comRegistro; i++) {
         if (!FISICA_corpo(i)) continue;
-        engine_propriedades_invalidar(FISICA_MODULO, 1, 1, 6, i);
+        engine_propriedades_invalidar(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X,
+                                      FISICA_CORPO_VELOCIDADE_ROTACAO, i);
     }
     FISICA_colisoes_encerrar();
     return 1;
@@ -678,22 +677,23 @@ char* FISICA_mudarPodeRodar(unsigned id, longo valor) {
 
 unsigned fisica_configurarCorpo() {
     FISICA_logar("Configurando corpo", -1);
-    return engine_criarConfig(FISICA_MODULO, 1);
+    return engine_criarConfig(FISICA_MODULO, FISICA_MODELO_CORPO);
 }
 
 unsigned fisica_config_criarPonto(unsigned config, unsigned destino, longo modo) {
     FISICA_logar("Criando ponto para a configura\xe7\xe3o de corpo", (int)config);
-    return engine_config_criarPonto(FISICA_MODULO, 1, config, destino, modo);
+    return engine_config_criarPonto(FISICA_MODULO, FISICA_MODELO_CORPO, config, destino, modo);
 }
 
 char* fisica_config_passarTempo(unsigned config, longo tempo) {
-    return engine_config_passarTempo(FISICA_MODULO, 1, config, tempo);
+    return engine_config_passarTempo(FISICA_MODULO, FISICA_MODELO_CORPO, config, tempo);
 }
 
 unsigned fisica_aplicarConfiguracao(unsigned config, unsigned corpo) {
     _fisica_corpo* c = FISICA_corpo(corpo);
     if (!c) return 0;
-    unsigned aplicada = engine_config_aplicar(FISICA_MODULO, 1, config, corpo, fisica.relogio);
+    unsigned aplicada =
+        engine_config_aplicar(FISICA_MODULO, FISICA_MODELO_CORPO, config, corpo, fisica.relogio);
     // The application id is what fisica_cancelarConfiguracao needs; a failed application
     // is not recorded on the body.
     if (aplicada == 0) return 0;
@@ -702,8 +702,9 @@ unsigned fisica_aplicarConfiguracao(unsigned config, unsigned corpo) {
 }
 
 char* fisica_cancelarConfiguracao(unsigned aplicada) {
-    unsigned corpo = engine_configAplicada_pegarPosicao(FISICA_MODULO, 1, aplicada);
-    if (char* erro = engine_config_cancelar(FISICA_MODULO, 1, aplicada))
+    unsigned corpo =
+        engine_configAplicada_pegarPosicao(FISICA_MODULO, FISICA_MODELO_CORPO, aplicada);
+    if (char* erro = engine_config_cancelar(FISICA_MODULO, FISICA_MODELO_CORPO, aplicada))
         return dados_texto_concatenar(FISICA_ERRO_CANCELAR, erro);
     _fisica_corpo* c = FISICA_corpo(corpo);
     if (!c) return FISICA_CORPO_CONFIGURADO_INEXISTENTE;

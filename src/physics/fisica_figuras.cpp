@@ -19,7 +19,7 @@ static char FISICA_ATRITO_NEGATIVO[] = "Atrito negativo";
 static char FISICA_AMORTECIMENTO_FORA[] = "Amortecimento fora da faixa de 0 a 100%";
 
 // The figure's rows, whose bounds the setters enforce.
-static const engine_linha FISICA_LINHAS_FIGURA[] = {FISICA_TABELA_FIGURA(FISICA_LINHA)};
+static constexpr engine_linha FISICA_LINHAS_FIGURA[] = {FISICA_TABELA_FIGURA(FISICA_LINHA)};
 
 // --- State ---
 
@@ -88,24 +88,25 @@ static void FISICA_somarMassa(unsigned corpo, int64_t acrescimo) {
     FISICA_mudarMassa(corpo, (longo)massa);
 }
 
-static void FISICA_registrarPropriedade(unsigned numero, engine_pegar pegar, engine_mudar mudar) {
-    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_FIGURA, numero, pegar, mudar, 'S');
-}
-
 // --- Module plumbing ---
 
 void FISICA_figuras_criarTabela() {
     figuras.tabela = engine_criarVetorPersistente(FISICA_MODULO);
 }
 
+static constexpr engine_acesso FISICA_ACESSOS_FIGURA[] = {
+    {FISICA_FIGURA_DENSIDADE, FISICA_figura_pegarDensidade, FISICA_figura_mudarDensidade, 'S'},
+    {FISICA_FIGURA_ATRITO, FISICA_figura_pegarAtrito, FISICA_figura_mudarAtrito, 'S'},
+    {FISICA_FIGURA_AMORTECIMENTO_QUIQUE, FISICA_figura_pegarAmortecimento,
+     FISICA_figura_mudarAmortecimento, 'S'},
+};
+static_assert(engine_tabela_confere(FISICA_LINHAS_FIGURA, "FISICA_FIGURA_", FISICA_ACESSOS_FIGURA),
+              "each row of the figure's table has its functions, in the table's order");
+
 void FISICA_figuras_registrar() {
     engine_registrarModelo(FISICA_MODULO, FISICA_MODELO_FIGURA);
-    FISICA_registrarPropriedade(FISICA_FIGURA_DENSIDADE, FISICA_figura_pegarDensidade,
-                                FISICA_figura_mudarDensidade);
-    FISICA_registrarPropriedade(FISICA_FIGURA_ATRITO, FISICA_figura_pegarAtrito,
-                                FISICA_figura_mudarAtrito);
-    FISICA_registrarPropriedade(FISICA_FIGURA_AMORTECIMENTO_QUIQUE,
-                                FISICA_figura_pegarAmortecimento, FISICA_figura_mudarAmortecimento);
+    engine_registrarTabela(FISICA_MODULO, FISICA_MODELO_FIGURA, FISICA_LINHAS_FIGURA,
+                           "FISICA_FIGURA_", FISICA_ACESSOS_FIGURA);
 }
 
 void FISICA_figuras_liberar(bool reiniciar) {
@@ -311,23 +312,24 @@ char* FISICA_figura_mudarAmortecimento(unsigned id, longo valor) {
 
 unsigned fisica_configurarFigura() {
     FISICA_logar("Configurando figura", -1);
-    return engine_criarConfig(FISICA_MODULO, 2);
+    return engine_criarConfig(FISICA_MODULO, FISICA_MODELO_FIGURA);
 }
 
 unsigned fisica_configFigura_criarPonto(unsigned config, unsigned destino, longo modo) {
     FISICA_logar("Criando ponto para a configura\xe7\xe3o de figura", (int)config);
-    return engine_config_criarPonto(FISICA_MODULO, 2, config, destino, modo);
+    return engine_config_criarPonto(FISICA_MODULO, FISICA_MODELO_FIGURA, config, destino, modo);
 }
 
 char* fisica_configFigura_passarTempo(unsigned config, longo tempo) {
-    return engine_config_passarTempo(FISICA_MODULO, 2, config, tempo);
+    return engine_config_passarTempo(FISICA_MODULO, FISICA_MODELO_FIGURA, config, tempo);
 }
 
 unsigned fisica_aplicarConfigFigura(unsigned config, unsigned figura) {
     if (!FISICA_figura(figura)) return 0;
-    return engine_config_aplicar(FISICA_MODULO, 2, config, figura, FISICA_relogio());
+    return engine_config_aplicar(FISICA_MODULO, FISICA_MODELO_FIGURA, config, figura,
+                                 FISICA_relogio());
 }
 
 char* fisica_cancelarConfigFigura(unsigned aplicada) {
-    return engine_config_cancelar(FISICA_MODULO, 2, aplicada);
+    return engine_config_cancelar(FISICA_MODULO, FISICA_MODELO_FIGURA, aplicada);
 }

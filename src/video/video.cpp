@@ -10,6 +10,7 @@
 
 #include "arquivo/plataforma.h"
 #include "core/dados.h"
+#include "physics/fisica_tabela.h"
 #include "video/video_interno.h"
 
 static const char* VIDEO_FORMATO = "VIDEO - %s";
@@ -139,9 +140,12 @@ void VIDEO_usarBase(_video_impressao* base) {
 }
 
 void VIDEO_ancora(unsigned entidade, longo* X, longo* Y, longo* R) {
-    *X = engine_propriedade_pegarValor(FISICA_MODULO, 1, 1, entidade, nullptr);
-    *Y = engine_propriedade_pegarValor(FISICA_MODULO, 1, 2, entidade, nullptr);
-    *R = engine_propriedade_pegarValor(FISICA_MODULO, 1, 3, entidade, nullptr);
+    *X = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X, entidade,
+                                       nullptr);
+    *Y = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y, entidade,
+                                       nullptr);
+    *R = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_ROTACAO,
+                                       entidade, nullptr);
 }
 
 static sf::Uint8 VIDEO_byte(longo fator) {
@@ -494,7 +498,7 @@ int video_atualizar(int tempo) {
     video.relogio += (ulongo)tempo;
     VIDEO_recarregarImagens();
     VIDEO_configurarCameras();
-    engine_config_configurar(VIDEO_MODULO, 1, video.relogio, tempo);
+    engine_config_configurar(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, video.relogio, tempo);
     VIDEO_desenhar(tempo);
     return 0;
 }
@@ -816,12 +820,13 @@ unsigned video_copiarImpressao(unsigned origem) {
 // whose numbers may since name another drawable's applications: only those still applied to
 // this drawable are its own.
 static bool VIDEO_aplicadaEm(unsigned aplicada, const _video_impressao* impressao) {
-    return engine_configAplicada_pegarPosicao(VIDEO_MODULO, 1, aplicada) == impressao->id;
+    return engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, aplicada) ==
+           impressao->id;
 }
 
 unsigned VIDEO_aplicarConfiguracao(_video_impressao* impressao, unsigned config) {
-    unsigned aplicada =
-        engine_config_aplicar(VIDEO_MODULO, 1, config, impressao->id, video.relogio);
+    unsigned aplicada = engine_config_aplicar(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, config,
+                                              impressao->id, video.relogio);
     if (!aplicada) return 0;
     if (!impressao->aplicadas) impressao->aplicadas = engine_criarVetorInteiro(VIDEO_MODULO);
     unsigned lista = impressao->aplicadas;
@@ -854,7 +859,7 @@ static void VIDEO_cancelarAplicadas(_video_impressao* impressao) {
     for (unsigned i = engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, lista); i >= 1; i--) {
         unsigned aplicada = (unsigned)engine_vetorInteiro_pegarNumero(VIDEO_MODULO, lista, i);
         if (VIDEO_aplicadaEm(aplicada, impressao))
-            engine_config_cancelar(VIDEO_MODULO, 1, aplicada);
+            engine_config_cancelar(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, aplicada);
     }
     engine_destruirVetorInteiro(VIDEO_MODULO, lista);
     impressao->aplicadas = 0;
@@ -1064,65 +1069,65 @@ static char* VIDEO_impressao_destruirImpressao(unsigned id, longo) {
     return video_destruirImpressao(id);
 }
 
-struct VIDEO_propriedade {
-    unsigned numero;
-    engine_pegar pegar;
-    engine_mudar mudar;
+static constexpr engine_acesso VIDEO_ACESSOS_IMPRESSAO[] = {
+    {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade, 'S'},
+    {VIDEO_IMPRESSAO_CAMADA, VIDEO_pegarCampo<&_video_impressao::camada>,
+     VIDEO_impressao_mudarCamada, 'S'},
+    {VIDEO_IMPRESSAO_X, VIDEO_pegarCampo<&_video_impressao::x>,
+     VIDEO_mudarCampo<&_video_impressao::x>, 'S'},
+    {VIDEO_IMPRESSAO_Y, VIDEO_pegarCampo<&_video_impressao::y>,
+     VIDEO_mudarCampo<&_video_impressao::y>, 'S'},
+    {VIDEO_IMPRESSAO_LARGURA, VIDEO_pegarCampo<&_video_impressao::largura>,
+     VIDEO_mudarCampo<&_video_impressao::largura>, 'S'},
+    {VIDEO_IMPRESSAO_ALTURA, VIDEO_pegarCampo<&_video_impressao::altura>,
+     VIDEO_mudarCampo<&_video_impressao::altura>, 'S'},
+    {VIDEO_IMPRESSAO_ROTACAO, VIDEO_pegarCampo<&_video_impressao::rotacao>,
+     VIDEO_mudarCampo<&_video_impressao::rotacao>, 'S'},
+    // A text pointer does not fit a 32-bit value: the registry carries the colour as 0xRRGGBB.
+    {VIDEO_IMPRESSAO_COR, VIDEO_impressao_pegarCorEmpacotada, VIDEO_impressao_mudarCorEmpacotada,
+     'S'},
+    {VIDEO_IMPRESSAO_VERMELHO, VIDEO_pegarCampo<&_video_impressao::vermelho>,
+     VIDEO_mudarCampo<&_video_impressao::vermelho>, 'S'},
+    {VIDEO_IMPRESSAO_VERDE, VIDEO_pegarCampo<&_video_impressao::verde>,
+     VIDEO_mudarCampo<&_video_impressao::verde>, 'S'},
+    {VIDEO_IMPRESSAO_AZUL, VIDEO_pegarCampo<&_video_impressao::azul>,
+     VIDEO_mudarCampo<&_video_impressao::azul>, 'S'},
+    {VIDEO_IMPRESSAO_TRANSPARENCIA, VIDEO_pegarCampo<&_video_impressao::transparencia>,
+     VIDEO_mudarCampo<&_video_impressao::transparencia>, 'S'},
+    {VIDEO_IMPRESSAO_DESTRUIR, VIDEO_pegar, VIDEO_impressao_destruirImpressao, 'S'},
 };
 
-static const VIDEO_propriedade VIDEO_PROPRIEDADES_IMPRESSAO[] = {
-    {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade},
-    {VIDEO_IMPRESSAO_CAMADA, VIDEO_pegarCampo<&_video_impressao::camada>,
-     VIDEO_impressao_mudarCamada},
-    {VIDEO_IMPRESSAO_X, VIDEO_pegarCampo<&_video_impressao::x>,
-     VIDEO_mudarCampo<&_video_impressao::x>},
-    {VIDEO_IMPRESSAO_Y, VIDEO_pegarCampo<&_video_impressao::y>,
-     VIDEO_mudarCampo<&_video_impressao::y>},
-    {VIDEO_IMPRESSAO_LARGURA, VIDEO_pegarCampo<&_video_impressao::largura>,
-     VIDEO_mudarCampo<&_video_impressao::largura>},
-    {VIDEO_IMPRESSAO_ALTURA, VIDEO_pegarCampo<&_video_impressao::altura>,
-     VIDEO_mudarCampo<&_video_impressao::altura>},
-    {VIDEO_IMPRESSAO_ROTACAO, VIDEO_pegarCampo<&_video_impressao::rotacao>,
-     VIDEO_mudarCampo<&_video_impressao::rotacao>},
-    // A text pointer does not fit a 32-bit value: the registry carries the colour as 0xRRGGBB.
-    {VIDEO_IMPRESSAO_COR, VIDEO_impressao_pegarCorEmpacotada, VIDEO_impressao_mudarCorEmpacotada},
-    {VIDEO_IMPRESSAO_VERMELHO, VIDEO_pegarCampo<&_video_impressao::vermelho>,
-     VIDEO_mudarCampo<&_video_impressao::vermelho>},
-    {VIDEO_IMPRESSAO_VERDE, VIDEO_pegarCampo<&_video_impressao::verde>,
-     VIDEO_mudarCampo<&_video_impressao::verde>},
-    {VIDEO_IMPRESSAO_AZUL, VIDEO_pegarCampo<&_video_impressao::azul>,
-     VIDEO_mudarCampo<&_video_impressao::azul>},
-    {VIDEO_IMPRESSAO_TRANSPARENCIA, VIDEO_pegarCampo<&_video_impressao::transparencia>,
-     VIDEO_mudarCampo<&_video_impressao::transparencia>},
-    {VIDEO_IMPRESSAO_DESTRUIR, VIDEO_pegar, VIDEO_impressao_destruirImpressao},
-};
+static_assert(engine_tabela_confere(VIDEO_LINHAS_IMPRESSAO, "VIDEO_IMPRESSAO_",
+                                    VIDEO_ACESSOS_IMPRESSAO),
+              "each row common to the drawables has its functions, in the table's order");
 
 static void VIDEO_registrarImpressao() {
-    for (const VIDEO_propriedade& p : VIDEO_PROPRIEDADES_IMPRESSAO)
-        engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p.numero, p.pegar,
-                                    p.mudar, 'S');
+    engine_registrarTabela(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_LINHAS_IMPRESSAO,
+                           "VIDEO_IMPRESSAO_", VIDEO_ACESSOS_IMPRESSAO);
 }
 
 // --- Configurations of drawables ---
 
 static char* VIDEO_continua(unsigned config, unsigned propriedade, longo valor) {
-    return engine_config_mudarPropriedadeContinua(VIDEO_MODULO, 1, config, propriedade, valor);
+    return engine_config_mudarPropriedadeContinua(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, config,
+                                                  propriedade, valor);
 }
 
 static char* VIDEO_discreta(unsigned config, unsigned propriedade, longo valor) {
-    return engine_config_mudarPropriedadeDiscreta(VIDEO_MODULO, 1, config, propriedade, valor);
+    return engine_config_mudarPropriedadeDiscreta(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, config,
+                                                  propriedade, valor);
 }
 
 unsigned video_configurarImpressao() {
-    return engine_criarConfig(VIDEO_MODULO, 1);
+    return engine_criarConfig(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO);
 }
 
 unsigned video_configuracao_impressao_criarPonto(unsigned config, unsigned destino, longo modo) {
-    return engine_config_criarPonto(VIDEO_MODULO, 1, config, destino, modo);
+    return engine_config_criarPonto(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, config, destino, modo);
 }
 
 char* video_configuracao_impressao_passarTempo(unsigned config, longo tempo) {
-    return engine_config_passarTempo(VIDEO_MODULO, 1, config, tempo);
+    return engine_config_passarTempo(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, config, tempo);
 }
 
 unsigned video_aplicarConfiguracaoImpressao(unsigned config, unsigned impressao) {
@@ -1131,115 +1136,117 @@ unsigned video_aplicarConfiguracaoImpressao(unsigned config, unsigned impressao)
 }
 
 char* video_cancelarConfiguracaoImpressao(unsigned aplicada) {
-    unsigned impressao = engine_configAplicada_pegarPosicao(VIDEO_MODULO, 1, aplicada);
-    if (char* erro = engine_config_cancelar(VIDEO_MODULO, 1, aplicada)) return erro;
+    unsigned impressao =
+        engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, aplicada);
+    if (char* erro = engine_config_cancelar(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, aplicada))
+        return erro;
     if (_video_impressao* i = VIDEO_pegarImpressao(impressao))
         if (i->aplicadas) VIDEO_retirarUltimo(i->aplicadas, (longo)aplicada);
     return nullptr;
 }
 
 char* video_configuracao_animacao_mudarTextura(unsigned c, longo v) {
-    return VIDEO_discreta(c, 1, v);
+    return VIDEO_discreta(c, VIDEO_ANIMACAO_TEXTURA, v);
 }
 char* video_configuracao_animacao_mudarQuadroX(unsigned c, longo v) {
-    return VIDEO_continua(c, 2, v);
+    return VIDEO_continua(c, VIDEO_ANIMACAO_QUADRO_X, v);
 }
 char* video_configuracao_animacao_mudarQuadroY(unsigned c, longo v) {
-    return VIDEO_continua(c, 3, v);
+    return VIDEO_continua(c, VIDEO_ANIMACAO_QUADRO_Y, v);
 }
 char* video_configuracao_escritura_mudarFonte(unsigned c, longo v) {
-    return VIDEO_discreta(c, 4, v);
+    return VIDEO_discreta(c, VIDEO_ESCRITURA_FONTE, v);
 }
 char* video_configuracao_escritura_mudarTamanho(unsigned c, longo v) {
-    return VIDEO_continua(c, 5, v);
+    return VIDEO_continua(c, VIDEO_ESCRITURA_TAMANHO, v);
 }
 char* video_configuracao_escritura_mudarNegrito(unsigned c, longo v) {
-    return VIDEO_discreta(c, 6, v);
+    return VIDEO_discreta(c, VIDEO_ESCRITURA_NEGRITO, v);
 }
 char* video_configuracao_escritura_mudarItalico(unsigned c, longo v) {
-    return VIDEO_discreta(c, 7, v);
+    return VIDEO_discreta(c, VIDEO_ESCRITURA_ITALICO, v);
 }
 char* video_configuracao_escritura_mudarSublinhado(unsigned c, longo v) {
-    return VIDEO_discreta(c, 8, v);
+    return VIDEO_discreta(c, VIDEO_ESCRITURA_SUBLINHADO, v);
 }
 char* video_configuracao_particulas_mudarImpressao(unsigned c, longo v) {
-    return VIDEO_discreta(c, 10, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_BASE, v);
 }
 char* video_configuracao_particulas_adicionarConfiguracao(unsigned c, longo v) {
-    return VIDEO_discreta(c, 11, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_CONFIGURACAO, v);
 }
 char* video_configuracao_particulas_removerConfiguracao(unsigned c, longo v) {
-    return VIDEO_discreta(c, 12, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, v);
 }
 char* video_configuracao_particulas_limparConfiguracoes(unsigned c) {
-    return VIDEO_discreta(c, 13, 0);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES, 0);
 }
 char* video_configuracao_particulas_mudarTipo(unsigned c, longo v) {
-    return VIDEO_discreta(c, 14, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_AREA, v);
 }
 char* video_configuracao_particulas_mudarCentralidade(unsigned c, longo v) {
-    return VIDEO_discreta(c, 15, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_CENTRALIDADE, v);
 }
 char* video_configuracao_particulas_mudarVelocidadeX(unsigned c, longo v) {
-    return VIDEO_discreta(c, 16, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_VELOCIDADE_X, v);
 }
 char* video_configuracao_particulas_mudarVelocidadeY(unsigned c, longo v) {
-    return VIDEO_discreta(c, 17, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_VELOCIDADE_Y, v);
 }
 char* video_configuracao_particulas_mudarMargemVelocidadeX(unsigned c, longo v) {
-    return VIDEO_discreta(c, 18, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_MARGEM_X, v);
 }
 char* video_configuracao_particulas_mudarMargemVelocidadeY(unsigned c, longo v) {
-    return VIDEO_discreta(c, 19, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_MARGEM_Y, v);
 }
 char* video_configuracao_particulas_mudarEstagnacao(unsigned c, longo v) {
-    return VIDEO_discreta(c, 20, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_ESTAGNACAO, v);
 }
 char* video_configuracao_particulas_mudarAceleracaoX(unsigned c, longo v) {
-    return VIDEO_discreta(c, 21, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_ACELERACAO_X, v);
 }
 char* video_configuracao_particulas_mudarAceleracaoY(unsigned c, longo v) {
-    return VIDEO_discreta(c, 22, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_ACELERACAO_Y, v);
 }
 char* video_configuracao_particulas_mudarFrequencia(unsigned c, longo v) {
-    return VIDEO_discreta(c, 23, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_FREQUENCIA, v);
 }
 char* video_configuracao_particulas_mudarConstancia(unsigned c, longo v) {
-    return VIDEO_discreta(c, 24, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_CONSTANCIA, v);
 }
 char* video_configuracao_impressao_mudarEntidade(unsigned c, longo v) {
-    return VIDEO_discreta(c, 26, v);
+    return VIDEO_discreta(c, VIDEO_IMPRESSAO_ENTIDADE, v);
 }
 char* video_configuracao_impressao_mudarCamada(unsigned c, longo v) {
-    return VIDEO_continua(c, 27, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_CAMADA, v);
 }
 char* video_configuracao_impressao_mudarX(unsigned c, longo v) {
-    return VIDEO_continua(c, 28, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_X, v);
 }
 char* video_configuracao_impressao_mudarY(unsigned c, longo v) {
-    return VIDEO_continua(c, 29, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_Y, v);
 }
 char* video_configuracao_impressao_mudarRotacao(unsigned c, longo v) {
-    return VIDEO_continua(c, 32, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_ROTACAO, v);
 }
 
 char* video_configuracao_impressao_mudarCor(unsigned c, const char* cor) {
     if (!cor || strlen(cor) < 2) return VIDEO_COR_CURTA;
-    return VIDEO_discreta(c, 33, VIDEO_corEmpacotada(cor));
+    return VIDEO_discreta(c, VIDEO_IMPRESSAO_COR, VIDEO_corEmpacotada(cor));
 }
 
 char* video_configuracao_impressao_mudarVermelho(unsigned c, longo v) {
-    return VIDEO_continua(c, 34, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_VERMELHO, v);
 }
 char* video_configuracao_impressao_mudarVerde(unsigned c, longo v) {
-    return VIDEO_continua(c, 35, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_VERDE, v);
 }
 char* video_configuracao_impressao_mudarAzul(unsigned c, longo v) {
-    return VIDEO_continua(c, 36, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_AZUL, v);
 }
 char* video_configuracao_impressao_mudarTransparencia(unsigned c, longo v) {
-    return VIDEO_continua(c, 37, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_TRANSPARENCIA, v);
 }
 char* video_configuracao_impressao_destruirImpressao(unsigned c) {
-    return VIDEO_discreta(c, 38, 0);
+    return VIDEO_discreta(c, VIDEO_IMPRESSAO_DESTRUIR, 0);
 }

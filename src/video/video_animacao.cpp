@@ -106,13 +106,18 @@ static char* VIDEO_animacao_mudarQuadroY(unsigned id, longo quadro) {
     return nullptr;
 }
 
+static constexpr engine_acesso VIDEO_ACESSOS_ANIMACAO[] = {
+    {VIDEO_ANIMACAO_TEXTURA, VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura, 'S'},
+    {VIDEO_ANIMACAO_QUADRO_X, VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX, 'S'},
+    {VIDEO_ANIMACAO_QUADRO_Y, VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY, 'S'},
+};
+static_assert(engine_tabela_confere(VIDEO_LINHAS_IMPRESSAO, "VIDEO_ANIMACAO_",
+                                    VIDEO_ACESSOS_ANIMACAO),
+              "each row of the animations has its functions, in the table's order");
+
 void VIDEO_registrarAnimacao() {
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_TEXTURA,
-                                VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X,
-                                VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_Y,
-                                VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY, 'S');
+    engine_registrarTabela(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_LINHAS_IMPRESSAO,
+                           "VIDEO_ANIMACAO_", VIDEO_ACESSOS_ANIMACAO);
 }
 
 // --- Cut ---
@@ -182,8 +187,10 @@ static void VIDEO_vertices(const _video_impressao* impressao, const _video_anima
     float fh = (float)(textura->altura / textura->quadrosY);
     longo quadroX = animacao->quadroX, quadroY = animacao->quadroY;
     if (impressao->id <= comQuadro) {
-        quadroX = engine_propriedade_pegarValor(VIDEO_MODULO, 1, 2, impressao->id, nullptr);
-        quadroY = engine_propriedade_pegarValor(VIDEO_MODULO, 1, 3, impressao->id, nullptr);
+        quadroX = engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                VIDEO_ANIMACAO_QUADRO_X, impressao->id, nullptr);
+        quadroY = engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                VIDEO_ANIMACAO_QUADRO_Y, impressao->id, nullptr);
     }
     float esquerda = quadroX * fw, topo = quadroY * fh;
     int l = VIDEO_inteiro(p.espelhoH ? esquerda + fw : esquerda);

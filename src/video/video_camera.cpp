@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "physics/fisica_tabela.h"
 #include "video/video_interno.h"
 
 static char VIDEO_CAMERA_INVALIDA[] = "Camera invalida";
@@ -109,28 +110,36 @@ template <longo _video_camera::*campo> static char* VIDEO_camera_mudar(unsigned 
     return nullptr;
 }
 
+static constexpr engine_acesso VIDEO_ACESSOS_REFERENCIA[] = {
+    {VIDEO_REFERENCIA_MARGEM_ESQ, VIDEO_referencia_pegar<&_video_referencia::margemEsq>,
+     VIDEO_referencia_mudar<&_video_referencia::margemEsq>, 'S'},
+    {VIDEO_REFERENCIA_MARGEM_DIR, VIDEO_referencia_pegar<&_video_referencia::margemDir>,
+     VIDEO_referencia_mudar<&_video_referencia::margemDir>, 'S'},
+    {VIDEO_REFERENCIA_MARGEM_CIM, VIDEO_referencia_pegar<&_video_referencia::margemCim>,
+     VIDEO_referencia_mudar<&_video_referencia::margemCim>, 'S'},
+    {VIDEO_REFERENCIA_MARGEM_BAI, VIDEO_referencia_pegar<&_video_referencia::margemBai>,
+     VIDEO_referencia_mudar<&_video_referencia::margemBai>, 'S'},
+};
+static_assert(engine_tabela_confere(VIDEO_LINHAS_REFERENCIA, "VIDEO_REFERENCIA_",
+                                    VIDEO_ACESSOS_REFERENCIA),
+              "each row of the camera references has its functions, in the table's order");
+
+static constexpr engine_acesso VIDEO_ACESSOS_CAMERA[] = {
+    {VIDEO_CAMERA_X, VIDEO_camera_pegar<&_video_camera::x>, VIDEO_camera_mudar<&_video_camera::x>,
+     'S'},
+    {VIDEO_CAMERA_Y, VIDEO_camera_pegar<&_video_camera::y>, VIDEO_camera_mudar<&_video_camera::y>,
+     'S'},
+    {VIDEO_CAMERA_ZOOM, VIDEO_camera_pegar<&_video_camera::zoom>,
+     VIDEO_camera_mudar<&_video_camera::zoom>, 'S'},
+};
+static_assert(engine_tabela_confere(VIDEO_LINHAS_CAMERA, "VIDEO_CAMERA_", VIDEO_ACESSOS_CAMERA),
+              "each row of the cameras has its functions, in the table's order");
+
 void VIDEO_registrarCameras() {
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_ESQ,
-                                VIDEO_referencia_pegar<&_video_referencia::margemEsq>,
-                                VIDEO_referencia_mudar<&_video_referencia::margemEsq>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_DIR,
-                                VIDEO_referencia_pegar<&_video_referencia::margemDir>,
-                                VIDEO_referencia_mudar<&_video_referencia::margemDir>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_CIM,
-                                VIDEO_referencia_pegar<&_video_referencia::margemCim>,
-                                VIDEO_referencia_mudar<&_video_referencia::margemCim>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_BAI,
-                                VIDEO_referencia_pegar<&_video_referencia::margemBai>,
-                                VIDEO_referencia_mudar<&_video_referencia::margemBai>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_CAMERA, VIDEO_CAMERA_X,
-                                VIDEO_camera_pegar<&_video_camera::x>,
-                                VIDEO_camera_mudar<&_video_camera::x>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_CAMERA, VIDEO_CAMERA_Y,
-                                VIDEO_camera_pegar<&_video_camera::y>,
-                                VIDEO_camera_mudar<&_video_camera::y>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_CAMERA, VIDEO_CAMERA_ZOOM,
-                                VIDEO_camera_pegar<&_video_camera::zoom>,
-                                VIDEO_camera_mudar<&_video_camera::zoom>, 'S');
+    engine_registrarTabela(VIDEO_MODULO, VIDEO_MODELO_REFERENCIA, VIDEO_LINHAS_REFERENCIA,
+                           "VIDEO_REFERENCIA_", VIDEO_ACESSOS_REFERENCIA);
+    engine_registrarTabela(VIDEO_MODULO, VIDEO_MODELO_CAMERA, VIDEO_LINHAS_CAMERA, "VIDEO_CAMERA_",
+                           VIDEO_ACESSOS_CAMERA);
 }
 
 char* video_camera_mudarX(unsigned camera, longo x) {
@@ -215,8 +224,10 @@ static void VIDEO_retangulo(_video_camera* c) {
         _video_referencia* r = VIDEO_pegarReferencia(
             (unsigned)engine_vetorInteiro_pegarNumero(VIDEO_MODULO, c->referencias, i));
         if (!r) continue;
-        int64_t X = engine_propriedade_pegarValor(FISICA_MODULO, 1, 1, r->entidade, nullptr);
-        int64_t Y = engine_propriedade_pegarValor(FISICA_MODULO, 1, 2, r->entidade, nullptr);
+        int64_t X = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                  FISICA_CORPO_X, r->entidade, nullptr);
+        int64_t Y = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                  FISICA_CORPO_Y, r->entidade, nullptr);
         if (X < 0) X = 0;
         if (Y < 0) Y = 0;
         int64_t me = (int64_t)r->margemEsq * 10, mc = (int64_t)r->margemCim * 10;

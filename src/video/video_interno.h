@@ -10,6 +10,11 @@
 
 #include "video/video.h"
 
+// The rows of the video tables, registered from them by the files of each group.
+inline constexpr engine_linha VIDEO_LINHAS_IMPRESSAO[] = {VIDEO_TABELA_IMPRESSAO(VIDEO_LINHA)};
+inline constexpr engine_linha VIDEO_LINHAS_REFERENCIA[] = {VIDEO_TABELA_REFERENCIA(VIDEO_LINHA)};
+inline constexpr engine_linha VIDEO_LINHAS_CAMERA[] = {VIDEO_TABELA_CAMERA(VIDEO_LINHA)};
+
 // --- Records kept in engine vectors of module 3 (malloc'd; C++ objects deleted by the module) ---
 
 struct VIDEO_decodificacao;

@@ -203,43 +203,42 @@ static longo VIDEO_particulas_pegarNumeroParticulas(unsigned id) {
     return p ? (longo)VIDEO_quantidade(p) : 0;
 }
 
+static constexpr engine_acesso VIDEO_ACESSOS_PARTICULAS[] = {
+    {VIDEO_PARTICULAS_BASE, VIDEO_particulas_pegarImpressao, VIDEO_particulas_mudarImpressao, 'S'},
+    {VIDEO_PARTICULAS_CONFIGURACAO, VIDEO_pegar, VIDEO_particulas_adicionarConfiguracao, 'S'},
+    {VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, VIDEO_pegar, VIDEO_particulas_removerConfiguracao, 'S'},
+    {VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES, VIDEO_pegar, VIDEO_particulas_limparConfiguracoes, 'S'},
+    {VIDEO_PARTICULAS_AREA, VIDEO_particulas_pegar<&_video_particulas::tipo>,
+     VIDEO_particulas_mudar<&_video_particulas::tipo>, 'S'},
+    {VIDEO_PARTICULAS_CENTRALIDADE, VIDEO_particulas_pegar<&_video_particulas::centralidade>,
+     VIDEO_particulas_mudar<&_video_particulas::centralidade>, 'S'},
+    {VIDEO_PARTICULAS_VELOCIDADE_X, VIDEO_particulas_pegar<&_video_particulas::velocidadeX>,
+     VIDEO_particulas_mudar<&_video_particulas::velocidadeX>, 'S'},
+    {VIDEO_PARTICULAS_VELOCIDADE_Y, VIDEO_particulas_pegar<&_video_particulas::velocidadeY>,
+     VIDEO_particulas_mudar<&_video_particulas::velocidadeY>, 'S'},
+    {VIDEO_PARTICULAS_MARGEM_X, VIDEO_particulas_pegar<&_video_particulas::margemVelocidadeX>,
+     VIDEO_particulas_mudar<&_video_particulas::margemVelocidadeX>, 'S'},
+    {VIDEO_PARTICULAS_MARGEM_Y, VIDEO_particulas_pegar<&_video_particulas::margemVelocidadeY>,
+     VIDEO_particulas_mudar<&_video_particulas::margemVelocidadeY>, 'S'},
+    {VIDEO_PARTICULAS_ESTAGNACAO, VIDEO_particulas_pegar<&_video_particulas::estagnacao>,
+     VIDEO_particulas_mudar<&_video_particulas::estagnacao>, 'S'},
+    {VIDEO_PARTICULAS_ACELERACAO_X, VIDEO_particulas_pegar<&_video_particulas::aceleracaoX>,
+     VIDEO_particulas_mudar<&_video_particulas::aceleracaoX>, 'S'},
+    {VIDEO_PARTICULAS_ACELERACAO_Y, VIDEO_particulas_pegar<&_video_particulas::aceleracaoY>,
+     VIDEO_particulas_mudar<&_video_particulas::aceleracaoY>, 'S'},
+    {VIDEO_PARTICULAS_FREQUENCIA, VIDEO_particulas_pegar<&_video_particulas::frequencia>,
+     VIDEO_particulas_mudarFrequencia, 'S'},
+    {VIDEO_PARTICULAS_CONSTANCIA, VIDEO_particulas_pegar<&_video_particulas::constancia>,
+     VIDEO_particulas_mudarConstancia, 'S'},
+    {VIDEO_PARTICULAS_QUANTAS, VIDEO_particulas_pegarNumeroParticulas, VIDEO_mudar, 'S'},
+};
+static_assert(engine_tabela_confere(VIDEO_LINHAS_IMPRESSAO, "VIDEO_PARTICULAS_",
+                                    VIDEO_ACESSOS_PARTICULAS),
+              "each row of the particle systems has its functions, in the table's order");
+
 void VIDEO_registrarParticulas() {
-    struct {
-        unsigned numero;
-        engine_pegar pegar;
-        engine_mudar mudar;
-    } const propriedades[] = {
-        {VIDEO_PARTICULAS_BASE, VIDEO_particulas_pegarImpressao, VIDEO_particulas_mudarImpressao},
-        {VIDEO_PARTICULAS_CONFIGURACAO, VIDEO_pegar, VIDEO_particulas_adicionarConfiguracao},
-        {VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, VIDEO_pegar, VIDEO_particulas_removerConfiguracao},
-        {VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES, VIDEO_pegar, VIDEO_particulas_limparConfiguracoes},
-        {VIDEO_PARTICULAS_AREA, VIDEO_particulas_pegar<&_video_particulas::tipo>,
-         VIDEO_particulas_mudar<&_video_particulas::tipo>},
-        {VIDEO_PARTICULAS_CENTRALIDADE, VIDEO_particulas_pegar<&_video_particulas::centralidade>,
-         VIDEO_particulas_mudar<&_video_particulas::centralidade>},
-        {VIDEO_PARTICULAS_VELOCIDADE_X, VIDEO_particulas_pegar<&_video_particulas::velocidadeX>,
-         VIDEO_particulas_mudar<&_video_particulas::velocidadeX>},
-        {VIDEO_PARTICULAS_VELOCIDADE_Y, VIDEO_particulas_pegar<&_video_particulas::velocidadeY>,
-         VIDEO_particulas_mudar<&_video_particulas::velocidadeY>},
-        {VIDEO_PARTICULAS_MARGEM_X, VIDEO_particulas_pegar<&_video_particulas::margemVelocidadeX>,
-         VIDEO_particulas_mudar<&_video_particulas::margemVelocidadeX>},
-        {VIDEO_PARTICULAS_MARGEM_Y, VIDEO_particulas_pegar<&_video_particulas::margemVelocidadeY>,
-         VIDEO_particulas_mudar<&_video_particulas::margemVelocidadeY>},
-        {VIDEO_PARTICULAS_ESTAGNACAO, VIDEO_particulas_pegar<&_video_particulas::estagnacao>,
-         VIDEO_particulas_mudar<&_video_particulas::estagnacao>},
-        {VIDEO_PARTICULAS_ACELERACAO_X, VIDEO_particulas_pegar<&_video_particulas::aceleracaoX>,
-         VIDEO_particulas_mudar<&_video_particulas::aceleracaoX>},
-        {VIDEO_PARTICULAS_ACELERACAO_Y, VIDEO_particulas_pegar<&_video_particulas::aceleracaoY>,
-         VIDEO_particulas_mudar<&_video_particulas::aceleracaoY>},
-        {VIDEO_PARTICULAS_FREQUENCIA, VIDEO_particulas_pegar<&_video_particulas::frequencia>,
-         VIDEO_particulas_mudarFrequencia},
-        {VIDEO_PARTICULAS_CONSTANCIA, VIDEO_particulas_pegar<&_video_particulas::constancia>,
-         VIDEO_particulas_mudarConstancia},
-        {VIDEO_PARTICULAS_QUANTAS, VIDEO_particulas_pegarNumeroParticulas, VIDEO_mudar},
-    };
-    for (auto& p : propriedades)
-        engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p.numero, p.pegar,
-                                    p.mudar, 'S');
+    engine_registrarTabela(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_LINHAS_IMPRESSAO,
+                           "VIDEO_PARTICULAS_", VIDEO_ACESSOS_PARTICULAS);
 }
 
 // --- Emission, movement and drawing ---
@@ -303,13 +302,14 @@ static bool VIDEO_emitir(_video_impressao* sistema, _video_particulas* p, double
         interno->anteriorY = VIDEO_truncar(particula.y * 10.0);
         interno->anteriorR = R;
     }
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 34, copia,
-                                  VIDEO_produto(base->vermelho, sistema->vermelho));
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 35, copia,
-                                  VIDEO_produto(base->verde, sistema->verde));
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 36, copia,
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_VERMELHO,
+                                  copia, VIDEO_produto(base->vermelho, sistema->vermelho));
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_VERDE,
+                                  copia, VIDEO_produto(base->verde, sistema->verde));
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_AZUL, copia,
                                   VIDEO_produto(base->azul, sistema->azul));
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 37, copia,
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                  VIDEO_IMPRESSAO_TRANSPARENCIA, copia,
                                   VIDEO_transparencia(base->transparencia, sistema->transparencia));
     unsigned n = engine_vetorInteiro_pegarTamanho(VIDEO_MODULO, p->configuracoes);
     for (unsigned i = 1; i <= n; i++) {
@@ -341,8 +341,10 @@ char* VIDEO_desenharParticulas(_video_impressao* impressao, _video_particulas* p
     int64_t t = tempo;
     unsigned destino = 0;
     VIDEO_lote& lote = video.lote;
-    lote.comQuadro = std::max(engine_propriedade_pegarUltimaPosicao(VIDEO_MODULO, 1, 2),
-                              engine_propriedade_pegarUltimaPosicao(VIDEO_MODULO, 1, 3));
+    lote.comQuadro = std::max(engine_propriedade_pegarUltimaPosicao(
+                                  VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X),
+                              engine_propriedade_pegarUltimaPosicao(
+                                  VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_Y));
     lote.vistas = engine_vetorPonteiro_pegarTamanho(VIDEO_MODULO, video.vistas);
     lote.textura = nullptr;
     for (unsigned i = 0; i < p->slots; i++) {

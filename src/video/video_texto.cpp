@@ -149,23 +149,25 @@ static char* VIDEO_escritura_mudarTextoValor(unsigned, longo) {
     return VIDEO_TEXTO_INVALIDO;
 }
 
+static constexpr engine_acesso VIDEO_ACESSOS_ESCRITURA[] = {
+    {VIDEO_ESCRITURA_FONTE, VIDEO_escritura_pegarFonte, VIDEO_escritura_mudarFonte, 'S'},
+    {VIDEO_ESCRITURA_TAMANHO, VIDEO_escritura_pegar<unsigned, &_video_escritura::tamanho>,
+     VIDEO_escritura_mudarTamanho, 'S'},
+    {VIDEO_ESCRITURA_NEGRITO, VIDEO_escritura_pegar<char, &_video_escritura::negrito>,
+     VIDEO_escritura_mudar<char, &_video_escritura::negrito>, 'S'},
+    {VIDEO_ESCRITURA_ITALICO, VIDEO_escritura_pegar<char, &_video_escritura::italico>,
+     VIDEO_escritura_mudar<char, &_video_escritura::italico>, 'S'},
+    {VIDEO_ESCRITURA_SUBLINHADO, VIDEO_escritura_pegar<char, &_video_escritura::sublinhado>,
+     VIDEO_escritura_mudar<char, &_video_escritura::sublinhado>, 'S'},
+    {VIDEO_ESCRITURA_TEXTO, VIDEO_escritura_pegarTexto, VIDEO_escritura_mudarTextoValor, 'S'},
+};
+static_assert(engine_tabela_confere(VIDEO_LINHAS_IMPRESSAO, "VIDEO_ESCRITURA_",
+                                    VIDEO_ACESSOS_ESCRITURA),
+              "each row of the texts has its functions, in the table's order");
+
 void VIDEO_registrarEscritura() {
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_FONTE,
-                                VIDEO_escritura_pegarFonte, VIDEO_escritura_mudarFonte, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_TAMANHO,
-                                VIDEO_escritura_pegar<unsigned, &_video_escritura::tamanho>,
-                                VIDEO_escritura_mudarTamanho, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_NEGRITO,
-                                VIDEO_escritura_pegar<char, &_video_escritura::negrito>,
-                                VIDEO_escritura_mudar<char, &_video_escritura::negrito>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_ITALICO,
-                                VIDEO_escritura_pegar<char, &_video_escritura::italico>,
-                                VIDEO_escritura_mudar<char, &_video_escritura::italico>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_SUBLINHADO,
-                                VIDEO_escritura_pegar<char, &_video_escritura::sublinhado>,
-                                VIDEO_escritura_mudar<char, &_video_escritura::sublinhado>, 'S');
-    engine_registrarPropriedade(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ESCRITURA_TEXTO,
-                                VIDEO_escritura_pegarTexto, VIDEO_escritura_mudarTextoValor, 'S');
+    engine_registrarTabela(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_LINHAS_IMPRESSAO,
+                           "VIDEO_ESCRITURA_", VIDEO_ACESSOS_ESCRITURA);
 }
 
 // --- Drawing ---

@@ -11,6 +11,7 @@
 #include "audio/audio.h"
 #include "audio/audio_interno.h"
 #include "audio/sons.h"
+#include "physics/fisica_tabela.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ class LeitorDeBlocos : public Lista {
 };
 
 longo propriedade(unsigned p, unsigned lista) {
-    return engine_propriedade_pegarValor(AUDIO_MODULO, 2, p, lista, nullptr);
+    return engine_propriedade_pegarValor(AUDIO_MODULO, AUDIO_MODELO_LISTA, p, lista, nullptr);
 }
 
 char* mudar(unsigned p, unsigned lista, longo valor) {
-    return engine_propriedade_mudarValor(AUDIO_MODULO, 2, p, lista, valor);
+    return engine_propriedade_mudarValor(AUDIO_MODULO, AUDIO_MODELO_LISTA, p, lista, valor);
 }
 
 class AudioTeste : public ::testing::Test {
@@ -95,7 +96,7 @@ TEST_F(AudioTeste, IniciarDevolveUmELogaOInicio) {
     EXPECT_EQ(log, "AUDIO - Iniciando módulo de audio\n"
                    "AUDIO - Módulo de audio iniciado com sucesso\n");
     EXPECT_EQ(criar(), 1u);
-    EXPECT_EQ(propriedade(1, 1), 1000);
+    EXPECT_EQ(propriedade(AUDIO_LISTA_VOLUME, 1), 1000);
 }
 
 TEST_F(AudioTeste, CriarListaRegistraEDaIdsReusados) {
@@ -143,15 +144,16 @@ TEST_F(AudioTeste, PropriedadesPeloRegistro) {
     Lista* lista = AUDIO_pegarLista(id);
     // Initial values: volume and speed full, the rest 0.
     const longo iniciais[] = {0, 1000, 1000, 0, 0, 0, 0, 0, 0};
-    for (unsigned p = 1; p <= 8; p++) EXPECT_EQ(propriedade(p, id), iniciais[p]) << p;
-    for (unsigned p = 1; p <= 7; p++) {
+    for (unsigned p = AUDIO_LISTA_VOLUME; p <= AUDIO_LISTA_ACAO; p++)
+        EXPECT_EQ(propriedade(p, id), iniciais[p]) << p;
+    for (unsigned p = AUDIO_LISTA_VOLUME; p <= AUDIO_LISTA_DISTANCIA; p++) {
         EXPECT_EQ(mudar(p, id, 100 + (longo)p), nullptr) << p;
         EXPECT_EQ(propriedade(p, id), 100 + (longo)p) << p;
     }
     EXPECT_EQ(lista->x, 104);
     EXPECT_EQ(lista->distancia, 107);
     // The stream's own volume follows at once, in hundredths.
-    mudar(1, id, 500);
+    mudar(AUDIO_LISTA_VOLUME, id, 500);
     EXPECT_FLOAT_EQ(lista->getVolume(), 50.f);
 }
 
@@ -159,16 +161,16 @@ TEST_F(AudioTeste, AcaoTocaPausaEPara) {
     unsigned id = criar();
     ASSERT_EQ(audio_lista_adicionarItem(id, "a", 0, 0), 0u);
     Lista* lista = AUDIO_pegarLista(id);
-    EXPECT_EQ(mudar(8, id, 1), nullptr);
+    EXPECT_EQ(mudar(AUDIO_LISTA_ACAO, id, AUDIO_ACAO_REPRODUZIR), nullptr);
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Playing);
-    EXPECT_EQ(propriedade(8, id), 0); // an event, never a state
-    mudar(8, id, 2);
+    EXPECT_EQ(propriedade(AUDIO_LISTA_ACAO, id), 0); // an event, never a state
+    mudar(AUDIO_LISTA_ACAO, id, AUDIO_ACAO_PAUSAR);
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Paused);
-    mudar(8, id, 1);
+    mudar(AUDIO_LISTA_ACAO, id, AUDIO_ACAO_REPRODUZIR);
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Playing);
-    mudar(8, id, 7); // not an action
+    mudar(AUDIO_LISTA_ACAO, id, 7); // not an action
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Playing);
-    mudar(8, id, 3);
+    mudar(AUDIO_LISTA_ACAO, id, AUDIO_ACAO_PARAR);
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Stopped);
 
     EXPECT_EQ(audio_lista_reproduzir(id), nullptr);
@@ -179,9 +181,9 @@ TEST_F(AudioTeste, AcaoTocaPausaEPara) {
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Stopped);
 
     // The same action twice in a row acts twice.
-    mudar(8, id, 1);
+    mudar(AUDIO_LISTA_ACAO, id, AUDIO_ACAO_REPRODUZIR);
     audio_lista_parar(id);
-    EXPECT_EQ(mudar(8, id, 1), nullptr);
+    EXPECT_EQ(mudar(AUDIO_LISTA_ACAO, id, AUDIO_ACAO_REPRODUZIR), nullptr);
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Playing);
 }
 
@@ -195,7 +197,9 @@ TEST_F(AudioTeste, VolumeGlobalLimitadoA0E1000) {
         EXPECT_EQ(audio_mudarVolumeGlobal(c.dado), nullptr);
         EXPECT_EQ(audio_pegarVolumeGlobal(), c.esperado);
         EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), c.esperado / 10.f);
-        EXPECT_EQ(engine_propriedade_pegarValor(AUDIO_MODULO, 1, 1, 0, nullptr), c.esperado);
+        EXPECT_EQ(engine_propriedade_pegarValor(AUDIO_MODULO, AUDIO_MODELO_GLOBAL,
+                                                AUDIO_GLOBAL_VOLUME, 0, nullptr),
+                  c.esperado);
     }
     audio_mudarVolumeGlobal(1000);
 }
@@ -302,21 +306,23 @@ char* corpoMudar(unsigned, longo) {
 
 TEST_F(AudioTeste, AtualizarPosicionaListasLivresEPresas) {
     engine_registrarModulo(FISICA_MODULO);
-    engine_registrarModelo(FISICA_MODULO, 1);
-    engine_registrarPropriedade(FISICA_MODULO, 1, 1, corpoX, corpoMudar, 'S');
-    engine_registrarPropriedade(FISICA_MODULO, 1, 2, corpoY, corpoMudar, 'S');
+    engine_registrarModelo(FISICA_MODULO, FISICA_MODELO_CORPO);
+    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X, corpoX,
+                                corpoMudar, 'S');
+    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y, corpoY,
+                                corpoMudar, 'S');
     AUDIO_mudarCalculo(calculoFalso);
     chamadas.clear();
 
     unsigned livre = criar(), presa = criar();
-    mudar(4, livre, 100);
-    mudar(5, livre, -200);
-    mudar(6, livre, 30);
-    mudar(7, livre, 900);
-    mudar(1, livre, 500);
-    mudar(3, presa, 3);
-    mudar(4, presa, 10);
-    mudar(5, presa, 20);
+    mudar(AUDIO_LISTA_X, livre, 100);
+    mudar(AUDIO_LISTA_Y, livre, -200);
+    mudar(AUDIO_LISTA_PROFUNDIDADE, livre, 30);
+    mudar(AUDIO_LISTA_DISTANCIA, livre, 900);
+    mudar(AUDIO_LISTA_VOLUME, livre, 500);
+    mudar(AUDIO_LISTA_CORPO, presa, 3);
+    mudar(AUDIO_LISTA_X, presa, 10);
+    mudar(AUDIO_LISTA_Y, presa, 20);
     respostaVolume = 1000;
     EXPECT_EQ(audio_atualizar(16), 1);
 
@@ -354,8 +360,8 @@ TEST_F(AudioTeste, CanaisMudamOVolumeDeSuasListas) {
     respostaVolume = 1000;
     unsigned efeito = criar(), musica = criar();
     ASSERT_EQ(audio_lista_mudarCanal(musica, 1), nullptr);
-    mudar(1, efeito, 500);
-    mudar(1, musica, 500);
+    mudar(AUDIO_LISTA_VOLUME, efeito, 500);
+    mudar(AUDIO_LISTA_VOLUME, musica, 500);
     const struct {
         int efeitos, musica;
         float somEfeito, somMusica;
@@ -374,7 +380,7 @@ TEST_F(AudioTeste, CanaisMudamOVolumeDeSuasListas) {
         EXPECT_EQ(audio_pegarVolumeCanal(1), std::max(0, std::min(1000, c.musica)));
     }
     // A list's own volume change is scaled at once.
-    mudar(1, musica, 1000);
+    mudar(AUDIO_LISTA_VOLUME, musica, 1000);
     EXPECT_FLOAT_EQ(AUDIO_pegarLista(musica)->getVolume(), 70.f);
     EXPECT_NE(audio_mudarVolumeCanal(AUDIO_CANAIS, 500), nullptr);
     EXPECT_EQ(audio_pegarVolumeCanal(AUDIO_CANAIS), 0);
@@ -399,18 +405,18 @@ TEST_F(AudioTeste, AtualizarComOPosicionamentoDoVideo) {
     unsigned id = criar();
     Lista* l = AUDIO_pegarLista(id);
     // No hearing distance: full loudness, so volume 500 gives the stream 50.
-    mudar(1, id, 500);
-    mudar(4, id, 500);
+    mudar(AUDIO_LISTA_VOLUME, id, 500);
+    mudar(AUDIO_LISTA_X, id, 500);
     audio_atualizar(16);
     EXPECT_FLOAT_EQ(l->getVolume(), 50.f);
     EXPECT_EQ(l->getPosition(), sf::Vector3f(500.f, 0.f, 0.f));
     // 50 units away within a reach of 100: half loudness.
-    mudar(1, id, 1000);
-    mudar(7, id, 100);
+    mudar(AUDIO_LISTA_VOLUME, id, 1000);
+    mudar(AUDIO_LISTA_DISTANCIA, id, 100);
     audio_atualizar(16);
     EXPECT_FLOAT_EQ(l->getVolume(), 50.f);
     // Beyond the reach: silent.
-    mudar(4, id, 5000);
+    mudar(AUDIO_LISTA_X, id, 5000);
     audio_atualizar(16);
     EXPECT_FLOAT_EQ(l->getVolume(), 0.f);
 }
@@ -437,9 +443,9 @@ TEST_F(AudioTeste, ConfiguracaoTocaEMudaOVolume) {
     EXPECT_NE(audio_aplicarConfigLista(config, id), 0u);
     Lista* lista = AUDIO_pegarLista(id);
     audio_atualizar(50);
-    EXPECT_NEAR(propriedade(1, id), 500, 20); // half-way down
+    EXPECT_NEAR(propriedade(AUDIO_LISTA_VOLUME, id), 500, 20); // half-way down
     audio_atualizar(60);
-    EXPECT_EQ(propriedade(1, id), 0);
+    EXPECT_EQ(propriedade(AUDIO_LISTA_VOLUME, id), 0);
     EXPECT_EQ(lista->getStatus(), sf::SoundSource::Playing);
 }
 
@@ -514,12 +520,12 @@ TEST_F(AudioTeste, SemDispositivoAsListasGuardamTudoSemFluxo) {
                   {1, sf::SoundSource::Playing}, {3, sf::SoundSource::Stopped},
                   {2, sf::SoundSource::Stopped}, {1, sf::SoundSource::Playing}};
     for (const auto& p : passos) {
-        EXPECT_EQ(mudar(8, id, p.acao), nullptr);
+        EXPECT_EQ(mudar(AUDIO_LISTA_ACAO, id, p.acao), nullptr);
         EXPECT_EQ(lista->getStatus(), p.estado) << "action " << p.acao;
     }
-    mudar(1, id, 500);
-    mudar(4, id, 100);
-    mudar(5, id, -200);
+    mudar(AUDIO_LISTA_VOLUME, id, 500);
+    mudar(AUDIO_LISTA_X, id, 100);
+    mudar(AUDIO_LISTA_Y, id, -200);
     respostaVolume = 1000;
     audio_atualizar(16);
     EXPECT_EQ(lista->getPosition(), sf::Vector3f(10.f, -20.f, 0.f));

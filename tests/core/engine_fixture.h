@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/dados_tabela.h"
 #include "core/engine_interno.h"
 
 namespace teste {
 
 const unsigned MODULO = 11;   // not used by any real module
 const unsigned MODELO = 1;    // objects with properties 1 (eager) and 2, 3 (lazy)
-const unsigned ALEATORIO = 2; // model 2 of module 6: random numbers (volatile references)
+const unsigned ALEATORIO = DADOS_MODELO_ALEATORIO; // random numbers: volatile references
 const unsigned ANSIOSA = 1, PREGUICOSA = 2, OUTRA = 3;
 const unsigned OBJETOS = 16;
 
@@ -78,12 +79,12 @@ class Engine : public ::testing::Test {
                   nullptr);
     }
 
-    // Module 6 with model 2 standing in for the data module's random numbers.
+    // Standing in for the data module's random numbers.
     void registrarAleatorios() {
         ASSERT_EQ(engine_registrarModulo(DADOS_MODULO), nullptr);
         ASSERT_EQ(engine_registrarModelo(DADOS_MODULO, ALEATORIO), nullptr);
-        ASSERT_EQ(engine_registrarPropriedade(DADOS_MODULO, ALEATORIO, 1, pegarAleatorio,
-                                              mudarAleatorio, 'N'),
+        ASSERT_EQ(engine_registrarPropriedade(DADOS_MODULO, ALEATORIO, DADOS_ALEATORIO_VALOR,
+                                              pegarAleatorio, mudarAleatorio, 'N'),
                   nullptr);
     }
 

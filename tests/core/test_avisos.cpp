@@ -73,8 +73,10 @@ class Avisos : public ::testing::Test {
 void colidir(unsigned caixa, unsigned chao) {
     fisica_anexarFigura(caixa, fisica_criarRetangulo(200, 200), 0, 0);
     fisica_anexarFigura(chao, fisica_criarRetangulo(4000, 200), 0, 0);
-    engine_propriedade_mudarValor(FISICA_MODULO, 1, 17, caixa, 'N');
-    engine_propriedade_mudarValor(FISICA_MODULO, 1, 16, caixa, 'S');
+    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_PODE_RODAR,
+                                  caixa, 'N');
+    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_DINAMICO, caixa,
+                                  'S');
     for (int i = 0; i < 100; i++) fisica_atualizar(20);
 }
 

@@ -191,22 +191,32 @@ TEST_F(Dados, PosicaoDaVariavelNoRegistro) {
     EXPECT_EQ(dados_pegarVariavel(3, "vel", 0), 0);
 
     EXPECT_EQ(dados_mudarVariavel(3, "Vel", 12, 0), nullptr);
-    EXPECT_EQ(engine_propriedade_pegarValor(DADOS_MODULO, 1, 1, posicao, nullptr), 12);
-    EXPECT_EQ(engine_propriedade_mudarValor(DADOS_MODULO, 1, 1, posicao, 20), nullptr);
+    EXPECT_EQ(engine_propriedade_pegarValor(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                            DADOS_VARIAVEL_VALOR, posicao, nullptr),
+              12);
+    EXPECT_EQ(engine_propriedade_mudarValor(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                            DADOS_VARIAVEL_VALOR, posicao, 20),
+              nullptr);
     EXPECT_EQ(dados_pegarVariavel(3, "vel", 0), 20);
 
     for (unsigned ruim : {0u, 99u}) {
-        EXPECT_EQ(texto(engine_propriedade_mudarValor(DADOS_MODULO, 1, 1, ruim, 5)),
+        EXPECT_EQ(texto(engine_propriedade_mudarValor(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                                      DADOS_VARIAVEL_VALOR, ruim, 5)),
                   VARIAVEL_INVALIDA)
             << ruim;
-        EXPECT_EQ(engine_propriedade_pegarValor(DADOS_MODULO, 1, 1, ruim, nullptr), 0) << ruim;
+        EXPECT_EQ(engine_propriedade_pegarValor(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                                DADOS_VARIAVEL_VALOR, ruim, nullptr),
+                  0)
+            << ruim;
     }
 }
 
 TEST_F(Dados, VariavelVinculadaMostraORecurso) {
     unsigned fixa = dados_variavel_pegarPosicao(0, "fixa");
     unsigned constante = engine_criarOperacao(77, ENGINE_CONSTANTE, 0);
-    ASSERT_EQ(engine_propriedade_mudarRecurso(DADOS_MODULO, 1, 1, fixa, constante), nullptr);
+    ASSERT_EQ(engine_propriedade_mudarRecurso(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                              DADOS_VARIAVEL_VALOR, fixa, constante),
+              nullptr);
     EXPECT_EQ(dados_pegarVariavel(0, "fixa", 0), 77);
     EXPECT_EQ(dados_mudarVariavel(0, "fixa", 5, 0), nullptr);
     EXPECT_EQ(dados_pegarVariavel(0, "fixa", 0), 77);
@@ -214,10 +224,12 @@ TEST_F(Dados, VariavelVinculadaMostraORecurso) {
     // soma = base + 5 follows every change of base.
     unsigned base = dados_variavel_pegarPosicao(0, "base");
     unsigned soma = dados_variavel_pegarPosicao(0, "soma");
-    unsigned expressao =
-        engine_criarOperacao(engine_criarReferencia(DADOS_MODULO, 1, 1, base), ENGINE_SOMA,
-                             engine_criarOperacao(5, ENGINE_CONSTANTE, 0));
-    ASSERT_EQ(engine_propriedade_mudarRecurso(DADOS_MODULO, 1, 1, soma, expressao), nullptr);
+    unsigned expressao = engine_criarOperacao(
+        engine_criarReferencia(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR, base),
+        ENGINE_SOMA, engine_criarOperacao(5, ENGINE_CONSTANTE, 0));
+    ASSERT_EQ(engine_propriedade_mudarRecurso(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                              DADOS_VARIAVEL_VALOR, soma, expressao),
+              nullptr);
     for (longo valor : {10, 20, -5}) {
         dados_mudarVariavel(0, "base", valor, 0);
         EXPECT_EQ(dados_pegarVariavel(0, "soma", 0), valor + 5) << valor;
@@ -243,11 +255,13 @@ TEST_F(Dados, DestruirVariavelLiberaAPosicao) {
 
 TEST_F(Dados, VariavelNovaNaPosicaoDeUmaVinculadaNaoHerdaOVinculo) {
     unsigned posicao = dados_variavel_pegarPosicao(0, "velha");
-    engine_propriedade_mudarRecurso(DADOS_MODULO, 1, 1, posicao,
-                                    engine_criarOperacao(77, ENGINE_CONSTANTE, 0));
+    engine_propriedade_mudarRecurso(DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                    posicao, engine_criarOperacao(77, ENGINE_CONSTANTE, 0));
     ASSERT_EQ(dados_pegarVariavel(0, "velha", 0), 77);
     dados_destruirVariavel(0, "velha", 0);
-    EXPECT_EQ(engine_propriedade_pegarValor(DADOS_MODULO, 1, 1, posicao, nullptr), 0);
+    EXPECT_EQ(engine_propriedade_pegarValor(DADOS_MODULO, DADOS_MODELO_VARIAVEL,
+                                            DADOS_VARIAVEL_VALOR, posicao, nullptr),
+              0);
 
     ASSERT_EQ(dados_variavel_pegarPosicao(0, "nova"), posicao);
     EXPECT_EQ(dados_pegarVariavel(0, "nova", 0), 0);
@@ -378,10 +392,15 @@ TEST_F(Dados, LimitesInvertidosEIdsRuinsLogamEDaoZero) {
                   "DADOS - Número aleatório inválido ao pegar valor\n")
             << ruim;
         EXPECT_EQ(texto(dados_destruirNumeroAleatorio(ruim)), POSICAO_INVALIDA) << ruim;
-        EXPECT_EQ(engine_propriedade_pegarValor(DADOS_MODULO, 2, 1, ruim, nullptr), 0) << ruim;
+        EXPECT_EQ(engine_propriedade_pegarValor(DADOS_MODULO, DADOS_MODELO_ALEATORIO,
+                                                DADOS_ALEATORIO_VALOR, ruim, nullptr),
+                  0)
+            << ruim;
     }
     // Setting a random number is accepted and ignored.
-    EXPECT_EQ(engine_propriedade_mudarValor(DADOS_MODULO, 2, 1, 2, 1000), nullptr);
+    EXPECT_EQ(engine_propriedade_mudarValor(DADOS_MODULO, DADOS_MODELO_ALEATORIO,
+                                            DADOS_ALEATORIO_VALOR, 2, 1000),
+              nullptr);
     for (int i = 0; i < 50; i++) EXPECT_LE(dados_numeroAleatorio_pegarValor(2), 6);
 }
 
@@ -396,8 +415,10 @@ TEST_F(Dados, AleatorioReferenciadoSorteiaUmaVezPorQuadro) {
 
     // Referenced by a variable's binding: one value per frame.
     unsigned dado = dados_variavel_pegarPosicao(0, "dado");
-    ASSERT_EQ(engine_propriedade_mudarRecurso(DADOS_MODULO, 1, 1, dado,
-                                              engine_criarReferencia(DADOS_MODULO, 2, 1, id)),
+    ASSERT_EQ(engine_propriedade_mudarRecurso(
+                  DADOS_MODULO, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR, dado,
+                  engine_criarReferencia(DADOS_MODULO, DADOS_MODELO_ALEATORIO,
+                                         DADOS_ALEATORIO_VALOR, id)),
               nullptr);
     longo primeiro = dados_pegarVariavel(0, "dado", 0);
     EXPECT_EQ(dados_pegarVariavel(0, "dado", 0), primeiro);

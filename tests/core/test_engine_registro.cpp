@@ -135,7 +135,7 @@ TEST_F(Engine, AutoReferencia) {
 // recomputes, and an invalidated random number is drawn again.
 TEST_F(Engine, ReferenciaVolatil) {
     registrarAleatorios();
-    unsigned a = engine_criarReferencia(DADOS_MODULO, ALEATORIO, 1, 1);
+    unsigned a = engine_criarReferencia(DADOS_MODULO, ALEATORIO, DADOS_ALEATORIO_VALOR, 1);
     ASSERT_NE(a, 0u);
     EXPECT_EQ(engine_propriedade_mudarRecurso(MODULO, MODELO, PREGUICOSA, 4, a), nullptr);
     char recalculado = 'N';
@@ -148,7 +148,8 @@ TEST_F(Engine, ReferenciaVolatil) {
         EXPECT_EQ(recalculado, 'S');
     }
     // A new frame: the data module invalidates the random number, which is drawn again.
-    EXPECT_EQ(engine_propriedade_invalidar(DADOS_MODULO, ALEATORIO, 1, 1), nullptr);
+    EXPECT_EQ(engine_propriedade_invalidar(DADOS_MODULO, ALEATORIO, DADOS_ALEATORIO_VALOR, 1),
+              nullptr);
     longo segundo = ler(PREGUICOSA, 4);
     EXPECT_NE(segundo, primeiro);
     EXPECT_EQ(segundo, objetos.proximoAleatorio - 1);

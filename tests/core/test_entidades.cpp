@@ -228,8 +228,12 @@ TEST_F(Entidades, DestruirLevaOCorpoEOIdReusadoGanhaCorpoNovo) {
 
     ASSERT_EQ(entidades_criarEntidade(modelo, 3000, 4000), id);
     EXPECT_EQ(fisica_existeCorpo(id), 'S');
-    EXPECT_EQ(engine_propriedade_pegarValor(FISICA_MODULO, 1, 1, id, nullptr), 3000);
-    EXPECT_EQ(engine_propriedade_pegarValor(FISICA_MODULO, 1, 2, id, nullptr), 4000);
+    EXPECT_EQ(engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X, id,
+                                            nullptr),
+              3000);
+    EXPECT_EQ(engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y, id,
+                                            nullptr),
+              4000);
 }
 
 TEST_F(Entidades, FuncaoPodeDestruirAPropriaEntidade) {

@@ -127,6 +127,41 @@ TEST_F(Tabelas, EnforcedBoundsAreTheTables) {
     EXPECT_EQ(verificadas, 6u); // body damping x2, the figure's three, the global volume
 }
 
+// What a row says of access, on real objects: a row read and written takes a new value, a
+// read-only row keeps its value whatever is written, a write-only row reads 0.
+TEST_F(Tabelas, AccessIsTheTables) {
+    unsigned figura = fisica_criarRetangulo(100, 100);
+    unsigned cronometro = tempo_criarCronometro();
+    ASSERT_NE(cronometro, 0u);
+    struct Objeto {
+        unsigned modulo, modelo, posicao;
+    };
+    const Objeto objetos[] = {{FISICA_MODULO, FISICA_MODELO_FIGURA, figura},
+                              {AUDIO_MODULO, AUDIO_MODELO_GLOBAL, 1},
+                              {TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO, cronometro}};
+    unsigned verificadas = 0;
+    for (const Objeto& o : objetos)
+        for (const Tabela& t : tabelas()) {
+            if (t.modulo != o.modulo || t.modelo != o.modelo) continue;
+            for (const engine_linha& l : t.linhas) {
+                SCOPED_TRACE(l.nome);
+                longo antes =
+                    engine_propriedade_pegarValor(o.modulo, o.modelo, l.numero, o.posicao, nullptr);
+                longo novo = antes + 1;
+                if (l.faixa != ENGINE_SEM_FAIXA) novo = antes == l.minimo ? l.minimo + 1 : l.minimo;
+                engine_propriedade_mudarValor(o.modulo, o.modelo, l.numero, o.posicao, novo);
+                longo depois =
+                    engine_propriedade_pegarValor(o.modulo, o.modelo, l.numero, o.posicao, nullptr);
+                std::string acesso = l.acesso;
+                if (acesso == "le") EXPECT_EQ(depois, novo);
+                if (acesso == "l") EXPECT_EQ(depois, antes);
+                if (acesso == "e") EXPECT_EQ(depois, 0);
+                verificadas++;
+            }
+        }
+    EXPECT_EQ(verificadas, 5u); // the figure's three, the global volume, the chronometer
+}
+
 // The keys are the window library's codes, every one of them, in its order.
 TEST(TabelasEntrada, KeysAreTheWindowLibrarysCodes) {
     const entrada_linha teclas[] = {ENTRADA_TABELA_TECLADO(ENTRADA_LINHA)};

@@ -295,7 +295,10 @@ TEST_F(Tempo, IdsRuinsDeEventosECronometros) {
     for (unsigned ruim : {0u, 3u, 99u, evento}) {
         EXPECT_EQ(texto(tempo_destruirEvento(ruim)), POSICAO_INVALIDA) << ruim;
         EXPECT_EQ(texto(tempo_destruirCronometro(ruim)), POSICAO_INVALIDA) << ruim;
-        EXPECT_EQ(engine_propriedade_pegarValor(TEMPO_MODULO, 1, 1, ruim, nullptr), 0) << ruim;
+        EXPECT_EQ(engine_propriedade_pegarValor(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO,
+                                                TEMPO_CRONOMETRO_TEMPO, ruim, nullptr),
+                  0)
+            << ruim;
     }
 }
 
@@ -305,15 +308,26 @@ TEST_F(Tempo, CronometrosContamDesdeACriacaoENaoMudam) {
     quadro(1500000);
     unsigned segundo = tempo_criarCronometro();
     quadro(250000);
-    EXPECT_EQ(engine_propriedade_pegarValor(TEMPO_MODULO, 1, 1, primeiro, nullptr), 1750);
-    EXPECT_EQ(engine_propriedade_pegarValor(TEMPO_MODULO, 1, 1, segundo, nullptr), 250);
-    EXPECT_EQ(engine_propriedade_mudarValor(TEMPO_MODULO, 1, 1, primeiro, 0), nullptr);
-    EXPECT_EQ(engine_propriedade_pegarValor(TEMPO_MODULO, 1, 1, primeiro, nullptr), 1750);
+    EXPECT_EQ(engine_propriedade_pegarValor(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO,
+                                            TEMPO_CRONOMETRO_TEMPO, primeiro, nullptr),
+              1750);
+    EXPECT_EQ(engine_propriedade_pegarValor(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO,
+                                            TEMPO_CRONOMETRO_TEMPO, segundo, nullptr),
+              250);
+    EXPECT_EQ(engine_propriedade_mudarValor(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO,
+                                            TEMPO_CRONOMETRO_TEMPO, primeiro, 0),
+              nullptr);
+    EXPECT_EQ(engine_propriedade_pegarValor(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO,
+                                            TEMPO_CRONOMETRO_TEMPO, primeiro, nullptr),
+              1750);
     // Through a reference too: the registry still reads the running value.
-    unsigned ref = engine_criarReferencia(TEMPO_MODULO, 1, 1, segundo);
+    unsigned ref = engine_criarReferencia(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO,
+                                          TEMPO_CRONOMETRO_TEMPO, segundo);
     ASSERT_NE(ref, 0u);
     quadro(10000);
-    EXPECT_EQ(engine_propriedade_pegarValor(TEMPO_MODULO, 1, 1, segundo, nullptr), 260);
+    EXPECT_EQ(engine_propriedade_pegarValor(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO,
+                                            TEMPO_CRONOMETRO_TEMPO, segundo, nullptr),
+              260);
 }
 
 TEST_F(Tempo, PassadoESleepUsamOMesmoRelogio) {

@@ -164,22 +164,28 @@ struct CasoBotao {
 
 TEST_F(EntradaTeste, BotoesEEixosDizemDispositivoEElemento) {
     const CasoBotao casos[] = {
-        {"tecla A", tecla(sf::Event::KeyPressed, sf::Keyboard::A), "pressionar", 0, 0},
-        {"tecla Direita", tecla(sf::Event::KeyPressed, sf::Keyboard::Right), "pressionar", 0, 72},
-        {"soltar Espaco", tecla(sf::Event::KeyReleased, sf::Keyboard::Space), "soltar", 0, 57},
-        {"tecla sem nome", tecla(sf::Event::KeyPressed, sf::Keyboard::Unknown), "pressionar", 0,
-         -1},
-        {"Pause", tecla(sf::Event::KeyReleased, sf::Keyboard::Pause), "soltar", 0, 100},
+        {"tecla A", tecla(sf::Event::KeyPressed, sf::Keyboard::A), "pressionar", ENTRADA_TECLADO,
+         ENTRADA_TECLA_A},
+        {"tecla Direita", tecla(sf::Event::KeyPressed, sf::Keyboard::Right), "pressionar",
+         ENTRADA_TECLADO, ENTRADA_TECLA_DIREITA},
+        {"soltar Espaco", tecla(sf::Event::KeyReleased, sf::Keyboard::Space), "soltar",
+         ENTRADA_TECLADO, ENTRADA_TECLA_ESPACO},
+        {"tecla sem nome", tecla(sf::Event::KeyPressed, sf::Keyboard::Unknown), "pressionar",
+         ENTRADA_TECLADO, -1},
+        {"Pause", tecla(sf::Event::KeyReleased, sf::Keyboard::Pause), "soltar", ENTRADA_TECLADO,
+         ENTRADA_TECLA_PAUSA},
         {"mouse esquerdo", mouseBotao(sf::Event::MouseButtonPressed, sf::Mouse::Left), "pressionar",
-         1, 0},
+         ENTRADA_MOUSE, ENTRADA_MOUSE_ESQUERDO},
         {"mouse extra 2", mouseBotao(sf::Event::MouseButtonReleased, sf::Mouse::XButton2), "soltar",
-         1, 4},
+         ENTRADA_MOUSE, ENTRADA_MOUSE_EXTRA_2},
         {"joystick 0 botao 0", joystickBotao(sf::Event::JoystickButtonPressed, 0, 0), "pressionar",
-         2, 0},
+         ENTRADA_JOYSTICK, 0},
         {"joystick 7 botao 31", joystickBotao(sf::Event::JoystickButtonReleased, 7, 31), "soltar",
-         9, 31},
-        {"joystick 1 PovY", joystickMovido(1, sf::Joystick::PovY), "eixo", 3, 7},
-        {"joystick 0 X", joystickMovido(0, sf::Joystick::X), "eixo", 2, 0},
+         ENTRADA_JOYSTICK + 7, 31},
+        {"joystick 1 PovY", joystickMovido(1, sf::Joystick::PovY), "eixo", ENTRADA_JOYSTICK + 1,
+         ENTRADA_JOYSTICK_EIXO_POV_Y},
+        {"joystick 0 X", joystickMovido(0, sf::Joystick::X), "eixo", ENTRADA_JOYSTICK,
+         ENTRADA_JOYSTICK_EIXO_X},
     };
     entrada_criarEventoPressionar(2, "pressionar");
     entrada_criarEventoSoltar(2, "soltar");
@@ -203,8 +209,8 @@ TEST_F(EntradaTeste, JoystickConectadoEDesconectadoComoDispositivo) {
     ENTRADA_tratarEvento(joystickConexao(sf::Event::JoystickConnected, 0));
     ENTRADA_tratarEvento(joystickConexao(sf::Event::JoystickDisconnected, 3));
     ASSERT_EQ(chamadas().size(), 2u);
-    EXPECT_EQ(chamadas()[0].dispositivo, 2u);
-    EXPECT_EQ(chamadas()[1].dispositivo, 5u);
+    EXPECT_EQ(chamadas()[0].dispositivo, ENTRADA_JOYSTICK + 0u);
+    EXPECT_EQ(chamadas()[1].dispositivo, ENTRADA_JOYSTICK + 3u);
     // Device events leave the element of the last key alone.
     EXPECT_EQ(chamadas()[0].elemento, 10);
     EXPECT_EQ(chamadas()[1].elemento, 10);
@@ -225,12 +231,12 @@ TEST_F(EntradaTeste, RodaPressionaESoltaUmaVezPorPasso) {
         ASSERT_EQ(chamadas().size(), 2 * caso.passos);
         for (unsigned i = 0; i < chamadas().size(); i++) {
             EXPECT_EQ(chamadas()[i].funcao, i % 2 == 0 ? "pressionar" : "soltar");
-            EXPECT_EQ(chamadas()[i].dispositivo, 1u);
+            EXPECT_EQ(chamadas()[i].dispositivo, ENTRADA_MOUSE);
             EXPECT_EQ(chamadas()[i].elemento, caso.elemento);
         }
         // The wheel has no held state, not even during its own event.
-        EXPECT_EQ(entrada_pegarBotaoPressionado(1, 5), 'N');
-        EXPECT_EQ(entrada_pegarBotaoPressionado(1, 6), 'N');
+        EXPECT_EQ(entrada_pegarBotaoPressionado(ENTRADA_MOUSE, ENTRADA_MOUSE_RODA_LONGE), 'N');
+        EXPECT_EQ(entrada_pegarBotaoPressionado(ENTRADA_MOUSE, ENTRADA_MOUSE_RODA_PERTO), 'N');
     }
 }
 
@@ -243,10 +249,10 @@ TEST_F(EntradaTeste, SoOPrimeiroMovimentoDoMouseDaAtualizacaoConta) {
         ENTRADA_tratarEvento(mouseMovido(30, 40));
         ENTRADA_tratarEvento(mouseMovido(50, 60));
         ASSERT_EQ(chamadas().size(), 2u);
-        EXPECT_EQ(chamadas()[0].dispositivo, 1u);
-        EXPECT_EQ(chamadas()[0].elemento, 0);
-        EXPECT_EQ(chamadas()[1].dispositivo, 1u);
-        EXPECT_EQ(chamadas()[1].elemento, 1);
+        EXPECT_EQ(chamadas()[0].dispositivo, ENTRADA_MOUSE);
+        EXPECT_EQ(chamadas()[0].elemento, ENTRADA_MOUSE_EIXO_X);
+        EXPECT_EQ(chamadas()[1].dispositivo, ENTRADA_MOUSE);
+        EXPECT_EQ(chamadas()[1].elemento, ENTRADA_MOUSE_EIXO_Y);
     }
 }
 
@@ -260,6 +266,19 @@ TEST_F(EntradaTeste, FocoPerdidoEGanho) {
     EXPECT_EQ(chamadas()[1].foco, 'S');
 }
 
+// A restarted module starts with nothing held: what the last run held is not let go again
+// when the focus goes.
+TEST_F(EntradaTeste, ReiniciadaNadaFicaSegurado) {
+    ENTRADA_tratarEvento(tecla(sf::Event::KeyPressed, sf::Keyboard::K));
+    ENTRADA_tratarEvento(mouseBotao(sf::Event::MouseButtonPressed, sf::Mouse::Left));
+    ENTRADA_tratarEvento(joystickBotao(sf::Event::JoystickButtonPressed, 0, 3));
+    ENTRADA_tratarEvento(joystickMovido(1, sf::Joystick::X));
+    iniciar(nullptr);
+    for (const Tipo& t : tipos()) t.criar(2, t.nome);
+    ENTRADA_tratarEvento(evento(sf::Event::LostFocus));
+    EXPECT_EQ(funcoes(), std::vector<std::string>{"foco"});
+}
+
 TEST_F(EntradaTeste, EventosSemEfeito) {
     for (const Tipo& t : tipos()) t.criar(2, t.nome);
     ENTRADA_tratarEvento(tecla(sf::Event::KeyPressed, sf::Keyboard::D));
@@ -269,14 +288,14 @@ TEST_F(EntradaTeste, EventosSemEfeito) {
           sf::Event::MouseWheelScrolled, sf::Event::TouchBegan, sf::Event::SensorChanged})
         ENTRADA_tratarEvento(evento(tipo));
     EXPECT_TRUE(chamadas().empty());
-    EXPECT_EQ(entrada_pegarDispositivo(), 0u);
-    EXPECT_EQ(entrada_pegarElemento(), 3);
+    EXPECT_EQ(entrada_pegarDispositivo(), ENTRADA_TECLADO);
+    EXPECT_EQ(entrada_pegarElemento(), ENTRADA_TECLA_D);
 }
 
 TEST_F(EntradaTeste, EstadoInicial) {
     EXPECT_EQ(entrada_pegarFoco(), 'S');
     EXPECT_STREQ(entrada_pegarTexto(), "");
-    EXPECT_EQ(entrada_pegarDispositivo(), 0u);
+    EXPECT_EQ(entrada_pegarDispositivo(), ENTRADA_TECLADO);
     EXPECT_EQ(entrada_pegarElemento(), 0);
 }
 
@@ -409,29 +428,40 @@ TEST_F(EntradaTeste, ValorDoMouseEmEscalaDaJanela) {
     // Positions in tenths of a pixel: left edge, centre, last pixel, right edge, outside.
     const longo posicoes[] = {
         0, largura * 5, largura * 10 - 10, largura * 10, -10, -largura * 10, largura * 20, 1, 7};
-    for (unsigned elemento : {0u, 1u}) {
-        longo tamanho = elemento == 0 ? largura : altura;
+    for (unsigned elemento : {ENTRADA_MOUSE_EIXO_X, ENTRADA_MOUSE_EIXO_Y}) {
+        longo tamanho = elemento == ENTRADA_MOUSE_EIXO_X ? largura : altura;
         for (longo base : posicoes) {
             longo posicao = elemento == 0 ? base : base * altura / largura;
-            engine_propriedade_mudarValor(2, 1, 1 + elemento, 1, posicao);
+            engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                          FISICA_CORPO_X + elemento, 1, posicao);
             // The scale uses the position as the registry gives it back.
-            longo lido = engine_propriedade_pegarValor(2, 1, 1 + elemento, 1, nullptr);
+            longo lido = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                       FISICA_CORPO_X + elemento, 1, nullptr);
             SCOPED_TRACE(lido);
-            EXPECT_EQ(entrada_pegarValor(1, elemento),
+            EXPECT_EQ(entrada_pegarValor(ENTRADA_MOUSE, elemento),
                       (longo)((int64_t)lido * 200 / tamanho - 1000));
         }
     }
-    engine_propriedade_mudarValor(2, 1, 1, 1, largura * 5);
-    EXPECT_NEAR(entrada_pegarValor(1, 0), 0, 1);
-    engine_propriedade_mudarValor(2, 1, 1, 1, 0);
-    EXPECT_EQ(entrada_pegarValor(1, 0), -1000);
+    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X, 1,
+                                  largura * 5);
+    EXPECT_NEAR(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_X), 0, 1);
+    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X, 1, 0);
+    EXPECT_EQ(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_X), -1000);
 }
 
 TEST_F(EntradaTeste, ValoresForaDoAlcanceSaoZero) {
     const struct {
         unsigned dispositivo, elemento;
-    } casos[] = {{0, 0},        {0, 72}, {1, 2},  {1, UINT_MAX}, {2, 8},
-                 {2, UINT_MAX}, {9, 8},  {10, 0}, {100, 0},      {UINT_MAX, 0}};
+    } casos[] = {{ENTRADA_TECLADO, ENTRADA_TECLA_A},
+                 {ENTRADA_TECLADO, ENTRADA_TECLA_DIREITA},
+                 {ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_Y + 1},
+                 {ENTRADA_MOUSE, UINT_MAX},
+                 {ENTRADA_JOYSTICK, ENTRADA_JOYSTICK_EIXO_POV_Y + 1},
+                 {ENTRADA_JOYSTICK, UINT_MAX},
+                 {ENTRADA_JOYSTICK + 7, ENTRADA_JOYSTICK_EIXO_POV_Y + 1},
+                 {ENTRADA_JOYSTICK + ENTRADA_JOYSTICKS, 0},
+                 {100, 0},
+                 {UINT_MAX, 0}};
     for (const auto& caso : casos)
         EXPECT_EQ(entrada_pegarValor(caso.dispositivo, caso.elemento), 0)
             << caso.dispositivo << " " << caso.elemento;
@@ -440,15 +470,15 @@ TEST_F(EntradaTeste, ValoresForaDoAlcanceSaoZero) {
 TEST_F(EntradaTeste, BotoesForaDoAlcanceNaoEstaoPressionados) {
     const struct {
         unsigned dispositivo, elemento;
-    } casos[] = {{0, sf::Keyboard::KeyCount},
-                 {0, UINT_MAX},
-                 {1, 5},
-                 {1, 6},
-                 {1, UINT_MAX},
-                 {2, 32},
-                 {9, 32},
-                 {2, UINT_MAX},
-                 {10, 0},
+    } casos[] = {{ENTRADA_TECLADO, sf::Keyboard::KeyCount},
+                 {ENTRADA_TECLADO, UINT_MAX},
+                 {ENTRADA_MOUSE, ENTRADA_MOUSE_RODA_LONGE},
+                 {ENTRADA_MOUSE, ENTRADA_MOUSE_RODA_PERTO},
+                 {ENTRADA_MOUSE, UINT_MAX},
+                 {ENTRADA_JOYSTICK, ENTRADA_JOYSTICK_BOTOES},
+                 {ENTRADA_JOYSTICK + 7, ENTRADA_JOYSTICK_BOTOES},
+                 {ENTRADA_JOYSTICK, UINT_MAX},
+                 {ENTRADA_JOYSTICK + ENTRADA_JOYSTICKS, 0},
                  {UINT_MAX, 0}};
     for (const auto& caso : casos)
         EXPECT_EQ(entrada_pegarBotaoPressionado(caso.dispositivo, caso.elemento), 'N')
@@ -456,8 +486,8 @@ TEST_F(EntradaTeste, BotoesForaDoAlcanceNaoEstaoPressionados) {
 }
 
 TEST_F(EntradaTeste, TecladoEMouseSempreConectados) {
-    EXPECT_EQ(entrada_pegarDispositivoConectado(0), 'S');
-    EXPECT_EQ(entrada_pegarDispositivoConectado(1), 'S');
+    EXPECT_EQ(entrada_pegarDispositivoConectado(ENTRADA_TECLADO), 'S');
+    EXPECT_EQ(entrada_pegarDispositivoConectado(ENTRADA_MOUSE), 'S');
     for (unsigned d : {10u, 11u, 1000u, UINT_MAX})
         EXPECT_EQ(entrada_pegarDispositivoConectado(d), 'N');
 }

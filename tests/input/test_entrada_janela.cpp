@@ -188,13 +188,13 @@ TEST_F(EntradaJanela, TeclaRealChegaAosHandlers) {
     tecla(XK_Right, true);
     ASSERT_TRUE(atualizarAte([&] { return chamou("pressionar"); }));
     EXPECT_EQ(chamadas().back().entidade, entidade);
-    EXPECT_EQ(chamadas().back().dispositivo, 0u);
-    EXPECT_EQ(chamadas().back().elemento, 72);
-    EXPECT_EQ(entrada_pegarBotaoPressionado(0, 72), 'S');
+    EXPECT_EQ(chamadas().back().dispositivo, ENTRADA_TECLADO);
+    EXPECT_EQ(chamadas().back().elemento, ENTRADA_TECLA_DIREITA);
+    EXPECT_EQ(entrada_pegarBotaoPressionado(ENTRADA_TECLADO, ENTRADA_TECLA_DIREITA), 'S');
     tecla(XK_Right, false);
     ASSERT_TRUE(atualizarAte([&] { return chamou("soltar"); }));
     EXPECT_EQ(chamadas().back().elemento, 72);
-    EXPECT_EQ(entrada_pegarBotaoPressionado(0, 72), 'N');
+    EXPECT_EQ(entrada_pegarBotaoPressionado(ENTRADA_TECLADO, ENTRADA_TECLA_DIREITA), 'N');
 
     chamadas().clear();
     tecla(XK_a, true);
@@ -259,22 +259,32 @@ TEST_F(EntradaJanela, CorpoDoPonteiroSegueOMouse) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
         apontar(p.x, p.y);
         ASSERT_TRUE(atualizarAte([&] {
-            return engine_propriedade_pegarValor(2, 1, 1, 1, nullptr) / 10 == p.x &&
-                   engine_propriedade_pegarValor(2, 1, 2, 1, nullptr) / 10 == p.y;
+            return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X,
+                                                 1, nullptr) /
+                           10 ==
+                       p.x &&
+                   engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y,
+                                                 1, nullptr) /
+                           10 ==
+                       p.y;
         }));
-        longo px = engine_propriedade_pegarValor(2, 1, 1, 1, nullptr);
-        longo py = engine_propriedade_pegarValor(2, 1, 2, 1, nullptr);
-        EXPECT_EQ(entrada_pegarValor(1, 0), (longo)((int64_t)px * 200 / largura - 1000));
-        EXPECT_EQ(entrada_pegarValor(1, 1), (longo)((int64_t)py * 200 / altura - 1000));
+        longo px = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X,
+                                                 1, nullptr);
+        longo py = engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y,
+                                                 1, nullptr);
+        EXPECT_EQ(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_X),
+                  (longo)((int64_t)px * 200 / largura - 1000));
+        EXPECT_EQ(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_Y),
+                  (longo)((int64_t)py * 200 / altura - 1000));
     }
     // Centre and left edge, as the player sees them.
     apontar((int)largura / 2, 0);
     entrada_atualizar();
-    EXPECT_NEAR(entrada_pegarValor(1, 0), 0, 1);
-    EXPECT_EQ(entrada_pegarValor(1, 1), -1000);
+    EXPECT_NEAR(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_X), 0, 1);
+    EXPECT_EQ(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_Y), -1000);
     apontar(0, 0);
     entrada_atualizar();
-    EXPECT_EQ(entrada_pegarValor(1, 0), -1000);
+    EXPECT_EQ(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_X), -1000);
     EXPECT_TRUE(chamou("eixo"));
 }
 
@@ -309,16 +319,21 @@ TEST_F(EntradaJanela, PonteiroRelativoAoQuadroNaoAsBarras) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
         apontar(p.x, p.y);
         ASSERT_TRUE(atualizarAte([&] {
-            return engine_propriedade_pegarValor(2, 1, 1, 1, nullptr) == p.x * 10 &&
-                   engine_propriedade_pegarValor(2, 1, 2, 1, nullptr) == (p.y - qy) * 10;
+            return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X,
+                                                 1, nullptr) == p.x * 10 &&
+                   engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y,
+                                                 1, nullptr) == (p.y - qy) * 10;
         }));
-        EXPECT_NEAR(entrada_pegarValor(1, 0), p.eixoX, 5);
-        EXPECT_NEAR(entrada_pegarValor(1, 1), p.eixoY, 5);
+        EXPECT_NEAR(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_X), p.eixoX, 5);
+        EXPECT_NEAR(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_Y), p.eixoY, 5);
     }
     // On the bar above the picture: above its top edge.
     apontar((int)qw / 2, (int)qy / 2);
-    ASSERT_TRUE(atualizarAte([&] { return engine_propriedade_pegarValor(2, 1, 2, 1, nullptr) < 0; }));
-    EXPECT_LT(entrada_pegarValor(1, 1), -1000);
+    ASSERT_TRUE(atualizarAte([&] {
+        return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y, 1,
+                                             nullptr) < 0;
+    }));
+    EXPECT_LT(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_Y), -1000);
 }
 
 // Keys, mouse buttons held when the window loses the focus reach the release handlers as
@@ -352,7 +367,7 @@ TEST_F(EntradaJanela, FocoPerdidoSoltaOQueEstaApertado) {
     std::vector<int> soltas;
     for (const Chamada& c : chamadas())
         if (c.funcao == "soltar") {
-            EXPECT_EQ(c.dispositivo, 0u);
+            EXPECT_EQ(c.dispositivo, ENTRADA_TECLADO);
             EXPECT_EQ(c.foco, 'S') << "released before the focus is gone";
             soltas.push_back(c.elemento);
         }
@@ -379,16 +394,22 @@ TEST_F(EntradaJanela, ComFonteOPonteiroRealNaoChegaAoJogo) {
         entrada_atualizar();
         usleep(10000);
     }
-    EXPECT_EQ(engine_propriedade_pegarValor(2, 1, 1, 1, nullptr), 0);
-    EXPECT_EQ(engine_propriedade_pegarValor(2, 1, 2, 1, nullptr), 0);
-    EXPECT_EQ(entrada_pegarValor(1, 0), -1000);
-    EXPECT_EQ(entrada_pegarValor(1, 1), -1000);
-    EXPECT_EQ(entrada_pegarBotaoPressionado(1, 0), 'N');
+    EXPECT_EQ(engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X, 1,
+                                            nullptr),
+              0);
+    EXPECT_EQ(engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y, 1,
+                                            nullptr),
+              0);
+    EXPECT_EQ(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_X), -1000);
+    EXPECT_EQ(entrada_pegarValor(ENTRADA_MOUSE, ENTRADA_MOUSE_EIXO_Y), -1000);
+    EXPECT_EQ(entrada_pegarBotaoPressionado(ENTRADA_MOUSE, ENTRADA_MOUSE_ESQUERDO), 'N');
     // Back to the window: body 1 follows the pointer again, and the button is held.
     entrada_mudarFonte(nullptr);
-    EXPECT_TRUE(atualizarAte(
-        [&] { return engine_propriedade_pegarValor(2, 1, 1, 1, nullptr) == largura / 2 * 10; }));
-    EXPECT_EQ(entrada_pegarBotaoPressionado(1, 0), 'S');
+    EXPECT_TRUE(atualizarAte([&] {
+        return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X, 1,
+                                             nullptr) == largura / 2 * 10;
+    }));
+    EXPECT_EQ(entrada_pegarBotaoPressionado(ENTRADA_MOUSE, ENTRADA_MOUSE_ESQUERDO), 'S');
     botao(Button1, false);
 }
 
@@ -428,7 +449,7 @@ TEST_F(EntradaJanela, JanelaRecriadaSoltaOQueEstavaApertado) {
             if (c.funcao == "soltar") soltas.push_back(c.elemento);
         std::sort(soltas.begin(), soltas.end());
         EXPECT_EQ(soltas, std::vector<int>({sf::Keyboard::LAlt, sf::Keyboard::Enter}));
-        EXPECT_EQ(entrada_pegarBotaoPressionado(0, sf::Keyboard::LAlt), 'N');
+        EXPECT_EQ(entrada_pegarBotaoPressionado(ENTRADA_TECLADO, ENTRADA_TECLA_ALT_ESQUERDO), 'N');
         if (gravando) {
             // The recording writes the releases down, so its replay lets go at the same frame.
             int soltasOuvidas = 0;

@@ -56,19 +56,23 @@ class FisicaTeste : public ::testing::Test {
     }
 
     static longo pegar(unsigned corpo, unsigned propriedade) {
-        return engine_propriedade_pegarValor(FISICA_MODULO, 1, propriedade, corpo, nullptr);
+        return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, corpo,
+                                             nullptr);
     }
 
     static char* mudar(unsigned corpo, unsigned propriedade, longo valor) {
-        return engine_propriedade_mudarValor(FISICA_MODULO, 1, propriedade, corpo, valor);
+        return engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, corpo,
+                                             valor);
     }
 
     static longo pegarFigura(unsigned figura, unsigned propriedade) {
-        return engine_propriedade_pegarValor(FISICA_MODULO, 2, propriedade, figura, nullptr);
+        return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_FIGURA, propriedade,
+                                             figura, nullptr);
     }
 
     static char* mudarFigura(unsigned figura, unsigned propriedade, longo valor) {
-        return engine_propriedade_mudarValor(FISICA_MODULO, 2, propriedade, figura, valor);
+        return engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_FIGURA, propriedade,
+                                             figura, valor);
     }
 
     // A body at (x, y) carrying a largura x altura rectangle with its corner at the origin.
@@ -82,8 +86,8 @@ class FisicaTeste : public ::testing::Test {
     // A dynamic box that may not rotate, like the game's character.
     static unsigned caixaDinamica(unsigned id, longo x, longo y, int largura, int altura) {
         unsigned figura = caixa(id, x, y, largura, altura);
-        EXPECT_EQ(mudar(id, 17, 'N'), nullptr);
-        EXPECT_EQ(mudar(id, 16, 'S'), nullptr);
+        EXPECT_EQ(mudar(id, FISICA_CORPO_PODE_RODAR, 'N'), nullptr);
+        EXPECT_EQ(mudar(id, FISICA_CORPO_DINAMICO, 'S'), nullptr);
         return figura;
     }
 

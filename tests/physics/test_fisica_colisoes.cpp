@@ -28,7 +28,7 @@ class Colisoes : public FisicaTeste {
     // A 4000 x 200 floor at y 1000 that does not bounce.
     static unsigned chao(unsigned id, longo x = 0, int altura = 200) {
         unsigned f = caixa(id, x, 1000, 4000, altura);
-        EXPECT_EQ(mudarFigura(f, 3, 1000), nullptr);
+        EXPECT_EQ(mudarFigura(f, FISICA_FIGURA_AMORTECIMENTO_QUIQUE, 1000), nullptr);
         return f;
     }
 
@@ -52,8 +52,8 @@ TEST_F(Colisoes, FallingBoxStartsOnceRestsAndEndsWhenTheFloorLeaves) {
     };
     quadros(150);
     // Resting on the floor's top at 1000, 200 tall.
-    EXPECT_NEAR(pegar(3, 2), 800, 2);
-    EXPECT_NEAR(pegar(3, 1), 1000, 2);
+    EXPECT_NEAR(pegar(3, FISICA_CORPO_Y), 800, 2);
+    EXPECT_NEAR(pegar(3, FISICA_CORPO_X), 1000, 2);
     ASSERT_EQ(chamadas.size(), 2u);
     EXPECT_EQ(chamadas[0].entidade, 30u);
     EXPECT_EQ(chamadas[0].funcao, "caixa");
@@ -77,7 +77,7 @@ TEST_F(Colisoes, FallingBoxStartsOnceRestsAndEndsWhenTheFloorLeaves) {
     EXPECT_EQ(fisica_terminandoColisao(), 'N');
 
     chamadas.clear();
-    EXPECT_EQ(mudar(7, 1, 20000), nullptr);
+    EXPECT_EQ(mudar(7, FISICA_CORPO_X, 20000), nullptr);
     quadros(5);
     ASSERT_EQ(chamadas.size(), 2u);
     EXPECT_EQ(chamadas[0].entidade, 30u);
@@ -90,7 +90,7 @@ TEST_F(Colisoes, FallingBoxStartsOnceRestsAndEndsWhenTheFloorLeaves) {
         EXPECT_EQ(ch.corpo2, 7u);
     }
     EXPECT_EQ(fisica_colisao_pegarPrimeiroCorpo(c), 0u);
-    EXPECT_GT(pegar(3, 2), 800);
+    EXPECT_GT(pegar(3, FISICA_CORPO_Y), 800);
 }
 
 // Bodies set down on a floor settle within a few seconds; from then on they neither rock
@@ -112,10 +112,11 @@ TEST_F(Colisoes, RestingBodiesStartOnceNeverEndAndStayPut) {
         if (caso.forma == PERSONAGEM) {
             // Like the game's character: a rectangle over a circle, not rotating, no bounce.
             unsigned r = fisica_criarRetangulo(100, 300), c = fisica_criarCirculo(50);
-            for (unsigned f : {r, c}) EXPECT_EQ(mudarFigura(f, 3, 1000), nullptr);
+            for (unsigned f : {r, c})
+                EXPECT_EQ(mudarFigura(f, FISICA_FIGURA_AMORTECIMENTO_QUIQUE, 1000), nullptr);
             EXPECT_EQ(fisica_anexarFigura(3, r, 0, 0), nullptr);
             EXPECT_EQ(fisica_anexarFigura(3, c, 0, 250), nullptr);
-            EXPECT_EQ(mudar(3, 17, 'N'), nullptr);
+            EXPECT_EQ(mudar(3, FISICA_CORPO_PODE_RODAR, 'N'), nullptr);
             repouso = 650;
         } else {
             // Centred on the origin, which is the centre of mass.
@@ -123,20 +124,21 @@ TEST_F(Colisoes, RestingBodiesStartOnceNeverEndAndStayPut) {
                                                       : fisica_criarCirculo(100);
             EXPECT_EQ(fisica_anexarFigura(3, f, -100, -100), nullptr);
         }
-        EXPECT_EQ(mudar(3, 2, repouso), nullptr);
-        EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+        EXPECT_EQ(mudar(3, FISICA_CORPO_Y, repouso), nullptr);
+        EXPECT_EQ(mudar(3, FISICA_CORPO_DINAMICO, 'S'), nullptr);
         EXPECT_EQ(fisica_tratarColisoes(30, 3, "colisao"), nullptr);
         int relogio = 0;
         for (; relogio < 3000; relogio += caso.quadro) fisica_atualizar(caso.quadro);
         ASSERT_EQ(chamadas.size(), doTipo('S', 'N').size() + doTipo('N', 'N').size());
         ASSERT_EQ(doTipo('S', 'N').size(), 1u);
         chamadas.clear();
-        longo x = pegar(3, 1), rotacao = pegar(3, 3);
+        longo x = pegar(3, FISICA_CORPO_X), rotacao = pegar(3, FISICA_CORPO_ROTACAO);
         longo desvio = 0;
         for (; relogio < 10000; relogio += caso.quadro) {
             fisica_atualizar(caso.quadro);
-            desvio = std::max({desvio, std::abs(pegar(3, 1) - x), std::abs(pegar(3, 2) - repouso),
-                               std::abs(pegar(3, 3) - rotacao)});
+            desvio = std::max({desvio, std::abs(pegar(3, FISICA_CORPO_X) - x),
+                               std::abs(pegar(3, FISICA_CORPO_Y) - repouso),
+                               std::abs(pegar(3, FISICA_CORPO_ROTACAO) - rotacao)});
         }
         EXPECT_LE(desvio, 1);
         EXPECT_TRUE(chamadas.empty()) << chamadas.size() << " events while resting";
@@ -158,7 +160,7 @@ TEST_F(Colisoes, OneFrameTouchStartsThenEndsMoreThan40msLater) {
     fisica_atualizar(20);
     ASSERT_EQ(chamadas.size(), 1u);
     EXPECT_EQ(inicio, 20u);
-    EXPECT_EQ(mudar(5, 1, 50000), nullptr);
+    EXPECT_EQ(mudar(5, FISICA_CORPO_X, 50000), nullptr);
     for (int i = 0; i < 10; i++) {
         relogio += 20;
         fisica_atualizar(20);
@@ -176,8 +178,8 @@ TEST_F(Colisoes, TwoPairsSeparatingTogetherEndInSuccessiveFramesInKeyOrder) {
     acao = cancelarAoIniciar;
     quadros(2);
     ASSERT_EQ(doTipo('S', 'N').size(), 2u);
-    EXPECT_EQ(mudar(5, 1, 50000), nullptr);
-    EXPECT_EQ(mudar(6, 1, 60000), nullptr);
+    EXPECT_EQ(mudar(5, FISICA_CORPO_X, 50000), nullptr);
+    EXPECT_EQ(mudar(6, FISICA_CORPO_X, 60000), nullptr);
     std::vector<unsigned> outros;
     std::vector<int> quadrosDoFim;
     acao = [&](const Chamada& c) {
@@ -201,7 +203,7 @@ TEST_F(Colisoes, BodyWithoutHandlersStillCollides) {
     chao(7);
     EXPECT_EQ(fisica_tratarColisoes(70, 7, "chao"), nullptr);
     quadros(100);
-    EXPECT_NEAR(pegar(3, 2), 800, 2);
+    EXPECT_NEAR(pegar(3, FISICA_CORPO_Y), 800, 2);
     ASSERT_EQ(chamadas.size(), 1u);
     EXPECT_EQ(chamadas[0].entidade, 70u);
     EXPECT_EQ(chamadas[0].corpo1, 3u);
@@ -245,8 +247,8 @@ TEST_F(Colisoes, CancelledFloorLetsTheBodyThroughAnUncancelledOneHoldsIt) {
         }
     }
     ASSERT_GE(quadroInicio, 0);
-    EXPECT_GT(pegar(3, 2), 1200);
-    EXPECT_NEAR(pegar(4, 2), 800, 2);
+    EXPECT_GT(pegar(3, FISICA_CORPO_Y), 1200);
+    EXPECT_NEAR(pegar(4, FISICA_CORPO_Y), 800, 2);
     EXPECT_GT(contatos(4, 8), 0);
     // The cancelled pair still ended once it had passed through.
     std::vector<Chamada> fins = doTipo('N', 'S');
@@ -263,10 +265,10 @@ TEST_F(Colisoes, RestoringNMakesTheFloorSolidAgain) {
     ASSERT_EQ(chamadas.size(), 1u);
     unsigned c = chamadas[0].colisao;
     fisica_atualizar(20);
-    EXPECT_GT(pegar(3, 2), 800); // sinking in
+    EXPECT_GT(pegar(3, FISICA_CORPO_Y), 800); // sinking in
     EXPECT_EQ(fisica_colisao_mudarCancelada(c, 'N'), nullptr);
     quadros(150);
-    EXPECT_NEAR(pegar(3, 2), 800, 2);
+    EXPECT_NEAR(pegar(3, FISICA_CORPO_Y), 800, 2);
     EXPECT_GT(contatos(3, 7), 0);
     EXPECT_EQ(fisica_colisao_pegarCancelada(c), 'N');
     EXPECT_EQ(chamadas.size(), 1u);
@@ -281,13 +283,13 @@ TEST_F(Colisoes, NextCollisionOfACancelledPairStartsUncancelled) {
     ASSERT_EQ(doTipo('N', 'S').size(), 1u);
     acao = nullptr;
     // Put the floor under the falling box again.
-    EXPECT_EQ(mudar(7, 2, pegar(3, 2) + 400), nullptr);
+    EXPECT_EQ(mudar(7, FISICA_CORPO_Y, pegar(3, FISICA_CORPO_Y) + 400), nullptr);
     acao = nullptr;
     quadros(60);
     std::vector<Chamada> inicios = doTipo('S', 'N');
     ASSERT_EQ(inicios.size(), 2u);
     EXPECT_EQ(fisica_colisao_pegarCancelada(inicios[1].colisao), 'N');
-    EXPECT_NEAR(pegar(3, 2), pegar(7, 2) - 200, 2);
+    EXPECT_NEAR(pegar(3, FISICA_CORPO_Y), pegar(7, FISICA_CORPO_Y) - 200, 2);
 }
 
 // Between sub-steps of one frame the contact is cached; cancelling it must also remove the
@@ -296,7 +298,7 @@ TEST_F(Colisoes, CancellingMidFrameRemovesTheCachedPoint) {
     caixaDinamica(3, 1000, 0, 200, 200);
     chao(7);
     quadros(100);
-    ASSERT_NEAR(pegar(3, 2), 800, 2);
+    ASSERT_NEAR(pegar(3, FISICA_CORPO_Y), 800, 2);
     fisica_atualizar(50);
     ASSERT_GT(contatos(3, 7), 0);
     static unsigned passos;
@@ -319,10 +321,10 @@ TEST_F(Colisoes, CancellingMidFrameDropsEveryPointOfAPairThatMayRotate) {
     // Centred on the body's origin, which is its centre of mass.
     ASSERT_EQ(fisica_criarCorpo(3, 1000, 0), 3u);
     EXPECT_EQ(fisica_anexarFigura(3, fisica_criarRetangulo(200, 200), -100, -100), nullptr);
-    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_DINAMICO, 'S'), nullptr);
     chao(7);
     quadros(150);
-    ASSERT_NEAR(pegar(3, 2), 900, 10);
+    ASSERT_NEAR(pegar(3, FISICA_CORPO_Y), 900, 10);
     fisica_atualizar(50);
     ASSERT_GT(contatos(3, 7), 1);
     static unsigned passos;
@@ -342,7 +344,7 @@ TEST_F(Colisoes, CancellingMidFrameDropsEveryPointOfAPairThatMayRotate) {
     ASSERT_EQ(passos, 3u);
     EXPECT_EQ(restantes, 0);
     quadros(10);
-    EXPECT_GT(pegar(3, 2), 920);
+    EXPECT_GT(pegar(3, FISICA_CORPO_Y), 920);
 }
 
 // --- The contact hook itself ---
@@ -489,10 +491,10 @@ TEST_F(Gancho, MaterialOfBothFiguresGoesIntoThePoint) {
                  {800, 200, 1000, 0, 0.4f, 0.0f},
                  {1000, 4000, 0, 750, 2.0f, 0.5f}};
     for (auto caso : casos) {
-        mudarFigura(f3, 2, caso.atrito3);
-        mudarFigura(f7, 2, caso.atrito7);
-        mudarFigura(f3, 3, caso.amortecimento3);
-        mudarFigura(f7, 3, caso.amortecimento7);
+        mudarFigura(f3, FISICA_FIGURA_ATRITO, caso.atrito3);
+        mudarFigura(f7, FISICA_FIGURA_ATRITO, caso.atrito7);
+        mudarFigura(f3, FISICA_FIGURA_AMORTECIMENTO_QUIQUE, caso.amortecimento3);
+        mudarFigura(f7, FISICA_FIGURA_AMORTECIMENTO_QUIQUE, caso.amortecimento7);
         btManifoldPoint p;
         EXPECT_TRUE(contato(900, true, -0.5f, &p));
         EXPECT_NEAR(p.m_combinedFriction, caso.atrito, 1e-6);
@@ -665,11 +667,11 @@ TEST_F(Colisoes, StartHandlerMayReshapeAndRefileBodies) {
         EXPECT_EQ(fisica_removerFiguraAnexada(7, f7), nullptr);
         EXPECT_EQ(fisica_anexarFigura(7, fisica_criarRetangulo(4000, 200), 0, 0), nullptr);
         EXPECT_EQ(fisica_poligono_adicionarPonto(poligono, 0, 100), nullptr);
-        EXPECT_EQ(mudar(3, 15, pegar(3, 15) + 1000), nullptr);
+        EXPECT_EQ(mudar(3, FISICA_CORPO_MASSA, pegar(3, FISICA_CORPO_MASSA) + 1000), nullptr);
         EXPECT_EQ(fisica_criarCorpo(9, 0, 0), 9u);
         EXPECT_EQ(fisica_anexarFigura(9, f7, 0, 0), nullptr);
-        EXPECT_EQ(mudar(9, 16, 'S'), nullptr);
-        EXPECT_EQ(mudar(9, 16, 'N'), nullptr);
+        EXPECT_EQ(mudar(9, FISICA_CORPO_DINAMICO, 'S'), nullptr);
+        EXPECT_EQ(mudar(9, FISICA_CORPO_DINAMICO, 'N'), nullptr);
         EXPECT_EQ(fisica_destruirCorpo(9), nullptr);
     };
     quadros(100);
@@ -680,7 +682,7 @@ TEST_F(Colisoes, StartHandlerMayReshapeAndRefileBodies) {
     for (int i = 0; i < composto(7)->getNumChildShapes(); i++)
         EXPECT_NE(composto(7)->getChildShape(i)->getUserPointer(), nullptr);
     // The new floor rectangle holds the box up.
-    EXPECT_NEAR(pegar(3, 2), 800, 2);
+    EXPECT_NEAR(pegar(3, FISICA_CORPO_Y), 800, 2);
 }
 
 } // namespace

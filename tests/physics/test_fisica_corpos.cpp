@@ -70,14 +70,14 @@ TEST(FisicaModulo, NothingWorksAfterTheStop) {
 TEST_F(Corpos, NewBodyReadsItsCreationPosition) {
     ASSERT_EQ(fisica_criarCorpo(5, 1234, -50), 5u);
     EXPECT_EQ(fisica_existeCorpo(5), 'S');
-    EXPECT_EQ(pegar(5, 1), 1234);
-    EXPECT_EQ(pegar(5, 2), -50);
-    EXPECT_EQ(pegar(5, 3), 0);
-    EXPECT_EQ(pegar(5, 15), 0);
-    EXPECT_EQ(pegar(5, 16), 'N');
-    EXPECT_EQ(pegar(5, 17), 'S');
-    EXPECT_EQ(pegar(5, 13), 1000); // damping 0.5
-    EXPECT_EQ(pegar(5, 14), 1000);
+    EXPECT_EQ(pegar(5, FISICA_CORPO_X), 1234);
+    EXPECT_EQ(pegar(5, FISICA_CORPO_Y), -50);
+    EXPECT_EQ(pegar(5, FISICA_CORPO_ROTACAO), 0);
+    EXPECT_EQ(pegar(5, FISICA_CORPO_MASSA), 0);
+    EXPECT_EQ(pegar(5, FISICA_CORPO_DINAMICO), 'N');
+    EXPECT_EQ(pegar(5, FISICA_CORPO_PODE_RODAR), 'S');
+    EXPECT_EQ(pegar(5, FISICA_CORPO_AMORTECIMENTO), 1000); // damping 0.5
+    EXPECT_EQ(pegar(5, FISICA_CORPO_AMORTECIMENTO_ROTACAO), 1000);
     btRigidBody* r = rigido(5);
     EXPECT_TRUE(r->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT);
     EXPECT_TRUE(r->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -88,8 +88,8 @@ TEST_F(Corpos, NewBodyReadsItsCreationPosition) {
 TEST_F(Corpos, SecondBodyForAnEntityIsRefusedAndTheFirstKept) {
     ASSERT_EQ(fisica_criarCorpo(4, 100, 200), 4u);
     EXPECT_EQ(fisica_criarCorpo(4, 900, 900), 0u);
-    EXPECT_EQ(pegar(4, 1), 100);
-    EXPECT_EQ(pegar(4, 2), 200);
+    EXPECT_EQ(pegar(4, FISICA_CORPO_X), 100);
+    EXPECT_EQ(pegar(4, FISICA_CORPO_Y), 200);
 }
 
 TEST_F(Corpos, KinematicPositionWritesReadBackThroughAFloat) {
@@ -98,28 +98,28 @@ TEST_F(Corpos, KinematicPositionWritesReadBackThroughAFloat) {
         longo escrito, lido;
     } casos[] = {{7, 6}, {1234, 1234}, {-50, -50}, {0, 0}, {100000, 100000}};
     for (auto caso : casos) {
-        EXPECT_EQ(mudar(2, 1, caso.escrito), nullptr);
-        EXPECT_EQ(pegar(2, 1), caso.lido) << caso.escrito;
-        EXPECT_EQ(mudar(2, 2, caso.escrito), nullptr);
-        EXPECT_EQ(pegar(2, 2), caso.lido) << caso.escrito;
+        EXPECT_EQ(mudar(2, FISICA_CORPO_X, caso.escrito), nullptr);
+        EXPECT_EQ(pegar(2, FISICA_CORPO_X), caso.lido) << caso.escrito;
+        EXPECT_EQ(mudar(2, FISICA_CORPO_Y, caso.escrito), nullptr);
+        EXPECT_EQ(pegar(2, FISICA_CORPO_Y), caso.lido) << caso.escrito;
     }
 }
 
 TEST_F(Corpos, KinematicMovesAtOnceDynamicIsSteeredAtTheTarget) {
     caixa(2, 5000, 500, 100, 100);
     caixaDinamica(3, 1000, 500, 100, 100);
-    EXPECT_EQ(mudar(2, 1, 3000), nullptr);
-    EXPECT_EQ(pegar(2, 1), 3000);
-    EXPECT_EQ(mudar(3, 1, 3000), nullptr);
-    EXPECT_EQ(pegar(3, 1), 1000);
+    EXPECT_EQ(mudar(2, FISICA_CORPO_X, 3000), nullptr);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_X), 3000);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_X, 3000), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_X), 1000);
     // 2000 units away: 200 library units, covered in a second.
-    EXPECT_EQ(pegar(3, 4), 200);
-    EXPECT_EQ(mudar(3, 2, 0), nullptr);
-    EXPECT_EQ(pegar(3, 5), -50);
-    EXPECT_EQ(pegar(3, 4), 200);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_X), 200);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_Y, 0), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_Y), -50);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_X), 200);
     fisica_atualizar(20);
-    EXPECT_GT(pegar(3, 1), 1000);
-    EXPECT_EQ(pegar(2, 1), 3000);
+    EXPECT_GT(pegar(3, FISICA_CORPO_X), 1000);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_X), 3000);
 }
 
 // --- Velocities and impulses ---
@@ -130,8 +130,10 @@ TEST_F(Corpos, VelocitiesAreScaledAndRefusedOnKinematicBodies) {
     struct {
         unsigned propriedade;
         longo escrito, lido;
-    } casos[] = {{4, 100, 10}, {4, -250, -25}, {5, 100, 10},
-                 {5, 35, 3},   {6, 1000, 10},  {6, -500, -5}};
+    } casos[] = {
+        {FISICA_CORPO_VELOCIDADE_X, 100, 10},        {FISICA_CORPO_VELOCIDADE_X, -250, -25},
+        {FISICA_CORPO_VELOCIDADE_Y, 100, 10},        {FISICA_CORPO_VELOCIDADE_Y, 35, 3},
+        {FISICA_CORPO_VELOCIDADE_ROTACAO, 1000, 10}, {FISICA_CORPO_VELOCIDADE_ROTACAO, -500, -5}};
     for (auto caso : casos) {
         EXPECT_EQ(mudar(3, caso.propriedade, caso.escrito), nullptr);
         EXPECT_EQ(pegar(3, caso.propriedade), caso.lido) << caso.propriedade;
@@ -143,8 +145,8 @@ TEST_F(Corpos, VelocitiesAreScaledAndRefusedOnKinematicBodies) {
 
 TEST_F(Corpos, ImpulsesChangeVelocityByMassAndReadAsZero) {
     ASSERT_EQ(fisica_criarCorpo(3, 0, 0), 3u);
-    EXPECT_EQ(mudar(3, 15, 10000), nullptr); // 10 library mass units
-    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_MASSA, 10000), nullptr); // 10 library mass units
+    EXPECT_EQ(mudar(3, FISICA_CORPO_DINAMICO, 'S'), nullptr);
     caixa(2, 0, 0, 100, 100);
     for (unsigned p : {10u, 11u, 12u}) {
         EXPECT_STREQ(mudar(2, p, 5), "Proibido aplicar impulso a corpo nao-dinamico");
@@ -152,26 +154,26 @@ TEST_F(Corpos, ImpulsesChangeVelocityByMassAndReadAsZero) {
         EXPECT_EQ(pegar(3, p), 0);
     }
     // Impulse 100 -> 1000 library units of momentum over mass 10.
-    EXPECT_EQ(mudar(3, 10, 100), nullptr);
-    EXPECT_EQ(pegar(3, 4), 100);
-    EXPECT_EQ(mudar(3, 11, -30), nullptr);
-    EXPECT_EQ(pegar(3, 5), -30);
-    EXPECT_EQ(pegar(3, 10), 0);
-    EXPECT_EQ(pegar(3, 11), 0);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_IMPULSO_X, 100), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_X), 100);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_IMPULSO_Y, -30), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_Y), -30);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_IMPULSO_X), 0);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_IMPULSO_Y), 0);
 }
 
 TEST_F(Corpos, RotationLockStopsTorqueImpulses) {
     caixaDinamica(3, 0, 0, 100, 100);
-    EXPECT_EQ(pegar(3, 17), 'N');
+    EXPECT_EQ(pegar(3, FISICA_CORPO_PODE_RODAR), 'N');
     EXPECT_EQ(rigido(3)->getAngularFactor(), btVector3(0, 0, 0));
-    EXPECT_EQ(mudar(3, 12, 1000), nullptr);
-    EXPECT_EQ(pegar(3, 6), 0);
-    EXPECT_EQ(mudar(3, 17, 'S'), nullptr);
-    EXPECT_EQ(pegar(3, 17), 'S');
-    EXPECT_EQ(mudar(3, 12, 1000), nullptr);
-    EXPECT_GT(pegar(3, 6), 0);
-    EXPECT_EQ(mudar(3, 17, 'x'), nullptr);
-    EXPECT_EQ(pegar(3, 17), 'N');
+    EXPECT_EQ(mudar(3, FISICA_CORPO_IMPULSO_ROTACAO, 1000), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_ROTACAO), 0);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_PODE_RODAR, 'S'), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_PODE_RODAR), 'S');
+    EXPECT_EQ(mudar(3, FISICA_CORPO_IMPULSO_ROTACAO, 1000), nullptr);
+    EXPECT_GT(pegar(3, FISICA_CORPO_VELOCIDADE_ROTACAO), 0);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_PODE_RODAR, 'x'), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_PODE_RODAR), 'N');
 }
 
 // --- Damping ---
@@ -187,40 +189,41 @@ TEST_F(Corpos, DampingIsKeptWithinTheLibraryRange) {
             EXPECT_EQ(pegar(2, p), caso.lido) << p << " " << caso.escrito;
         }
     }
-    EXPECT_EQ(mudar(2, 13, 1000), nullptr);
-    EXPECT_EQ(mudar(2, 14, 0), nullptr);
-    EXPECT_EQ(pegar(2, 13), 1000);
-    EXPECT_EQ(pegar(2, 14), 0);
+    EXPECT_EQ(mudar(2, FISICA_CORPO_AMORTECIMENTO, 1000), nullptr);
+    EXPECT_EQ(mudar(2, FISICA_CORPO_AMORTECIMENTO_ROTACAO, 0), nullptr);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_AMORTECIMENTO), 1000);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_AMORTECIMENTO_ROTACAO), 0);
 }
 
 // --- Mass and the dynamic flag ---
 
 TEST_F(Corpos, MassWaitsForTheDynamicFlag) {
     ASSERT_EQ(fisica_criarCorpo(2, 0, 0), 2u);
-    EXPECT_EQ(mudar(2, 15, 4000), nullptr);
-    EXPECT_EQ(pegar(2, 15), 4000);
+    EXPECT_EQ(mudar(2, FISICA_CORPO_MASSA, 4000), nullptr);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), 4000);
     EXPECT_EQ(rigido(2)->getInvMass(), 0);
-    EXPECT_EQ(mudar(2, 16, 'S'), nullptr);
-    EXPECT_EQ(pegar(2, 16), 'S');
+    EXPECT_EQ(mudar(2, FISICA_CORPO_DINAMICO, 'S'), nullptr);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_DINAMICO), 'S');
     EXPECT_FLOAT_EQ(rigido(2)->getInvMass(), 1 / 4.0f);
     EXPECT_FALSE(rigido(2)->isStaticOrKinematicObject());
     // Back to kinematic: the mass is remembered and velocities are refused again.
-    EXPECT_EQ(mudar(2, 16, 'N'), nullptr);
-    EXPECT_EQ(pegar(2, 16), 'N');
+    EXPECT_EQ(mudar(2, FISICA_CORPO_DINAMICO, 'N'), nullptr);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_DINAMICO), 'N');
     EXPECT_TRUE(rigido(2)->isKinematicObject());
-    EXPECT_EQ(pegar(2, 15), 4000);
-    EXPECT_STREQ(mudar(2, 4, 1), "Proibido mudar velocidade de corpo nao-dinamico");
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), 4000);
+    EXPECT_STREQ(mudar(2, FISICA_CORPO_VELOCIDADE_X, 1),
+                 "Proibido mudar velocidade de corpo nao-dinamico");
 }
 
 TEST_F(Corpos, NewMassZeroesTheVelocitySameMassDoesNot) {
     caixaDinamica(3, 0, 0, 100, 100);
-    longo massa = pegar(3, 15);
-    EXPECT_EQ(mudar(3, 4, 500), nullptr);
-    EXPECT_EQ(mudar(3, 15, massa), nullptr);
-    EXPECT_EQ(pegar(3, 4), 50);
-    EXPECT_EQ(mudar(3, 15, massa * 2), nullptr);
-    EXPECT_EQ(pegar(3, 4), 0);
-    EXPECT_EQ(pegar(3, 15), massa * 2);
+    longo massa = pegar(3, FISICA_CORPO_MASSA);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_VELOCIDADE_X, 500), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_MASSA, massa), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_X), 50);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_MASSA, massa * 2), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_X), 0);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_MASSA), massa * 2);
     EXPECT_FLOAT_EQ(rigido(3)->getInvMass(), 1 / (massa * 2 * 0.001f));
 }
 
@@ -228,41 +231,41 @@ TEST_F(Corpos, NegativeMassIsRefusedAndTheBodyKeepsResting) {
     caixa(7, 0, 1000, 4000, 200);
     caixaDinamica(3, 1000, 0, 200, 200);
     ASSERT_EQ(fisica_criarCorpo(4, 0, 0), 4u);
-    EXPECT_EQ(mudar(4, 15, 500), nullptr);
+    EXPECT_EQ(mudar(4, FISICA_CORPO_MASSA, 500), nullptr);
     quadros(100);
-    ASSERT_NEAR(pegar(3, 2), 800, 2);
-    longo massa = pegar(3, 15);
+    ASSERT_NEAR(pegar(3, FISICA_CORPO_Y), 800, 2);
+    longo massa = pegar(3, FISICA_CORPO_MASSA);
     for (longo valor : {-2147483647 - 1, -1, -1000}) {
         SCOPED_TRACE(valor);
-        EXPECT_STREQ(mudar(3, 15, valor), "Massa negativa");
-        EXPECT_STREQ(mudar(4, 15, valor), "Massa negativa");
-        EXPECT_EQ(pegar(3, 15), massa);
-        EXPECT_EQ(pegar(4, 15), 500);
+        EXPECT_STREQ(mudar(3, FISICA_CORPO_MASSA, valor), "Massa negativa");
+        EXPECT_STREQ(mudar(4, FISICA_CORPO_MASSA, valor), "Massa negativa");
+        EXPECT_EQ(pegar(3, FISICA_CORPO_MASSA), massa);
+        EXPECT_EQ(pegar(4, FISICA_CORPO_MASSA), 500);
     }
     EXPECT_FLOAT_EQ(rigido(3)->getInvMass(), 1 / (massa * 0.001f));
     quadros(50);
-    EXPECT_NEAR(pegar(3, 2), 800, 2);
-    EXPECT_EQ(mudar(4, 15, 0), nullptr);
-    EXPECT_EQ(pegar(4, 15), 0);
+    EXPECT_NEAR(pegar(3, FISICA_CORPO_Y), 800, 2);
+    EXPECT_EQ(mudar(4, FISICA_CORPO_MASSA, 0), nullptr);
+    EXPECT_EQ(pegar(4, FISICA_CORPO_MASSA), 0);
 }
 
 TEST_F(Corpos, DynamicBodyOfMassZeroIsStaticAndDoesNotFall) {
     caixa(2, 0, 0, 100, 100);
-    EXPECT_EQ(mudar(2, 15, 0), nullptr);
+    EXPECT_EQ(mudar(2, FISICA_CORPO_MASSA, 0), nullptr);
     ASSERT_EQ(fisica_criarCorpo(3, 0, 0), 3u);
-    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_DINAMICO, 'S'), nullptr);
     EXPECT_TRUE(rigido(3)->isStaticObject());
     EXPECT_EQ(rigido(3)->getInvMass(), 0);
     quadros(10);
-    EXPECT_EQ(pegar(3, 2), 0);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_Y), 0);
 }
 
 TEST_F(Corpos, BodiesFallWithGravity) {
     caixaDinamica(3, 0, 0, 100, 100);
-    EXPECT_EQ(mudar(3, 13, 0), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_AMORTECIMENTO, 0), nullptr);
     // One second in 1/60 s steps under 980 library units per second squared.
     quadros(50, 20);
-    EXPECT_NEAR(pegar(3, 5), 980, 20); // within one 1/60 s step
+    EXPECT_NEAR(pegar(3, FISICA_CORPO_VELOCIDADE_Y), 980, 20); // within one 1/60 s step
 }
 
 // --- Rotation ---
@@ -270,26 +273,27 @@ TEST_F(Corpos, BodiesFallWithGravity) {
 TEST_F(Corpos, KinematicRotationReadsBackSigned) {
     ASSERT_EQ(fisica_criarCorpo(2, 0, 0), 2u);
     for (longo angulo : {0, 450, 900, -900, 1100, -1100, 123}) {
-        EXPECT_EQ(mudar(2, 3, angulo), nullptr);
-        EXPECT_NEAR(pegar(2, 3), angulo, 1) << angulo;
+        EXPECT_EQ(mudar(2, FISICA_CORPO_ROTACAO, angulo), nullptr);
+        EXPECT_NEAR(pegar(2, FISICA_CORPO_ROTACAO), angulo, 1) << angulo;
     }
     // Past a third of a turn the orientation may read as the same turn the other way.
     for (longo angulo : {1700, -1700, 1799, -1799, 2700, 3000, -3000}) {
-        EXPECT_EQ(mudar(2, 3, angulo), nullptr);
-        longo diferenca = ((pegar(2, 3) - angulo) % 3600 + 3600) % 3600;
-        EXPECT_TRUE(diferenca <= 1 || diferenca >= 3599) << angulo << " " << pegar(2, 3);
+        EXPECT_EQ(mudar(2, FISICA_CORPO_ROTACAO, angulo), nullptr);
+        longo diferenca = ((pegar(2, FISICA_CORPO_ROTACAO) - angulo) % 3600 + 3600) % 3600;
+        EXPECT_TRUE(diferenca <= 1 || diferenca >= 3599)
+            << angulo << " " << pegar(2, FISICA_CORPO_ROTACAO);
     }
-    EXPECT_EQ(mudar(2, 3, 900), nullptr);
-    EXPECT_EQ(pegar(2, 1), 0); // the origin is kept
+    EXPECT_EQ(mudar(2, FISICA_CORPO_ROTACAO, 900), nullptr);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_X), 0); // the origin is kept
 }
 
 TEST_F(Corpos, DynamicRotationTurnsTowardsTheTargetInASecond) {
     caixa(3, 0, 0, 100, 100);
-    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
-    EXPECT_EQ(mudar(3, 3, 900), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_DINAMICO, 'S'), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_ROTACAO, 900), nullptr);
     // pi/2 radians per second, read as tenths of a radian.
-    EXPECT_EQ(pegar(3, 6), 15);
-    EXPECT_EQ(pegar(3, 3), 0);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_ROTACAO), 15);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_ROTACAO), 0);
 }
 
 // Steered the short way round from wherever the body points; a half turn goes positive.
@@ -304,9 +308,9 @@ TEST_F(Corpos, DynamicRotationTakesTheShortestWayRound) {
         Corpos::TearDown();
         SetUp();
         caixa(3, 0, 0, 100, 100);
-        EXPECT_EQ(mudar(3, 3, caso.inicio), nullptr);
-        EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
-        EXPECT_EQ(mudar(3, 3, caso.alvo), nullptr);
+        EXPECT_EQ(mudar(3, FISICA_CORPO_ROTACAO, caso.inicio), nullptr);
+        EXPECT_EQ(mudar(3, FISICA_CORPO_DINAMICO, 'S'), nullptr);
+        EXPECT_EQ(mudar(3, FISICA_CORPO_ROTACAO, caso.alvo), nullptr);
         EXPECT_NEAR(rigido(3)->getAngularVelocity().z(), caso.giro * M_PI / 1800, 1e-4);
     }
 }
@@ -315,33 +319,35 @@ TEST_F(Corpos, DynamicRotationTakesTheShortestWayRound) {
 
 TEST_F(Corpos, ForcesAreReappliedEveryFrameOnDynamicBodiesOnly) {
     ASSERT_EQ(fisica_criarCorpo(3, 0, 0), 3u);
-    EXPECT_EQ(mudar(3, 15, 10000), nullptr);
-    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
-    EXPECT_EQ(mudar(3, 13, 0), nullptr);
-    EXPECT_EQ(mudar(3, 7, 10), nullptr);
-    EXPECT_EQ(pegar(3, 7), 10);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_MASSA, 10000), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_DINAMICO, 'S'), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_AMORTECIMENTO, 0), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_FORCA_X, 10), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_FORCA_X), 10);
     caixa(2, 0, 0, 100, 100);
-    EXPECT_EQ(mudar(2, 7, 10), nullptr);
+    EXPECT_EQ(mudar(2, FISICA_CORPO_FORCA_X, 10), nullptr);
     // Force 1000 on mass 10: 100 library units per second squared, for one second.
     quadros(50, 20);
-    EXPECT_NEAR(pegar(3, 4), 100, 2);
-    EXPECT_EQ(pegar(2, 4), 0);
-    EXPECT_EQ(pegar(2, 1), 0);
-    EXPECT_EQ(mudar(3, 7, 0), nullptr);
-    longo velocidade = pegar(3, 4);
+    EXPECT_NEAR(pegar(3, FISICA_CORPO_VELOCIDADE_X), 100, 2);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_VELOCIDADE_X), 0);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_X), 0);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_FORCA_X, 0), nullptr);
+    longo velocidade = pegar(3, FISICA_CORPO_VELOCIDADE_X);
     quadros(10);
-    EXPECT_EQ(pegar(3, 4), velocidade);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_X), velocidade);
 }
 
 TEST_F(Corpos, BoundForceIsReadThroughTheRegistryEachFrame) {
     ASSERT_EQ(fisica_criarCorpo(3, 0, 0), 3u);
-    EXPECT_EQ(mudar(3, 15, 10000), nullptr);
-    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
-    EXPECT_EQ(mudar(3, 13, 0), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_MASSA, 10000), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_DINAMICO, 'S'), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_AMORTECIMENTO, 0), nullptr);
     unsigned dez = engine_criarOperacao(10, ENGINE_CONSTANTE, 0);
     ASSERT_NE(dez, 0u);
     // The force property is lazy: only the frame's read pushes the bound value.
-    EXPECT_EQ(engine_propriedade_mudarRecurso(FISICA_MODULO, 1, 8, 3, dez), nullptr);
+    EXPECT_EQ(engine_propriedade_mudarRecurso(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                              FISICA_CORPO_FORCA_Y, 3, dez),
+              nullptr);
     EXPECT_EQ(FISICA_pegarForcaY(3), 0);
     fisica_atualizar(20);
     EXPECT_EQ(FISICA_pegarForcaY(3), 10);
@@ -349,9 +355,9 @@ TEST_F(Corpos, BoundForceIsReadThroughTheRegistryEachFrame) {
 
 TEST_F(Corpos, TorqueTurnsADynamicBodyThatMayRotate) {
     caixa(3, 0, 0, 100, 100);
-    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
-    EXPECT_EQ(mudar(3, 9, 5000), nullptr);
-    EXPECT_EQ(pegar(3, 9), 5000);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_DINAMICO, 'S'), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_TORCAO, 5000), nullptr);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_TORCAO), 5000);
     quadros(10);
     EXPECT_GT(rigido(3)->getAngularVelocity().z(), 0);
 }
@@ -361,17 +367,17 @@ TEST_F(Corpos, TorqueTurnsADynamicBodyThatMayRotate) {
 TEST_F(Corpos, ZeroMsFrameInvalidatesButDoesNotMove) {
     caixaDinamica(3, 0, 0, 100, 100);
     ASSERT_EQ(fisica_criarCorpo(2, 0, 0), 2u);
-    EXPECT_EQ(mudar(3, 4, 1000), nullptr);
-    ASSERT_NE(engine_criarReferencia(FISICA_MODULO, 1, 1, 2), 0u);
-    EXPECT_EQ(pegar(2, 1), 0);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_VELOCIDADE_X, 1000), nullptr);
+    ASSERT_NE(engine_criarReferencia(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X, 2), 0u);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_X), 0);
     // Moved behind the registry's back: its cached value goes stale until a frame.
     FISICA_mudarX(2, 500);
-    EXPECT_EQ(pegar(2, 1), 0);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_X), 0);
     fisica_atualizar(0);
-    EXPECT_EQ(pegar(2, 1), 500);
-    EXPECT_EQ(pegar(3, 1), 0);
-    EXPECT_EQ(pegar(3, 2), 0);
-    EXPECT_EQ(pegar(3, 4), 100);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_X), 500);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_X), 0);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_Y), 0);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_VELOCIDADE_X), 100);
 }
 
 // --- Destruction and bad ids ---
@@ -386,8 +392,8 @@ TEST_F(Corpos, DestroyedBodyIsGoneAndItsIdReusable) {
     EXPECT_STREQ(fisica_removerFiguraAnexada(4, f), "Entidade invalida");
     EXPECT_EQ(engine_vetorPonteiro_pegarTamanho(FISICA_MODULO, FISICA_figura(f)->anexos), 0u);
     ASSERT_EQ(fisica_criarCorpo(4, 70, 80), 4u);
-    EXPECT_EQ(pegar(4, 1), 70);
-    EXPECT_EQ(pegar(4, 15), 0);
+    EXPECT_EQ(pegar(4, FISICA_CORPO_X), 70);
+    EXPECT_EQ(pegar(4, FISICA_CORPO_MASSA), 0);
     EXPECT_EQ(composto(4)->getNumChildShapes(), 0);
     quadros(3);
 }
@@ -414,7 +420,7 @@ TEST_F(Corpos, EveryBodyFunctionRefusesMissingBodies) {
         EXPECT_STREQ(fisica_tratarColisoes(7, id, "colisao"), "Corpo invalido ao tratar colisoes");
         EXPECT_STREQ(fisica_pararDeTratarColisoes(7, id), "Corpo invalido ao cancelar evento");
     }
-    EXPECT_EQ(pegar(2, 1), 0);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_X), 0);
     EXPECT_EQ(fisica_existeCorpo(2), 'S');
 }
 
@@ -425,15 +431,17 @@ TEST_F(Corpos, ConfigurationMovesABodyOnThePhysicsClock) {
     unsigned config = fisica_configurarCorpo();
     ASSERT_NE(config, 0u);
     EXPECT_EQ(fisica_config_passarTempo(config, 100), nullptr);
-    EXPECT_EQ(engine_config_mudarPropriedadeContinua(FISICA_MODULO, 1, config, 1, 1000), nullptr);
+    EXPECT_EQ(engine_config_mudarPropriedadeContinua(FISICA_MODULO, FISICA_MODELO_CORPO, config,
+                                                     FISICA_CORPO_X, 1000),
+              nullptr);
     unsigned aplicada = fisica_aplicarConfiguracao(config, 2);
     ASSERT_NE(aplicada, 0u);
-    EXPECT_EQ(engine_configAplicada_pegarPosicao(FISICA_MODULO, 1, aplicada), 2u);
+    EXPECT_EQ(engine_configAplicada_pegarPosicao(FISICA_MODULO, FISICA_MODELO_CORPO, aplicada), 2u);
     quadros(2);
-    EXPECT_GT(pegar(2, 1), 0);
-    EXPECT_LT(pegar(2, 1), 1000);
+    EXPECT_GT(pegar(2, FISICA_CORPO_X), 0);
+    EXPECT_LT(pegar(2, FISICA_CORPO_X), 1000);
     quadros(3);
-    EXPECT_EQ(pegar(2, 1), 1000);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_X), 1000);
 }
 
 TEST_F(Corpos, ConfigurationCreatesPointsOnModelOne) {
@@ -466,7 +474,7 @@ TEST_F(Corpos, CancellingAConfigurationGivesItsThreeMessages) {
     free(erro);
 
     // Applied behind the module's back: the body never listed it.
-    unsigned direta = engine_config_aplicar(FISICA_MODULO, 1, config, 3, 0);
+    unsigned direta = engine_config_aplicar(FISICA_MODULO, FISICA_MODELO_CORPO, config, 3, 0);
     ASSERT_NE(direta, 0u);
     EXPECT_STREQ(fisica_cancelarConfiguracao(direta),
                  "Configuracao cancelada nao encontrada no corpo");

@@ -56,9 +56,15 @@ TEST_F(FisicaEntidades, HandlersCallEntityFunctionsByName) {
     ASSERT_EQ(fisica_anexarFigura(caixa, fisica_criarRetangulo(200, 200), 0, 0), nullptr);
     unsigned piso = fisica_criarRetangulo(4000, 200);
     ASSERT_EQ(fisica_anexarFigura(chao, piso, 0, 0), nullptr);
-    ASSERT_EQ(engine_propriedade_mudarValor(FISICA_MODULO, 2, 3, piso, 1000), nullptr);
-    ASSERT_EQ(engine_propriedade_mudarValor(FISICA_MODULO, 1, 17, caixa, 'N'), nullptr);
-    ASSERT_EQ(engine_propriedade_mudarValor(FISICA_MODULO, 1, 16, caixa, 'S'), nullptr);
+    ASSERT_EQ(engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_FIGURA,
+                                            FISICA_FIGURA_AMORTECIMENTO_QUIQUE, piso, 1000),
+              nullptr);
+    ASSERT_EQ(engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                            FISICA_CORPO_PODE_RODAR, caixa, 'N'),
+              nullptr);
+    ASSERT_EQ(engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                            FISICA_CORPO_DINAMICO, caixa, 'S'),
+              nullptr);
     // Names are matched whatever their case; a name the model lacks calls nothing.
     ASSERT_EQ(fisica_tratarColisoes(caixa, caixa, "Colisao"), nullptr);
     ASSERT_EQ(fisica_tratarColisoes(chao, chao, "nenhuma"), nullptr);
@@ -67,7 +73,9 @@ TEST_F(FisicaEntidades, HandlersCallEntityFunctionsByName) {
     EXPECT_EQ(eventos[0].entidade, caixa);
     EXPECT_EQ(eventos[0].iniciando, 'S');
     EXPECT_EQ(eventos[0].outro, chao);
-    ASSERT_EQ(engine_propriedade_mudarValor(FISICA_MODULO, 1, 1, chao, 50000), nullptr);
+    ASSERT_EQ(engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X,
+                                            chao, 50000),
+              nullptr);
     for (int i = 0; i < 5; i++) fisica_atualizar(20);
     ASSERT_EQ(eventos.size(), 2u);
     EXPECT_EQ(eventos[1].entidade, caixa);

@@ -49,9 +49,9 @@ TEST_F(Figuras, NewFiguresHaveDefaultMaterialAndSequentialIds) {
     int tipo = 0;
     for (unsigned f : {r, c, l, p}) {
         EXPECT_EQ(FISICA_figura(f)->tipo, tipo++);
-        EXPECT_EQ(pegarFigura(f, 1), 1000);
-        EXPECT_EQ(pegarFigura(f, 2), 500);
-        EXPECT_EQ(pegarFigura(f, 3), 500);
+        EXPECT_EQ(pegarFigura(f, FISICA_FIGURA_DENSIDADE), 1000);
+        EXPECT_EQ(pegarFigura(f, FISICA_FIGURA_ATRITO), 500);
+        EXPECT_EQ(pegarFigura(f, FISICA_FIGURA_AMORTECIMENTO_QUIQUE), 500);
     }
     btBoxShape* caixa = (btBoxShape*)FISICA_figura(r)->forma;
     EXPECT_EQ(caixa->getHalfExtentsWithMargin(), btVector3(5, 10, 5));
@@ -93,7 +93,7 @@ TEST_F(Figuras, RectangleIsAttachedByItsCornerAndAddsMassBySphereRadius) {
     ASSERT_EQ(composto(2)->getNumChildShapes(), 1);
     EXPECT_EQ(origemDoFilho(composto(2), 0), btVector3(5, 75, 0));
     // Bounding sphere of a 10 x 150 x 10 box: radius sqrt(5^2 + 75^2 + 5^2) = 75.3.
-    EXPECT_EQ(pegar(2, 15), 75 * 1000);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), 75 * 1000);
     _fisica_anexo* anexo = (_fisica_anexo*)composto(2)->getChildShape(0)->getUserPointer();
     ASSERT_NE(anexo, nullptr);
     EXPECT_EQ(anexo->corpo, 2u);
@@ -107,23 +107,23 @@ TEST_F(Figuras, CircleOffsetAndMassUseItsMarginBox) {
     EXPECT_EQ(fisica_anexarFigura(2, f, 5640, 4750), nullptr);
     EXPECT_EQ(origemDoFilho(composto(2), 0), btVector3(569, 480, 0));
     // A cube of side 10: sphere radius sqrt(3) * 5 = 8.66.
-    EXPECT_EQ(pegar(2, 15), 8 * 1000);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), 8 * 1000);
     EXPECT_EQ(fisica_anexarFigura(2, f, 0, 0), nullptr);
-    EXPECT_EQ(pegar(2, 15), 16 * 1000);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), 16 * 1000);
 }
 
 TEST_F(Figuras, DensityScalesTheAddedMass) {
     ASSERT_EQ(fisica_criarCorpo(2, 0, 0), 2u);
-    EXPECT_EQ(mudar(2, 15, 500), nullptr);
+    EXPECT_EQ(mudar(2, FISICA_CORPO_MASSA, 500), nullptr);
     unsigned f = fisica_criarCirculo(50);
-    EXPECT_EQ(mudarFigura(f, 1, 3), nullptr);
+    EXPECT_EQ(mudarFigura(f, FISICA_FIGURA_DENSIDADE, 3), nullptr);
     EXPECT_EQ(fisica_anexarFigura(2, f, 0, 0), nullptr);
-    EXPECT_EQ(pegar(2, 15), 500 + 8 * 3);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), 500 + 8 * 3);
 }
 
 TEST_F(Figuras, AttachingToADynamicBodyAppliesTheMass) {
     ASSERT_EQ(fisica_criarCorpo(2, 0, 0), 2u);
-    EXPECT_EQ(mudar(2, 16, 'S'), nullptr);
+    EXPECT_EQ(mudar(2, FISICA_CORPO_DINAMICO, 'S'), nullptr);
     EXPECT_EQ(rigido(2)->getInvMass(), 0);
     EXPECT_EQ(fisica_anexarFigura(2, fisica_criarCirculo(50), 0, 0), nullptr);
     EXPECT_FLOAT_EQ(rigido(2)->getInvMass(), 1 / 8.0f);
@@ -136,16 +136,16 @@ TEST_F(Figuras, DensityChangeAddsDeltaTimesBoxAreaToEveryCarrier) {
     EXPECT_EQ(fisica_anexarFigura(2, f, 0, 0), nullptr);
     EXPECT_EQ(fisica_anexarFigura(3, f, 0, 0), nullptr);
     EXPECT_EQ(fisica_anexarFigura(3, f, 100, 0), nullptr);
-    longo m2 = pegar(2, 15), m3 = pegar(3, 15);
+    longo m2 = pegar(2, FISICA_CORPO_MASSA), m3 = pegar(3, FISICA_CORPO_MASSA);
     // Box 10 x 150 library units: area 1500, i.e. 150000 in engine units squared.
-    EXPECT_EQ(mudarFigura(f, 1, 1002), nullptr);
-    EXPECT_EQ(pegar(2, 15), m2 + 2 * 150000);
-    EXPECT_EQ(pegar(3, 15), m3 + 2 * 2 * 150000);
-    EXPECT_EQ(mudarFigura(f, 1, 1002), nullptr);
-    EXPECT_EQ(pegar(2, 15), m2 + 2 * 150000);
-    EXPECT_EQ(mudarFigura(f, 1, 1000), nullptr);
-    EXPECT_EQ(pegar(2, 15), m2);
-    EXPECT_EQ(pegarFigura(f, 1), 1000);
+    EXPECT_EQ(mudarFigura(f, FISICA_FIGURA_DENSIDADE, 1002), nullptr);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), m2 + 2 * 150000);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_MASSA), m3 + 2 * 2 * 150000);
+    EXPECT_EQ(mudarFigura(f, FISICA_FIGURA_DENSIDADE, 1002), nullptr);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), m2 + 2 * 150000);
+    EXPECT_EQ(mudarFigura(f, FISICA_FIGURA_DENSIDADE, 1000), nullptr);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), m2);
+    EXPECT_EQ(pegarFigura(f, FISICA_FIGURA_DENSIDADE), 1000);
 }
 
 // Sums beyond the largest mass stop there instead of wrapping round to a negative mass.
@@ -153,28 +153,28 @@ TEST_F(Figuras, MassSumsSaturateAtTheLargestMass) {
     const longo maior = 2147483647;
     ASSERT_EQ(fisica_criarCorpo(2, 0, 0), 2u);
     ASSERT_EQ(fisica_criarCorpo(3, 0, 0), 3u);
-    EXPECT_EQ(mudar(3, 16, 'S'), nullptr);
+    EXPECT_EQ(mudar(3, FISICA_CORPO_DINAMICO, 'S'), nullptr);
     unsigned f = fisica_criarRetangulo(100, 1500);
     EXPECT_EQ(fisica_anexarFigura(2, f, 0, 0), nullptr);
     EXPECT_EQ(fisica_anexarFigura(3, f, 0, 0), nullptr);
     // Area 150000 times a density step of about 2^31.
-    EXPECT_EQ(mudarFigura(f, 1, maior), nullptr);
-    EXPECT_EQ(pegar(2, 15), maior);
-    EXPECT_EQ(pegar(3, 15), maior);
+    EXPECT_EQ(mudarFigura(f, FISICA_FIGURA_DENSIDADE, maior), nullptr);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), maior);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_MASSA), maior);
     EXPECT_FLOAT_EQ(rigido(3)->getInvMass(), 1 / (maior * 0.001f));
     // Radius 75 times the density, on a body that is already at the top.
     EXPECT_EQ(fisica_anexarFigura(3, f, 100, 0), nullptr);
-    EXPECT_EQ(pegar(3, 15), maior);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_MASSA), maior);
     unsigned g = fisica_criarCirculo(50);
-    EXPECT_EQ(mudarFigura(g, 1, maior), nullptr);
+    EXPECT_EQ(mudarFigura(g, FISICA_FIGURA_DENSIDADE, maior), nullptr);
     ASSERT_EQ(fisica_criarCorpo(4, 0, 0), 4u);
     EXPECT_EQ(fisica_anexarFigura(4, g, 0, 0), nullptr);
-    EXPECT_EQ(pegar(4, 15), maior);
+    EXPECT_EQ(pegar(4, FISICA_CORPO_MASSA), maior);
     // A fall below 0 is refused: the bodies keep their mass rather than lose it all.
-    EXPECT_EQ(mudarFigura(f, 1, 0), nullptr);
-    EXPECT_EQ(pegarFigura(f, 1), 0);
-    EXPECT_EQ(pegar(2, 15), maior);
-    EXPECT_EQ(pegar(3, 15), maior);
+    EXPECT_EQ(mudarFigura(f, FISICA_FIGURA_DENSIDADE, 0), nullptr);
+    EXPECT_EQ(pegarFigura(f, FISICA_FIGURA_DENSIDADE), 0);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), maior);
+    EXPECT_EQ(pegar(3, FISICA_CORPO_MASSA), maior);
 }
 
 TEST_F(Figuras, SameFigureOnTwoBodiesSharesItsShape) {
@@ -198,12 +198,12 @@ TEST_F(Figuras, DetachingRemovesTheLatestAttachmentFirstAndKeepsTheMass) {
     unsigned f = fisica_criarRetangulo(100, 100);
     EXPECT_EQ(fisica_anexarFigura(2, f, 0, 0), nullptr);
     EXPECT_EQ(fisica_anexarFigura(2, f, 1000, 0), nullptr);
-    longo massa = pegar(2, 15);
+    longo massa = pegar(2, FISICA_CORPO_MASSA);
     ASSERT_EQ(composto(2)->getNumChildShapes(), 2);
     EXPECT_EQ(fisica_removerFiguraAnexada(2, f), nullptr);
     ASSERT_EQ(composto(2)->getNumChildShapes(), 1);
     EXPECT_EQ(origemDoFilho(composto(2), 0), btVector3(5, 5, 0));
-    EXPECT_EQ(pegar(2, 15), massa);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), massa);
     EXPECT_EQ(fisica_removerFiguraAnexada(2, f), nullptr);
     EXPECT_EQ(composto(2)->getNumChildShapes(), 0);
     EXPECT_STREQ(fisica_removerFiguraAnexada(2, f), "Figura anexada invalida");
@@ -229,7 +229,7 @@ TEST_F(Figuras, PolygonPointReplacesTheChildOnEveryCarrierKeepingOffsets) {
     EXPECT_EQ(fisica_anexarFigura(3, p, 300, 400), nullptr);
     btVector3 origem2 = origemDoFilho(composto(2), 0);
     btVector3 origem3 = origemDoFilho(composto(3), 0);
-    longo massa = pegar(2, 15);
+    longo massa = pegar(2, FISICA_CORPO_MASSA);
 
     EXPECT_EQ(fisica_poligono_adicionarPonto(p, 500, 0), nullptr);
     EXPECT_EQ(fisica_poligono_adicionarPonto(p, 0, 300), nullptr);
@@ -242,7 +242,7 @@ TEST_F(Figuras, PolygonPointReplacesTheChildOnEveryCarrierKeepingOffsets) {
     }
     EXPECT_EQ(origemDoFilho(composto(2), 0), origem2);
     EXPECT_EQ(origemDoFilho(composto(3), 0), origem3);
-    EXPECT_EQ(pegar(2, 15), massa);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), massa);
     // Both compounds' bounds now cover the new points.
     for (unsigned corpo : {2u, 3u}) {
         btVector3 minimo, maximo;
@@ -272,15 +272,15 @@ TEST_F(Figuras, MaterialRangesAreEnforced) {
         const char* mensagem;
         longo lido;
     } casos[] = {
-        {1, -1, "Densidade negativa", 1000},
-        {1, 0, nullptr, 0},
-        {2, -1, "Atrito negativo", 500},
-        {2, 0, nullptr, 0},
-        {2, 5000, nullptr, 5000},
-        {3, -1, "Amortecimento fora da faixa de 0 a 100%", 500},
-        {3, 1001, "Amortecimento fora da faixa de 0 a 100%", 500},
-        {3, 1000, nullptr, 1000},
-        {3, 0, nullptr, 0},
+        {FISICA_FIGURA_DENSIDADE, -1, "Densidade negativa", 1000},
+        {FISICA_FIGURA_DENSIDADE, 0, nullptr, 0},
+        {FISICA_FIGURA_ATRITO, -1, "Atrito negativo", 500},
+        {FISICA_FIGURA_ATRITO, 0, nullptr, 0},
+        {FISICA_FIGURA_ATRITO, 5000, nullptr, 5000},
+        {FISICA_FIGURA_AMORTECIMENTO_QUIQUE, -1, "Amortecimento fora da faixa de 0 a 100%", 500},
+        {FISICA_FIGURA_AMORTECIMENTO_QUIQUE, 1001, "Amortecimento fora da faixa de 0 a 100%", 500},
+        {FISICA_FIGURA_AMORTECIMENTO_QUIQUE, 1000, nullptr, 1000},
+        {FISICA_FIGURA_AMORTECIMENTO_QUIQUE, 0, nullptr, 0},
     };
     for (auto caso : casos) {
         SCOPED_TRACE(caso.valor);
@@ -297,14 +297,16 @@ TEST_F(Figuras, FigureConfigurationChangesMaterialOnThePhysicsClock) {
     unsigned config = fisica_configurarFigura();
     ASSERT_NE(config, 0u);
     EXPECT_EQ(fisica_configFigura_passarTempo(config, 40), nullptr);
-    EXPECT_EQ(engine_config_mudarPropriedadeDiscreta(FISICA_MODULO, 2, config, 2, 900), nullptr);
+    EXPECT_EQ(engine_config_mudarPropriedadeDiscreta(FISICA_MODULO, FISICA_MODELO_FIGURA, config,
+                                                     FISICA_FIGURA_ATRITO, 900),
+              nullptr);
     EXPECT_EQ(fisica_configFigura_criarPonto(config, 0, -3), 2u);
     unsigned aplicada = fisica_aplicarConfigFigura(config, f);
     ASSERT_NE(aplicada, 0u);
     quadros(1);
-    EXPECT_EQ(pegarFigura(f, 2), 500);
+    EXPECT_EQ(pegarFigura(f, FISICA_FIGURA_ATRITO), 500);
     quadros(1);
-    EXPECT_EQ(pegarFigura(f, 2), 900);
+    EXPECT_EQ(pegarFigura(f, FISICA_FIGURA_ATRITO), 900);
     EXPECT_EQ(fisica_cancelarConfigFigura(aplicada), nullptr);
     EXPECT_STREQ(fisica_cancelarConfigFigura(aplicada), "Configuracao aplicada invalida");
 }
@@ -327,7 +329,7 @@ TEST_F(Figuras, EveryFigureFunctionRefusesMissingFigures) {
         }
     }
     EXPECT_EQ(composto(2)->getNumChildShapes(), 0);
-    EXPECT_EQ(pegar(2, 15), 0);
+    EXPECT_EQ(pegar(2, FISICA_CORPO_MASSA), 0);
     for (unsigned id : {0u, config + 1}) {
         EXPECT_STREQ(fisica_configFigura_passarTempo(id, 10), "Configuracao invalida");
         EXPECT_EQ(fisica_configFigura_criarPonto(id, 0, -1), 0u);

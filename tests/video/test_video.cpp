@@ -274,12 +274,25 @@ TEST_F(VideoTeste, ValoresIniciaisDeUmaImpressao) {
     struct {
         unsigned propriedade;
         longo valor;
-    } casos[] = {{1, 1},     {2, 0},     {3, 0},    {26, 0}, {27, 10000},    {28, 0},
-                 {29, 0},    {30, 100},  {31, 100}, {32, 0}, {33, 0xFFFFFF}, {34, 1000},
-                 {35, 1000}, {36, 1000}, {37, 0},   {38, 0}};
+    } casos[] = {{VIDEO_ANIMACAO_TEXTURA, 1},
+                 {VIDEO_ANIMACAO_QUADRO_X, 0},
+                 {VIDEO_ANIMACAO_QUADRO_Y, 0},
+                 {VIDEO_IMPRESSAO_ENTIDADE, 0},
+                 {VIDEO_IMPRESSAO_CAMADA, 10000},
+                 {VIDEO_IMPRESSAO_X, 0},
+                 {VIDEO_IMPRESSAO_Y, 0},
+                 {VIDEO_IMPRESSAO_LARGURA, 100},
+                 {VIDEO_IMPRESSAO_ALTURA, 100},
+                 {VIDEO_IMPRESSAO_ROTACAO, 0},
+                 {VIDEO_IMPRESSAO_COR, 0xFFFFFF},
+                 {VIDEO_IMPRESSAO_VERMELHO, 1000},
+                 {VIDEO_IMPRESSAO_VERDE, 1000},
+                 {VIDEO_IMPRESSAO_AZUL, 1000},
+                 {VIDEO_IMPRESSAO_TRANSPARENCIA, 0},
+                 {VIDEO_IMPRESSAO_DESTRUIR, 0}};
     for (auto& c : casos)
-        EXPECT_EQ(c.valor,
-                  engine_propriedade_pegarValor(VIDEO_MODULO, 1, c.propriedade, a, nullptr))
+        EXPECT_EQ(c.valor, engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                         c.propriedade, a, nullptr))
             << "property " << c.propriedade;
     EXPECT_EQ(0u, impressao(a)->sistema);
     EXPECT_EQ(0u, impressao(a)->ligacao);
@@ -294,36 +307,42 @@ TEST_F(VideoTeste, PropriedadesComunsLidasEEscritasPeloRegistro) {
         longo _video_impressao::*campo;
         longo valor;
     } casos[] = {
-        {28, &_video_impressao::x, -1234},
-        {29, &_video_impressao::y, 5678},
-        {30, &_video_impressao::largura, -300},
-        {31, &_video_impressao::altura, 4000},
-        {32, &_video_impressao::rotacao, 900},
-        {34, &_video_impressao::vermelho, 2000},
-        {35, &_video_impressao::verde, -5},
-        {36, &_video_impressao::azul, 7},
-        {37, &_video_impressao::transparencia, 1000},
+        {VIDEO_IMPRESSAO_X, &_video_impressao::x, -1234},
+        {VIDEO_IMPRESSAO_Y, &_video_impressao::y, 5678},
+        {VIDEO_IMPRESSAO_LARGURA, &_video_impressao::largura, -300},
+        {VIDEO_IMPRESSAO_ALTURA, &_video_impressao::altura, 4000},
+        {VIDEO_IMPRESSAO_ROTACAO, &_video_impressao::rotacao, 900},
+        {VIDEO_IMPRESSAO_VERMELHO, &_video_impressao::vermelho, 2000},
+        {VIDEO_IMPRESSAO_VERDE, &_video_impressao::verde, -5},
+        {VIDEO_IMPRESSAO_AZUL, &_video_impressao::azul, 7},
+        {VIDEO_IMPRESSAO_TRANSPARENCIA, &_video_impressao::transparencia, 1000},
     };
     for (auto& c : casos) {
-        EXPECT_EQ(nullptr,
-                  engine_propriedade_mudarValor(VIDEO_MODULO, 1, c.propriedade, a, c.valor));
+        EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                         c.propriedade, a, c.valor));
         EXPECT_EQ(c.valor, impressao(a)->*c.campo) << "property " << c.propriedade;
-        EXPECT_EQ(c.valor,
-                  engine_propriedade_pegarValor(VIDEO_MODULO, 1, c.propriedade, a, nullptr));
+        EXPECT_EQ(c.valor, engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                         c.propriedade, a, nullptr));
         // Unknown drawables: setters refuse, getters give 0.
         EXPECT_STREQ("Impressao invalida",
-                     engine_propriedade_mudarValor(VIDEO_MODULO, 1, c.propriedade, 99, 1));
-        EXPECT_EQ(0, engine_propriedade_pegarValor(VIDEO_MODULO, 1, c.propriedade, 99, nullptr));
+                     engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                   c.propriedade, 99, 1));
+        EXPECT_EQ(0, engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                   c.propriedade, 99, nullptr));
     }
-    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 26, a, 7));
+    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                     VIDEO_IMPRESSAO_ENTIDADE, a, 7));
     EXPECT_EQ(7u, impressao(a)->entidade);
-    EXPECT_STREQ("Impressao invalida", engine_propriedade_mudarValor(VIDEO_MODULO, 1, 26, 0, 7));
+    EXPECT_STREQ("Impressao invalida",
+                 engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                               VIDEO_IMPRESSAO_ENTIDADE, 0, 7));
 }
 
 TEST_F(VideoTeste, PropriedadesSaoImediatas) {
     unsigned a = animacao("a.png", lisa(10, 10, sf::Color::White));
     unsigned cem = engine_criarOperacao(100, ENGINE_CONSTANTE, 0);
-    ASSERT_EQ(nullptr, engine_propriedade_mudarRecurso(VIDEO_MODULO, 1, 28, a, cem));
+    ASSERT_EQ(nullptr, engine_propriedade_mudarRecurso(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                       VIDEO_IMPRESSAO_X, a, cem));
     // Eager: pushed into the drawable during the binding, without a read.
     EXPECT_EQ(100, impressao(a)->x);
 }
@@ -334,26 +353,36 @@ TEST_F(VideoTeste, PropriedadesDaAnimacao) {
     unsigned b = video_abrirImagem("b.png", 1, 1);
     _video_animacao* dados = (_video_animacao*)impressao(a)->dados;
     dados->atualizada = 'S';
-    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 1, a, b));
+    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                     VIDEO_ANIMACAO_TEXTURA, a, b));
     EXPECT_EQ(b, dados->textura);
     EXPECT_EQ('N', dados->atualizada);
     // The size stays: the new image is stretched to it.
     EXPECT_EQ(100, impressao(a)->largura);
-    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 2, a, 3));
-    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 3, a, -2));
-    EXPECT_EQ(3, engine_propriedade_pegarValor(VIDEO_MODULO, 1, 2, a, nullptr));
-    EXPECT_EQ(-2, engine_propriedade_pegarValor(VIDEO_MODULO, 1, 3, a, nullptr));
+    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                     VIDEO_ANIMACAO_QUADRO_X, a, 3));
+    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                     VIDEO_ANIMACAO_QUADRO_Y, a, -2));
+    EXPECT_EQ(3, engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                               VIDEO_ANIMACAO_QUADRO_X, a, nullptr));
+    EXPECT_EQ(-2, engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                VIDEO_ANIMACAO_QUADRO_Y, a, nullptr));
 
     // The texture is checked before the drawable.
-    EXPECT_STREQ("Textura invalida", engine_propriedade_mudarValor(VIDEO_MODULO, 1, 1, 99, 55));
-    EXPECT_STREQ("Animacao invalida", engine_propriedade_mudarValor(VIDEO_MODULO, 1, 1, 99, b));
+    EXPECT_STREQ("Textura invalida",
+                 engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                               VIDEO_ANIMACAO_TEXTURA, 99, 55));
+    EXPECT_STREQ("Animacao invalida",
+                 engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                               VIDEO_ANIMACAO_TEXTURA, 99, b));
     // A drawable of another kind is refused and nothing is written.
     unsigned outra = VIDEO_criarImpressao(VIDEO_ESCRITURA, calloc(1, sizeof(_video_escritura)));
     ASSERT_NE(0u, outra);
-    for (unsigned p = 1; p <= 3; p++) {
-        EXPECT_STREQ("Animacao invalida",
-                     engine_propriedade_mudarValor(VIDEO_MODULO, 1, p, outra, b));
-        EXPECT_EQ(0, engine_propriedade_pegarValor(VIDEO_MODULO, 1, p, outra, nullptr));
+    for (unsigned p = VIDEO_ANIMACAO_TEXTURA; p <= VIDEO_ANIMACAO_QUADRO_Y; p++) {
+        EXPECT_STREQ("Animacao invalida", engine_propriedade_mudarValor(
+                                              VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p, outra, b));
+        EXPECT_EQ(0, engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, p, outra,
+                                                   nullptr));
     }
     EXPECT_EQ(nullptr, video_destruirImpressao(outra));
 }
@@ -401,11 +430,13 @@ TEST_F(VideoTeste, CorDeVoltaEmTexto) {
         char* texto = VIDEO_impressao_pegarCor(a);
         EXPECT_STREQ(c.texto, texto);
         free(texto);
-        EXPECT_EQ(c.empacotada, engine_propriedade_pegarValor(VIDEO_MODULO, 1, 33, a, nullptr));
+        EXPECT_EQ(c.empacotada, engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                              VIDEO_IMPRESSAO_COR, a, nullptr));
     }
     EXPECT_EQ(nullptr, VIDEO_impressao_pegarCor(99));
     // Through the registry the colour travels packed as 0xRRGGBB.
-    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 33, a, 0xFF8000));
+    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                     VIDEO_IMPRESSAO_COR, a, 0xFF8000));
     EXPECT_EQ(1000, impressao(a)->vermelho);
     EXPECT_EQ(501, impressao(a)->verde);
     EXPECT_EQ(0, impressao(a)->azul);
@@ -416,7 +447,8 @@ TEST_F(VideoTeste, MudarDeCamadaMoveParaOFimELargaACamadaVazia) {
     unsigned b = video_criarAnimacao(1);
     EXPECT_EQ((std::vector<longo>{(longo)a, (longo)b}), listaDaCamada(10000));
     // Joining the same layer again puts it last.
-    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 27, a, 10000));
+    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                     VIDEO_IMPRESSAO_CAMADA, a, 10000));
     EXPECT_EQ((std::vector<longo>{(longo)b, (longo)a}), listaDaCamada(10000));
     EXPECT_EQ(nullptr, VIDEO_impressao_mudarCamada(a, 5));
     EXPECT_EQ(nullptr, VIDEO_impressao_mudarCamada(b, 32001));
@@ -461,14 +493,16 @@ TEST_F(VideoTeste, DestruirImpressao) {
                  video_destruirImpressao(a));
     EXPECT_NE(nullptr, impressao(a));
     EXPECT_STREQ("Proibido destruir impressoes usadas em ligacoes ou particulas",
-                 engine_propriedade_mudarValor(VIDEO_MODULO, 1, 38, a, 0));
+                 engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                               VIDEO_IMPRESSAO_DESTRUIR, a, 0));
     EXPECT_EQ((std::vector<longo>{(longo)a, (longo)b}), listaDaCamada(10000));
     impressao(a)->usos = 0;
     EXPECT_EQ(nullptr, video_destruirImpressao(a));
     EXPECT_EQ(nullptr, impressao(a));
     EXPECT_EQ(std::vector<longo>{(longo)b}, listaDaCamada(10000));
     // Property 38 destroys too; the last drawable out drops the layer.
-    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 38, b, 0));
+    EXPECT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                     VIDEO_IMPRESSAO_DESTRUIR, b, 0));
     EXPECT_EQ(nullptr, impressao(b));
     EXPECT_FALSE(camadaExiste(10000));
     EXPECT_STREQ("Impressao invalida", video_destruirImpressao(b));
@@ -485,7 +519,8 @@ TEST_F(VideoTeste, CopiaFicaForaDasCamadasComDadosProprios) {
     impressao(a)->vermelho = 44;
     impressao(a)->transparencia = 55;
     impressao(a)->usos = 2;
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 2, a, 1);
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X, a,
+                                  1);
     unsigned c = video_copiarImpressao(a);
     ASSERT_NE(0u, c);
     _video_impressao* copia = impressao(c);
@@ -577,7 +612,8 @@ TEST_F(VideoTeste, DestruirImpressaoCancelaSuasConfiguracoes) {
     EXPECT_EQ(nullptr, video_cancelarConfiguracaoImpressao(aplicada));
     ASSERT_EQ(aplicada, video_aplicarConfiguracaoImpressao(mover, b));
     EXPECT_EQ(nullptr, video_destruirImpressao(a));
-    EXPECT_EQ(b, engine_configAplicada_pegarPosicao(VIDEO_MODULO, 1, aplicada));
+    EXPECT_EQ(b,
+              engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, aplicada));
     video_atualizar(100);
     EXPECT_EQ(1000, impressao(b)->x);
 
@@ -595,9 +631,11 @@ TEST_F(VideoTeste, DestruirImpressaoCancelaSuasConfiguracoes) {
             ASSERT_EQ(nullptr, video_destruirImpressao(velha));
         }
         ASSERT_EQ(nullptr, impressao(velha));
-        EXPECT_EQ(0u, engine_configAplicada_pegarPosicao(VIDEO_MODULO, 1, movendo));
+        EXPECT_EQ(
+            0u, engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, movendo));
         if (apagando) {
-            EXPECT_EQ(0u, engine_configAplicada_pegarPosicao(VIDEO_MODULO, 1, apagando));
+            EXPECT_EQ(0u, engine_configAplicada_pegarPosicao(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                             apagando));
         }
         unsigned nova = animacao("b.png", lisa(10, 10, sf::Color::White));
         ASSERT_EQ(velha, nova);
@@ -695,7 +733,9 @@ TEST_F(VideoTeste, IdentificadoresInvalidosSaoRecusados) {
         SCOPED_TRACE(id);
         EXPECT_EQ(0u, video_criarAnimacao(id));
         EXPECT_STREQ("Textura invalida", video_destruirTextura(id));
-        EXPECT_STREQ("Textura invalida", engine_propriedade_mudarValor(VIDEO_MODULO, 1, 1, a, id));
+        EXPECT_STREQ("Textura invalida",
+                     engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                   VIDEO_ANIMACAO_TEXTURA, a, id));
     }
     for (unsigned id : {0u, cameraMorta, 999u}) {
         SCOPED_TRACE(id);

@@ -29,7 +29,8 @@ TEST_F(VideoRecursosTeste, ImagensVemDoArquivoDeRecursos) {
     ASSERT_NE(0u, textura);
     unsigned a = video_criarAnimacao(textura);
     EXPECT_EQ(200, VIDEO_pegarImpressao(a)->largura);
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 2, a, 1);
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X, a,
+                                  1);
     VIDEO_pegarImpressao(a)->x = 1000;
     video_atualizar(16);
     sf::Image q = quadro();

@@ -302,7 +302,8 @@ TEST_F(VideoTeste, CamerasDesalinhadasNaoDistorcem) {
         const sf::Color cores[2] = {sf::Color::Red, sf::Color::Blue};
         for (unsigned k = 0; k < 2; k++) {
             unsigned q = animacao(k ? "azul.png" : "vermelho.png", lisa(20, 20, cores[k]));
-            ASSERT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 26, q, 2 + k));
+            ASSERT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                             VIDEO_IMPRESSAO_ENTIDADE, q, 2 + k));
             // Centred on the entity.
             impressao(q)->x = impressao(q)->y = -100;
         }
@@ -347,10 +348,13 @@ TEST_F(VideoTeste, PropriedadesDeCamerasEReferencias) {
         longo inicial;
         const char* invalida;
     } casos[] = {
-        {2, 1, r, 0, "Referencia invalida"}, {2, 2, r, 0, "Referencia invalida"},
-        {2, 3, r, 0, "Referencia invalida"}, {2, 4, r, 0, "Referencia invalida"},
-        {3, 1, c, 0, "Camera invalida"},     {3, 2, c, 0, "Camera invalida"},
-        {3, 3, c, 1000, "Camera invalida"},
+        {VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_ESQ, r, 0, "Referencia invalida"},
+        {VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_DIR, r, 0, "Referencia invalida"},
+        {VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_CIM, r, 0, "Referencia invalida"},
+        {VIDEO_MODELO_REFERENCIA, VIDEO_REFERENCIA_MARGEM_BAI, r, 0, "Referencia invalida"},
+        {VIDEO_MODELO_CAMERA, VIDEO_CAMERA_X, c, 0, "Camera invalida"},
+        {VIDEO_MODELO_CAMERA, VIDEO_CAMERA_Y, c, 0, "Camera invalida"},
+        {VIDEO_MODELO_CAMERA, VIDEO_CAMERA_ZOOM, c, 1000, "Camera invalida"},
     };
     for (auto& k : casos) {
         EXPECT_EQ(k.inicial, engine_propriedade_pegarValor(VIDEO_MODULO, k.modelo, k.propriedade,

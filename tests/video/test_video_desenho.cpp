@@ -105,8 +105,10 @@ TEST_F(VideoTeste, QuadroCertoEmCadaEspelhamento) {
             int h = espelho & 1, v = espelho >> 1;
             impressao(a)->largura = h ? -200 : 200;
             impressao(a)->altura = v ? -200 : 200;
-            engine_propriedade_mudarValor(VIDEO_MODULO, 1, 2, a, f[0]);
-            engine_propriedade_mudarValor(VIDEO_MODULO, 1, 3, a, f[1]);
+            engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                          VIDEO_ANIMACAO_QUADRO_X, a, f[0]);
+            engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                          VIDEO_ANIMACAO_QUADRO_Y, a, f[1]);
             video_atualizar(16);
             sf::Image q = quadro();
             if (f[0] == 3 && f[1] == 1)
@@ -132,8 +134,10 @@ TEST_F(VideoTeste, QuadroDeUmaGradeDe31Por2) {
         for (unsigned x = 0; x < 3100; x++)
             imagem.setPixel(x, y, sf::Color(x % 256, y % 256, (x / 256) * 16 + y / 256));
     unsigned a = animacao("grade.png", imagem, 31, 2);
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 2, a, 3);
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 3, a, 1);
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X, a,
+                                  3);
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_Y, a,
+                                  1);
     video_atualizar(16);
     // Pixels (300, 200) to (400, 400) of the image.
     EXPECT_TRUE(regiao(quadro(), 0, 0, 104, 204, [&](int x, int y) {
@@ -429,12 +433,14 @@ TEST_F(VideoTeste, NovaTexturaEsticadaAoTamanhoAntigo) {
     video_atualizar(16);
     servir("g.png", lisa(40, 10, sf::Color::Green));
     unsigned verde = video_abrirImagem("g.png", 1, 1);
-    ASSERT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 1, a, verde));
+    ASSERT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                     VIDEO_ANIMACAO_TEXTURA, a, verde));
     video_atualizar(16);
     EXPECT_TRUE(regiao(quadro(), 0, 0, 45, 25,
                        [](int x, int y) { return x < 20 && y < 20 ? sf::Color::Green : PRETO; }));
     // A column beyond the sheet is the graphics library's business, not an error.
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 2, a, 40);
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X, a,
+                                  40);
     EXPECT_EQ(nullptr, VIDEO_desenharImpressao(a, 0, 0, 0, 0, 0, 16));
 }
 
@@ -452,8 +458,10 @@ TEST(VideoFisica, ImpressaoSegueOCorpoDaFisica) {
     servir("a.png", lisa(40, 20, sf::Color::Red));
     unsigned a = video_criarAnimacao(video_abrirImagem("a.png", 1, 1));
     ASSERT_EQ(2u, fisica_criarCorpo(2, 5000, 2000));
-    ASSERT_EQ(nullptr, engine_propriedade_mudarValor(FISICA_MODULO, 1, 3, 2, 900));
-    engine_propriedade_mudarValor(VIDEO_MODULO, 1, 26, a, 2);
+    ASSERT_EQ(nullptr, engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                     FISICA_CORPO_ROTACAO, 2, 900));
+    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_ENTIDADE, a,
+                                  2);
     video_atualizar(16);
     sf::Image q;
     ASSERT_TRUE(VIDEO_capturar(&q));

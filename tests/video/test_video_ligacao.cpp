@@ -38,8 +38,10 @@ class LigacaoTeste : public VideoTeste {
         if (fisica_existeCorpo(id) != 'S') {
             ASSERT_EQ(id, fisica_criarCorpo(id, x, y));
         } else {
-            ASSERT_EQ(nullptr, engine_propriedade_mudarValor(FISICA_MODULO, 1, 1, id, x));
-            ASSERT_EQ(nullptr, engine_propriedade_mudarValor(FISICA_MODULO, 1, 2, id, y));
+            ASSERT_EQ(nullptr, engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                             FISICA_CORPO_X, id, x));
+            ASSERT_EQ(nullptr, engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO,
+                                                             FISICA_CORPO_Y, id, y));
         }
     }
     std::vector<unsigned> pecas(unsigned ligacao) {

@@ -19,14 +19,16 @@ class ParticulasTeste : public VideoTeste {
         ASSERT_NE(0u, sistema);
     }
 
-    longo valor(unsigned id, unsigned p) {
-        return engine_propriedade_pegarValor(VIDEO_MODULO, 1, p, id, nullptr);
+    longo valor(unsigned id, unsigned propriedade) {
+        return engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, id,
+                                             nullptr);
     }
-    char* mudar(unsigned id, unsigned p, longo v) {
-        return engine_propriedade_mudarValor(VIDEO_MODULO, 1, p, id, v);
+    char* mudar(unsigned id, unsigned propriedade, longo v) {
+        return engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, id,
+                                             v);
     }
     _video_particulas* dados(unsigned id) { return (_video_particulas*)impressao(id)->dados; }
-    unsigned quantas(unsigned id) { return (unsigned)valor(id, 25); }
+    unsigned quantas(unsigned id) { return (unsigned)valor(id, VIDEO_PARTICULAS_QUANTAS); }
     // The i-th live particle, from 1.
     _video_particula* particula(unsigned id, unsigned i) {
         _video_particulas* p = dados(id);
@@ -54,17 +56,17 @@ class ParticulasTeste : public VideoTeste {
     }
     // A burst of n particles in one draw, with no movement.
     void rajada(unsigned id, unsigned n) {
-        ASSERT_EQ(nullptr, mudar(id, 23, (longo)(n * 1000)));
+        ASSERT_EQ(nullptr, mudar(id, VIDEO_PARTICULAS_FREQUENCIA, (longo)(n * 1000)));
         desenhar(id, 1000);
-        ASSERT_EQ(nullptr, mudar(id, 23, 0));
+        ASSERT_EQ(nullptr, mudar(id, VIDEO_PARTICULAS_FREQUENCIA, 0));
     }
 };
 
 // At 60 frames per second (17, 17, 16 ms) and 1000 thousandths per second, one particle comes
 // out every 60 frames or so; the fraction is carried from frame to frame.
 TEST_F(ParticulasTeste, UmaParticulaPorSegundo) {
-    ASSERT_EQ(nullptr, mudar(sistema, 23, 1000));
-    EXPECT_EQ(1000, valor(sistema, 24));
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_FREQUENCIA, 1000));
+    EXPECT_EQ(1000, valor(sistema, VIDEO_PARTICULAS_CONSTANCIA));
     std::vector<int> quadros;
     for (int q = 1; q <= 600; q++) {
         unsigned antes = quantas(sistema);
@@ -91,10 +93,10 @@ TEST_F(ParticulasTeste, ConstanciaEspalhaAContagemEmVoltaDaMedia) {
         longo constancia;
         unsigned menor, maior;
     } casos[] = {{1000, 10, 10}, {500, 5, 14}, {0, 0, 19}};
-    ASSERT_EQ(nullptr, mudar(sistema, 23, 100000));
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_FREQUENCIA, 100000));
     for (auto& c : casos) {
         SCOPED_TRACE(c.constancia);
-        ASSERT_EQ(nullptr, mudar(sistema, 24, c.constancia));
+        ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_CONSTANCIA, c.constancia));
         unsigned menor = 1000, maior = 0, total = 0;
         const int quadros = 2000;
         for (int q = 0; q < quadros; q++) {
@@ -140,8 +142,8 @@ TEST_F(ParticulasTeste, CentralidadeEscolheOLugarNaArea) {
     const unsigned n = 2000;
     for (auto& c : casos) {
         SCOPED_TRACE(testing::Message() << c.tipo << " " << c.centralidade);
-        mudar(sistema, 14, c.tipo);
-        mudar(sistema, 15, c.centralidade);
+        mudar(sistema, VIDEO_PARTICULAS_AREA, c.tipo);
+        mudar(sistema, VIDEO_PARTICULAS_CENTRALIDADE, c.centralidade);
         janela.clear();
         rajada(sistema, n);
         if (c.centralidade == -600) guardar(quadro(), "particulas-borda");
@@ -168,18 +170,18 @@ TEST_F(ParticulasTeste, CentralidadeEscolheOLugarNaArea) {
 
 // Stagnation spreads the initial velocity in the ellipse of the margins about the mean.
 TEST_F(ParticulasTeste, EstagnacaoEspalhaAVelocidade) {
-    mudar(sistema, 15, 1000);
-    mudar(sistema, 16, 200);
-    mudar(sistema, 17, -100);
-    mudar(sistema, 18, 1000);
-    mudar(sistema, 19, 600);
+    mudar(sistema, VIDEO_PARTICULAS_CENTRALIDADE, 1000);
+    mudar(sistema, VIDEO_PARTICULAS_VELOCIDADE_X, 200);
+    mudar(sistema, VIDEO_PARTICULAS_VELOCIDADE_Y, -100);
+    mudar(sistema, VIDEO_PARTICULAS_MARGEM_X, 1000);
+    mudar(sistema, VIDEO_PARTICULAS_MARGEM_Y, 600);
     struct {
         longo estagnacao;
         double raioMin, raioMax;
     } casos[] = {{1000, 0, 0}, {-1000, 0.99, 1.01}, {0, 0, 1.01}};
     for (auto& c : casos) {
         SCOPED_TRACE(c.estagnacao);
-        mudar(sistema, 20, c.estagnacao);
+        mudar(sistema, VIDEO_PARTICULAS_ESTAGNACAO, c.estagnacao);
         rajada(sistema, 200);
         for (unsigned i = 1; i <= 200; i++) {
             _video_particula* p = particula(sistema, i);
@@ -191,24 +193,26 @@ TEST_F(ParticulasTeste, EstagnacaoEspalhaAVelocidade) {
         esvaziar(sistema);
     }
     // The system's own turn turns the velocity: a quarter turn sends (200, -100) to (100, 200).
-    mudar(sistema, 20, 1000);
-    mudar(sistema, 32, 900);
+    mudar(sistema, VIDEO_PARTICULAS_ESTAGNACAO, 1000);
+    mudar(sistema, VIDEO_IMPRESSAO_ROTACAO, 900);
     rajada(sistema, 1);
     EXPECT_NEAR(100, particula(sistema, 1)->vx, 1);
     EXPECT_NEAR(200, particula(sistema, 1)->vy, 1);
 }
 
 TEST_F(ParticulasTeste, CorDaParticulaEOProduto) {
-    mudar(base, 34, 1000), mudar(base, 35, 500), mudar(base, 36, 0), mudar(base, 37, 200);
-    mudar(sistema, 34, 500), mudar(sistema, 35, 1000), mudar(sistema, 36, 1000);
-    mudar(sistema, 37, 500);
+    mudar(base, VIDEO_IMPRESSAO_VERMELHO, 1000), mudar(base, VIDEO_IMPRESSAO_VERDE, 500),
+        mudar(base, VIDEO_IMPRESSAO_AZUL, 0), mudar(base, VIDEO_IMPRESSAO_TRANSPARENCIA, 200);
+    mudar(sistema, VIDEO_IMPRESSAO_VERMELHO, 500), mudar(sistema, VIDEO_IMPRESSAO_VERDE, 1000),
+        mudar(sistema, VIDEO_IMPRESSAO_AZUL, 1000);
+    mudar(sistema, VIDEO_IMPRESSAO_TRANSPARENCIA, 500);
     rajada(sistema, 1);
     unsigned p = particula(sistema, 1)->impressao;
-    EXPECT_EQ(500, valor(p, 34));
-    EXPECT_EQ(500, valor(p, 35));
-    EXPECT_EQ(0, valor(p, 36));
+    EXPECT_EQ(500, valor(p, VIDEO_IMPRESSAO_VERMELHO));
+    EXPECT_EQ(500, valor(p, VIDEO_IMPRESSAO_VERDE));
+    EXPECT_EQ(0, valor(p, VIDEO_IMPRESSAO_AZUL));
     // Opacities multiply: 0.8 x 0.5 = 0.4.
-    EXPECT_EQ(600, valor(p, 37));
+    EXPECT_EQ(600, valor(p, VIDEO_IMPRESSAO_TRANSPARENCIA));
     EXPECT_EQ(sistema, impressao(p)->sistema);
     EXPECT_EQ(0, impressao(p)->usos);
 }
@@ -216,16 +220,16 @@ TEST_F(ParticulasTeste, CorDaParticulaEOProduto) {
 // One red particle at 100 px/s with an acceleration, seen in real frames.
 TEST_F(ParticulasTeste, ParticulaSeMoveNosQuadros) {
     unsigned vermelha = animacao("v.png", lisa(4, 4, sf::Color::Red));
-    ASSERT_EQ(nullptr, mudar(sistema, 10, vermelha));
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_BASE, vermelha));
     impressao(sistema)->x = 1000, impressao(sistema)->y = 1000;
     impressao(sistema)->largura = impressao(sistema)->altura = 0;
-    mudar(sistema, 15, 1000);
-    mudar(sistema, 20, 1000);
-    mudar(sistema, 16, 10000);
-    mudar(sistema, 21, 100000);
-    mudar(sistema, 23, 10000); // one in the first 100 ms
+    mudar(sistema, VIDEO_PARTICULAS_CENTRALIDADE, 1000);
+    mudar(sistema, VIDEO_PARTICULAS_ESTAGNACAO, 1000);
+    mudar(sistema, VIDEO_PARTICULAS_VELOCIDADE_X, 10000);
+    mudar(sistema, VIDEO_PARTICULAS_ACELERACAO_X, 100000);
+    mudar(sistema, VIDEO_PARTICULAS_FREQUENCIA, 10000); // one in the first 100 ms
     video_atualizar(100);
-    mudar(sistema, 23, 0);
+    mudar(sistema, VIDEO_PARTICULAS_FREQUENCIA, 0);
     // vx = 10000 + 100; x = 100 + 10100 x 0.1 / 100 = 110.1, then 120.3 and 130.6.
     double x = 100, vx = 10000;
     for (int q = 1; q <= 3; q++) {
@@ -252,10 +256,10 @@ TEST_F(ParticulasTeste, ParticulaSeMoveNosQuadros) {
 // Particles emitted in one frame are spread along the emitter's path.
 TEST_F(ParticulasTeste, EmissaoAoLongoDoCaminho) {
     moverCorpo(2, 0, 0);
-    ASSERT_EQ(nullptr, mudar(sistema, 26, 2));
-    mudar(sistema, 15, 1000);
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_IMPRESSAO_ENTIDADE, 2));
+    mudar(sistema, VIDEO_PARTICULAS_CENTRALIDADE, 1000);
     moverCorpo(2, 1000, 500);
-    ASSERT_EQ(nullptr, mudar(sistema, 23, 10000));
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_FREQUENCIA, 10000));
     ASSERT_EQ(nullptr, VIDEO_desenharImpressao(sistema, 1000, 500, 0, 0, 0, 1000));
     ASSERT_EQ(10u, quantas(sistema));
     for (unsigned i = 1; i <= 10; i++) {
@@ -266,24 +270,25 @@ TEST_F(ParticulasTeste, EmissaoAoLongoDoCaminho) {
     }
     // A new entity reloads the previous anchor, so nothing streaks from the old place.
     moverCorpo(3, 7000, 3000, 450);
-    ASSERT_EQ(nullptr, mudar(sistema, 26, 3));
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_IMPRESSAO_ENTIDADE, 3));
     EXPECT_EQ(7000, dados(sistema)->anteriorX);
     EXPECT_EQ(3000, dados(sistema)->anteriorY);
     EXPECT_EQ(450, dados(sistema)->anteriorR);
-    ASSERT_EQ(nullptr, mudar(sistema, 26, 0));
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_IMPRESSAO_ENTIDADE, 0));
     EXPECT_EQ(0, dados(sistema)->anteriorX);
 }
 
 TEST_F(ParticulasTeste, ConfiguracoesDoSistema) {
-    EXPECT_EQ(nullptr, mudar(sistema, 11, 4));
-    EXPECT_EQ(nullptr, mudar(sistema, 11, 7));
-    EXPECT_EQ(nullptr, mudar(sistema, 11, 4));
-    EXPECT_EQ(0, valor(sistema, 11));
+    EXPECT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_CONFIGURACAO, 4));
+    EXPECT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_CONFIGURACAO, 7));
+    EXPECT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_CONFIGURACAO, 4));
+    EXPECT_EQ(0, valor(sistema, VIDEO_PARTICULAS_CONFIGURACAO));
     // The later of the two is removed.
-    EXPECT_EQ(nullptr, mudar(sistema, 12, 4));
+    EXPECT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, 4));
     EXPECT_EQ((std::vector<longo>{4, 7}), configuracoes(sistema));
-    EXPECT_STREQ("Configuracao nao encontrada no sistema de particulas", mudar(sistema, 12, 9));
-    EXPECT_EQ(nullptr, mudar(sistema, 13, 0));
+    EXPECT_STREQ("Configuracao nao encontrada no sistema de particulas",
+                 mudar(sistema, VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, 9));
+    EXPECT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES, 0));
     EXPECT_TRUE(configuracoes(sistema).empty());
 
     // Every new particle gets the list: this one fades for 100 ms and is destroyed.
@@ -291,7 +296,7 @@ TEST_F(ParticulasTeste, ConfiguracoesDoSistema) {
     video_configuracao_impressao_passarTempo(c, 100);
     video_configuracao_impressao_mudarTransparencia(c, 1000);
     video_configuracao_impressao_destruirImpressao(c);
-    ASSERT_EQ(nullptr, mudar(sistema, 11, (longo)c));
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_CONFIGURACAO, (longo)c));
     video_atualizar(10);
     rajada(sistema, 3);
     ASSERT_EQ(3u, quantas(sistema));
@@ -307,8 +312,8 @@ TEST_F(ParticulasTeste, SistemaMorrendoSomeDepoisDaUltimaParticula) {
     unsigned c = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(c, 100);
     video_configuracao_impressao_destruirImpressao(c);
-    mudar(sistema, 11, (longo)c);
-    ASSERT_EQ(nullptr, mudar(sistema, 23, 100000));
+    mudar(sistema, VIDEO_PARTICULAS_CONFIGURACAO, (longo)c);
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_FREQUENCIA, 100000));
     video_atualizar(50);
     ASSERT_GT(quantas(sistema), 0u);
     EXPECT_STREQ("Proibido destruir impressoes usadas em ligacoes ou particulas",
@@ -317,8 +322,9 @@ TEST_F(ParticulasTeste, SistemaMorrendoSomeDepoisDaUltimaParticula) {
     EXPECT_EQ(nullptr, video_destruirImpressao(sistema));
     ASSERT_NE(nullptr, impressao(sistema));
     EXPECT_EQ('S', dados(sistema)->morrendo);
-    EXPECT_EQ(0, valor(sistema, 23));
-    EXPECT_STREQ("Sistema de particulas invalido", mudar(sistema, 23, 1000));
+    EXPECT_EQ(0, valor(sistema, VIDEO_PARTICULAS_FREQUENCIA));
+    EXPECT_STREQ("Sistema de particulas invalido",
+                 mudar(sistema, VIDEO_PARTICULAS_FREQUENCIA, 1000));
     unsigned antes = quantas(sistema);
     video_atualizar(40);
     EXPECT_EQ(antes, quantas(sistema)); // nothing more is emitted
@@ -357,13 +363,13 @@ TEST_F(ParticulasTeste, BaseSaiDaCamadaETrocaDeBase) {
     EXPECT_FALSE(naCamada(base));
     EXPECT_TRUE(naCamada(sistema));
     EXPECT_EQ(1, impressao(base)->usos);
-    EXPECT_EQ((longo)base, valor(sistema, 10));
+    EXPECT_EQ((longo)base, valor(sistema, VIDEO_PARTICULAS_BASE));
     EXPECT_EQ(0u, video_criarParticulas(999));
 
     unsigned outra = animacao("o.png", lisa(2, 2, sf::Color::Green));
     EXPECT_TRUE(naCamada(outra));
-    EXPECT_STREQ("Impressao invalida", mudar(sistema, 10, 999));
-    ASSERT_EQ(nullptr, mudar(sistema, 10, outra));
+    EXPECT_STREQ("Impressao invalida", mudar(sistema, VIDEO_PARTICULAS_BASE, 999));
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_BASE, outra));
     EXPECT_EQ(0, impressao(base)->usos);
     EXPECT_FALSE(naCamada(base)); // not put back
     EXPECT_EQ(1, impressao(outra)->usos);
@@ -375,7 +381,7 @@ TEST_F(ParticulasTeste, BaseSaiDaCamadaETrocaDeBase) {
             EXPECT_STREQ("Sistema de particulas invalido", mudar(id, p, 1)) << p;
             EXPECT_EQ(0, valor(id, p));
         }
-        EXPECT_EQ(0, valor(id, 25));
+        EXPECT_EQ(0, valor(id, VIDEO_PARTICULAS_QUANTAS));
     }
     // The base vanishing stops the drawing.
     dados(sistema)->impressao = 999;
@@ -385,17 +391,20 @@ TEST_F(ParticulasTeste, BaseSaiDaCamadaETrocaDeBase) {
 }
 
 TEST_F(ParticulasTeste, CopiaDoSistema) {
-    mudar(sistema, 14, 1), mudar(sistema, 15, 300), mudar(sistema, 16, 5);
-    mudar(sistema, 11, 3), mudar(sistema, 11, 8);
+    mudar(sistema, VIDEO_PARTICULAS_AREA, 1), mudar(sistema, VIDEO_PARTICULAS_CENTRALIDADE, 300),
+        mudar(sistema, VIDEO_PARTICULAS_VELOCIDADE_X, 5);
+    mudar(sistema, VIDEO_PARTICULAS_CONFIGURACAO, 3),
+        mudar(sistema, VIDEO_PARTICULAS_CONFIGURACAO, 8);
     rajada(sistema, 2);
     ASSERT_EQ(2u, quantas(sistema));
-    mudar(sistema, 23, 99), mudar(sistema, 24, 700);
+    mudar(sistema, VIDEO_PARTICULAS_FREQUENCIA, 99),
+        mudar(sistema, VIDEO_PARTICULAS_CONSTANCIA, 700);
     moverCorpo(2, 1200, 800, 30);
-    mudar(sistema, 26, 2);
+    mudar(sistema, VIDEO_IMPRESSAO_ENTIDADE, 2);
     unsigned c = video_copiarImpressao(sistema);
     ASSERT_NE(0u, c);
     EXPECT_EQ(2, impressao(base)->usos);
-    EXPECT_EQ((longo)base, valor(c, 10));
+    EXPECT_EQ((longo)base, valor(c, VIDEO_PARTICULAS_BASE));
     for (unsigned p : {14u, 15u, 16u, 23u, 24u}) EXPECT_EQ(valor(sistema, p), valor(c, p)) << p;
     EXPECT_EQ((std::vector<longo>{3, 8}), configuracoes(c));
     EXPECT_EQ(0u, quantas(c));
@@ -403,8 +412,8 @@ TEST_F(ParticulasTeste, CopiaDoSistema) {
     EXPECT_EQ(30, dados(c)->anteriorR);
     EXPECT_EQ(0, dados(c)->acumulador);
     // A particle that is itself a system.
-    ASSERT_EQ(nullptr, mudar(sistema, 10, c));
-    mudar(sistema, 24, 1000);
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_BASE, c));
+    mudar(sistema, VIDEO_PARTICULAS_CONSTANCIA, 1000);
     rajada(sistema, 1);
     ASSERT_EQ(3u, quantas(sistema));
     unsigned interno = particula(sistema, 3)->impressao;
@@ -421,15 +430,17 @@ TEST_F(ParticulasTeste, CopiaDoSistema) {
 // The constancy is a share of 1000: values outside 0..1000 are refused, so a frame can never
 // emit more than twice its mean.
 TEST_F(ParticulasTeste, ConstanciaForaDoLimiteERecusada) {
-    ASSERT_EQ(nullptr, mudar(sistema, 24, 300));
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_CONSTANCIA, 300));
     for (longo constancia : {-1, -1000, 1001, 5000, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(constancia);
-        ASSERT_STREQ("Sistema de particulas invalido", mudar(sistema, 24, constancia));
-        EXPECT_EQ(300, valor(sistema, 24));
+        ASSERT_STREQ("Sistema de particulas invalido",
+                     mudar(sistema, VIDEO_PARTICULAS_CONSTANCIA, constancia));
+        EXPECT_EQ(300, valor(sistema, VIDEO_PARTICULAS_CONSTANCIA));
         rajada(sistema, 10);
         EXPECT_LE(esvaziar(sistema), 19u);
     }
-    for (longo constancia : {0, 1000}) EXPECT_EQ(nullptr, mudar(sistema, 24, constancia));
+    for (longo constancia : {0, 1000})
+        EXPECT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_CONSTANCIA, constancia));
 }
 
 // A particle's configurations end with it, however it goes (by its configuration, by hand or
@@ -441,7 +452,7 @@ TEST_F(ParticulasTeste, ConfiguracoesDaParticulaAcabamComEla) {
     video_configuracao_impressao_mudarTransparencia(c, 1000);
     video_configuracao_impressao_destruirImpressao(c);
     video_configuracao_impressao_criarPonto(c, 0, -1);
-    ASSERT_EQ(nullptr, mudar(sistema, 11, (longo)c));
+    ASSERT_EQ(nullptr, mudar(sistema, VIDEO_PARTICULAS_CONFIGURACAO, (longo)c));
     enum { CONFIGURACAO, MAO, SISTEMA };
     for (int como : {CONFIGURACAO, MAO, SISTEMA}) {
         SCOPED_TRACE(como);
@@ -485,9 +496,11 @@ TEST_F(ParticulasTeste, UmDesenhoPorSistemaDaOsMesmosPixels) {
                                      (sf::Uint8)(x < 16 ? 255 : 128 + y * 8)));
     unsigned presa = animacao("folha.png", folha, 2, 1);
     unsigned livre = video_copiarImpressao(presa);
-    mudar(presa, 30, 370), mudar(presa, 31, 290), mudar(presa, 32, 250);
-    mudar(presa, 34, 900), mudar(presa, 35, 700), mudar(presa, 37, 100);
-    mudar(livre, 30, -500), mudar(livre, 31, 400);
+    mudar(presa, VIDEO_IMPRESSAO_LARGURA, 370), mudar(presa, VIDEO_IMPRESSAO_ALTURA, 290),
+        mudar(presa, VIDEO_IMPRESSAO_ROTACAO, 250);
+    mudar(presa, VIDEO_IMPRESSAO_VERMELHO, 900), mudar(presa, VIDEO_IMPRESSAO_VERDE, 700),
+        mudar(presa, VIDEO_IMPRESSAO_TRANSPARENCIA, 100);
+    mudar(livre, VIDEO_IMPRESSAO_LARGURA, -500), mudar(livre, VIDEO_IMPRESSAO_ALTURA, 400);
     unsigned vida = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(vida, 300);
     video_configuracao_animacao_mudarQuadroX(vida, 1);
@@ -504,10 +517,17 @@ TEST_F(ParticulasTeste, UmDesenhoPorSistemaDaOsMesmosPixels) {
     std::vector<unsigned> ids;
     for (auto& s : sistemas) {
         unsigned id = video_criarParticulas(s.base);
-        mudar(id, 26, s.entidade), mudar(id, 14, s.tipo), mudar(id, 28, s.x), mudar(id, 29, s.y);
-        mudar(id, 30, 5000), mudar(id, 31, 3000), mudar(id, 16, 3000), mudar(id, 17, s.velocidadeY);
-        mudar(id, 18, 8000), mudar(id, 19, 8000), mudar(id, 22, 2000), mudar(id, 23, 300000);
-        mudar(id, 32, s.rotacao), mudar(id, 35, 800), mudar(id, 37, 150), mudar(id, 11, vida);
+        mudar(id, VIDEO_IMPRESSAO_ENTIDADE, s.entidade), mudar(id, VIDEO_PARTICULAS_AREA, s.tipo),
+            mudar(id, VIDEO_IMPRESSAO_X, s.x), mudar(id, VIDEO_IMPRESSAO_Y, s.y);
+        mudar(id, VIDEO_IMPRESSAO_LARGURA, 5000), mudar(id, VIDEO_IMPRESSAO_ALTURA, 3000),
+            mudar(id, VIDEO_PARTICULAS_VELOCIDADE_X, 3000),
+            mudar(id, VIDEO_PARTICULAS_VELOCIDADE_Y, s.velocidadeY);
+        mudar(id, VIDEO_PARTICULAS_MARGEM_X, 8000), mudar(id, VIDEO_PARTICULAS_MARGEM_Y, 8000),
+            mudar(id, VIDEO_PARTICULAS_ACELERACAO_Y, 2000),
+            mudar(id, VIDEO_PARTICULAS_FREQUENCIA, 300000);
+        mudar(id, VIDEO_IMPRESSAO_ROTACAO, s.rotacao), mudar(id, VIDEO_IMPRESSAO_VERDE, 800),
+            mudar(id, VIDEO_IMPRESSAO_TRANSPARENCIA, 150),
+            mudar(id, VIDEO_PARTICULAS_CONFIGURACAO, vida);
         ids.push_back(id);
     }
     for (int q = 1; q <= 40; q++) {

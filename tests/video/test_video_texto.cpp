@@ -54,10 +54,12 @@ class EscrituraTeste : public VideoTeste {
         ASSERT_NE(0u, fonte);
     }
     longo valor(unsigned id, unsigned propriedade) {
-        return engine_propriedade_pegarValor(VIDEO_MODULO, 1, propriedade, id, nullptr);
+        return engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, id,
+                                             nullptr);
     }
     char* mudar(unsigned id, unsigned propriedade, longo v) {
-        return engine_propriedade_mudarValor(VIDEO_MODULO, 1, propriedade, id, v);
+        return engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, id,
+                                             v);
     }
 };
 
@@ -68,25 +70,25 @@ TEST_F(EscrituraTeste, TamanhoVemDosLimitesEAcompanhaEstilos) {
     EXPECT_EQ((longo)(l.width * 10), impressao(t)->largura);
     EXPECT_EQ((longo)(l.height * 10), impressao(t)->altura);
     EXPECT_EQ(1, impressao(t)->tipo);
-    EXPECT_EQ((longo)fonte, valor(t, 4));
-    EXPECT_EQ(40, valor(t, 5));
-    EXPECT_EQ('N', valor(t, 6));
+    EXPECT_EQ((longo)fonte, valor(t, VIDEO_ESCRITURA_FONTE));
+    EXPECT_EQ(40, valor(t, VIDEO_ESCRITURA_TAMANHO));
+    EXPECT_EQ('N', valor(t, VIDEO_ESCRITURA_NEGRITO));
     EXPECT_STREQ("Zembrasca", video_escritura_pegarTexto(t));
 
     longo largura = impressao(t)->largura, altura = impressao(t)->altura;
-    ASSERT_EQ(nullptr, mudar(t, 5, 80));
+    ASSERT_EQ(nullptr, mudar(t, VIDEO_ESCRITURA_TAMANHO, 80));
     EXPECT_NEAR(2.0, (double)impressao(t)->largura / largura, 0.1);
     EXPECT_NEAR(2.0, (double)impressao(t)->altura / altura, 0.15);
 
-    ASSERT_EQ(nullptr, mudar(t, 5, 40));
-    ASSERT_EQ(nullptr, mudar(t, 6, 'S'));
-    EXPECT_EQ('S', valor(t, 6));
+    ASSERT_EQ(nullptr, mudar(t, VIDEO_ESCRITURA_TAMANHO, 40));
+    ASSERT_EQ(nullptr, mudar(t, VIDEO_ESCRITURA_NEGRITO, 'S'));
+    EXPECT_EQ('S', valor(t, VIDEO_ESCRITURA_NEGRITO));
     EXPECT_EQ((longo)(limites("Zembrasca", 40, sf::Text::Bold).width * 10), impressao(t)->largura);
     EXPECT_GT(impressao(t)->largura, largura);
     // Only the low byte of a flag is kept.
-    ASSERT_EQ(nullptr, mudar(t, 7, 0x100 + 'S'));
-    EXPECT_EQ('S', valor(t, 7));
-    ASSERT_EQ(nullptr, mudar(t, 8, 'S'));
+    ASSERT_EQ(nullptr, mudar(t, VIDEO_ESCRITURA_ITALICO, 0x100 + 'S'));
+    EXPECT_EQ('S', valor(t, VIDEO_ESCRITURA_ITALICO));
+    ASSERT_EQ(nullptr, mudar(t, VIDEO_ESCRITURA_SUBLINHADO, 'S'));
     EXPECT_EQ(
         (longo)(limites("Zembrasca", 40, sf::Text::Bold | sf::Text::Italic | sf::Text::Underlined)
                     .height *
@@ -94,7 +96,7 @@ TEST_F(EscrituraTeste, TamanhoVemDosLimitesEAcompanhaEstilos) {
         impressao(t)->altura);
 
     unsigned mono = video_abrirFonte("DejaVuSansMono.ttf");
-    ASSERT_EQ(nullptr, mudar(t, 4, (longo)mono));
+    ASSERT_EQ(nullptr, mudar(t, VIDEO_ESCRITURA_FONTE, (longo)mono));
     EXPECT_EQ((longo)(limites("Zembrasca", 40,
                               sf::Text::Bold | sf::Text::Italic | sf::Text::Underlined, DEJAVU_MONO)
                           .width *
@@ -135,7 +137,7 @@ TEST_F(EscrituraTeste, DesenhaNoLugarEEspremeALargura) {
     EXPECT_NEAR(l.height, c.height, 2);
 
     // Any rebuild restores the natural width.
-    ASSERT_EQ(nullptr, mudar(t, 8, 'N'));
+    ASSERT_EQ(nullptr, mudar(t, VIDEO_ESCRITURA_SUBLINHADO, 'N'));
     video_atualizar(16);
     c = caixa(quadro());
     EXPECT_NEAR(l.width, c.width, 2);
@@ -147,7 +149,7 @@ TEST_F(EscrituraTeste, DesenhaNoLugarEEspremeALargura) {
     sf::Color dentro = q.getPixel((unsigned)(100 + l.left + 4), (unsigned)(200 + l.top + 4));
     EXPECT_EQ(0, dentro.g);
     EXPECT_GT(dentro.r, 200);
-    mudar(t, 37, 1000);
+    mudar(t, VIDEO_IMPRESSAO_TRANSPARENCIA, 1000);
     video_atualizar(16);
     EXPECT_TRUE(escuro(quadro()));
 }
@@ -181,17 +183,17 @@ TEST_F(EscrituraTeste, SettersRecusamOQueNaoEscritura) {
     for (unsigned id : {0u, a, 999u, t + 50}) {
         SCOPED_TRACE(id);
         for (unsigned p = 5; p <= 8; p++) EXPECT_STREQ("Escritura invalida", mudar(id, p, 1));
-        EXPECT_STREQ("Escritura invalida", mudar(id, 4, (longo)fonte));
+        EXPECT_STREQ("Escritura invalida", mudar(id, VIDEO_ESCRITURA_FONTE, (longo)fonte));
         EXPECT_STREQ("Escritura invalida", video_escritura_mudarTexto(id, nullptr));
         for (unsigned p = 4; p <= 9; p++) EXPECT_EQ(0, valor(id, p));
         EXPECT_EQ(nullptr, video_escritura_pegarTexto(id));
     }
     // The new font is checked first.
-    EXPECT_STREQ("Fonte invalida", mudar(a, 4, 77));
-    EXPECT_STREQ("Fonte invalida", mudar(t, 4, 77));
-    EXPECT_EQ((longo)fonte, valor(t, 4));
+    EXPECT_STREQ("Fonte invalida", mudar(a, VIDEO_ESCRITURA_FONTE, 77));
+    EXPECT_STREQ("Fonte invalida", mudar(t, VIDEO_ESCRITURA_FONTE, 77));
+    EXPECT_EQ((longo)fonte, valor(t, VIDEO_ESCRITURA_FONTE));
     // A pointer does not fit the registry's 32-bit values.
-    EXPECT_STREQ("Texto invalido", mudar(t, 9, 1234));
+    EXPECT_STREQ("Texto invalido", mudar(t, VIDEO_ESCRITURA_TEXTO, 1234));
 }
 
 TEST_F(EscrituraTeste, FonteFechadaNaoEUsada) {
@@ -199,7 +201,7 @@ TEST_F(EscrituraTeste, FonteFechadaNaoEUsada) {
     unsigned t = video_criarEscritura(fonte, "Zembrasca", 30);
     longo largura = impressao(t)->largura;
     ASSERT_EQ(nullptr, video_fecharFonte(fonte));
-    EXPECT_STREQ("Fonte invalida", mudar(t, 5, 60));
+    EXPECT_STREQ("Fonte invalida", mudar(t, VIDEO_ESCRITURA_TAMANHO, 60));
     EXPECT_STREQ("Fonte invalida", video_escritura_mudarTexto(t, nullptr));
     EXPECT_EQ(largura, impressao(t)->largura);
     EXPECT_EQ(0u, video_copiarImpressao(t));
@@ -239,7 +241,7 @@ TEST_F(EscrituraTeste, TextoTrocadoLiberaOAnterior) {
     EXPECT_NE(video_escritura_pegarTexto(t), video_escritura_pegarTexto(c));
     EXPECT_STREQ("dois tres", video_escritura_pegarTexto(c));
     EXPECT_EQ(impressao(t)->largura, impressao(c)->largura);
-    EXPECT_EQ(30, valor(c, 5));
+    EXPECT_EQ(30, valor(c, VIDEO_ESCRITURA_TAMANHO));
     EXPECT_EQ(nullptr, video_destruirImpressao(t));
     EXPECT_EQ(nullptr, VIDEO_desenharImpressao(c, 0, 0, 0, 0, 0, 16));
     EXPECT_EQ(nullptr, video_destruirImpressao(c));
@@ -271,7 +273,8 @@ TEST_F(EscrituraRecursosTeste, FonteDoArquivoDesenhaDepoisDeAberta) {
     unsigned t = video_criarEscritura(f, "Zembrasca", 40);
     EXPECT_EQ((longo)(limites("Zembrasca", 40).width * 10), impressao(t)->largura);
     // Glyphs of another size are rasterised now, reading the archive member again.
-    ASSERT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, 1, 5, t, 90));
+    ASSERT_EQ(nullptr, engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO,
+                                                     VIDEO_ESCRITURA_TAMANHO, t, 90));
     impressao(t)->y = 1000;
     video_atualizar(16);
     sf::Image q = quadro();
@@ -295,8 +298,8 @@ TEST_F(EscrituraTeste, LigadaAEntidadeSegueACamera) {
     unsigned tela = video_criarEscritura(fonte, "M", 40);
     VIDEO_impressao_mudarCor(mundo, "FF0000");
     VIDEO_impressao_mudarCor(tela, "00FF00");
-    ASSERT_EQ(nullptr, mudar(mundo, 26, 2));
-    ASSERT_EQ(nullptr, mudar(tela, 26, 1));
+    ASSERT_EQ(nullptr, mudar(mundo, VIDEO_IMPRESSAO_ENTIDADE, 2));
+    ASSERT_EQ(nullptr, mudar(tela, VIDEO_IMPRESSAO_ENTIDADE, 1));
     sf::FloatRect l = limites("M", 40);
     auto esquerda = [](const sf::Image& q, bool vermelho) {
         for (unsigned x = 0; x < q.getSize().x; x++)
@@ -324,12 +327,12 @@ TEST_F(EscrituraTeste, TamanhoMudaPorConfiguracao) {
     ASSERT_EQ(nullptr, video_configuracao_escritura_mudarNegrito(c, 'S'));
     ASSERT_NE(0u, video_aplicarConfiguracaoImpressao(c, t));
     video_atualizar(50);
-    EXPECT_NEAR(30, valor(t, 5), 1);
-    EXPECT_EQ((longo)(limites("Zembrasca", (unsigned)valor(t, 5)).width * 10),
+    EXPECT_NEAR(30, valor(t, VIDEO_ESCRITURA_TAMANHO), 1);
+    EXPECT_EQ((longo)(limites("Zembrasca", (unsigned)valor(t, VIDEO_ESCRITURA_TAMANHO)).width * 10),
               impressao(t)->largura);
     video_atualizar(60);
-    EXPECT_EQ(40, valor(t, 5));
-    EXPECT_EQ('S', valor(t, 6));
+    EXPECT_EQ(40, valor(t, VIDEO_ESCRITURA_TAMANHO));
+    EXPECT_EQ('S', valor(t, VIDEO_ESCRITURA_NEGRITO));
     EXPECT_EQ((longo)(limites("Zembrasca", 40, sf::Text::Bold).width * 10), impressao(t)->largura);
 }
 
@@ -342,8 +345,8 @@ TEST_F(EscrituraTeste, TamanhoForaDoLimiteERecusado) {
     longo largura = impressao(t)->largura;
     for (longo tamanho : {0, -1, -40, 1001, 100000, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(tamanho);
-        EXPECT_STREQ("Escritura invalida", mudar(t, 5, tamanho));
-        EXPECT_EQ(40, valor(t, 5));
+        EXPECT_STREQ("Escritura invalida", mudar(t, VIDEO_ESCRITURA_TAMANHO, tamanho));
+        EXPECT_EQ(40, valor(t, VIDEO_ESCRITURA_TAMANHO));
         EXPECT_EQ(largura, impressao(t)->largura);
         EXPECT_EQ(0u, video_criarEscritura(fonte, "Z", (unsigned)tamanho));
     }
@@ -351,8 +354,8 @@ TEST_F(EscrituraTeste, TamanhoForaDoLimiteERecusado) {
     EXPECT_FALSE(escuro(quadro()));
     // The ends of the range are accepted.
     for (longo tamanho : {1, 1000}) {
-        EXPECT_EQ(nullptr, mudar(t, 5, tamanho));
-        EXPECT_EQ(tamanho, valor(t, 5));
+        EXPECT_EQ(nullptr, mudar(t, VIDEO_ESCRITURA_TAMANHO, tamanho));
+        EXPECT_EQ(tamanho, valor(t, VIDEO_ESCRITURA_TAMANHO));
         EXPECT_EQ((longo)(limites("Zembrasca", (unsigned)tamanho).width * 10),
                   impressao(t)->largura);
     }

@@ -22,6 +22,7 @@
 
 #include "core/engine.h"
 #include "leitor_memoria.h"
+#include "physics/fisica_tabela.h"
 #include "video/video_interno.h"
 
 namespace teste_video {
@@ -52,10 +53,13 @@ template <longo Corpo::*campo> char* mudar(unsigned id, longo valor) {
 // Only the registry is read by the video module: module 2, model 1, properties 1 to 3.
 inline void registrarFisica() {
     engine_registrarModulo(FISICA_MODULO);
-    engine_registrarModelo(FISICA_MODULO, 1);
-    engine_registrarPropriedade(FISICA_MODULO, 1, 1, pegar<&Corpo::x>, mudar<&Corpo::x>, 'N');
-    engine_registrarPropriedade(FISICA_MODULO, 1, 2, pegar<&Corpo::y>, mudar<&Corpo::y>, 'N');
-    engine_registrarPropriedade(FISICA_MODULO, 1, 3, pegar<&Corpo::r>, mudar<&Corpo::r>, 'N');
+    engine_registrarModelo(FISICA_MODULO, FISICA_MODELO_CORPO);
+    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X,
+                                pegar<&Corpo::x>, mudar<&Corpo::x>, 'N');
+    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y,
+                                pegar<&Corpo::y>, mudar<&Corpo::y>, 'N');
+    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_ROTACAO,
+                                pegar<&Corpo::r>, mudar<&Corpo::r>, 'N');
 }
 
 inline std::map<std::string, std::string>& arquivos() {
