@@ -153,9 +153,13 @@ TEST_F(Tabelas, AccessIsTheTables) {
                 longo depois =
                     engine_propriedade_pegarValor(o.modulo, o.modelo, l.numero, o.posicao, nullptr);
                 std::string acesso = l.acesso;
-                if (acesso == "le") EXPECT_EQ(depois, novo);
-                if (acesso == "l") EXPECT_EQ(depois, antes);
-                if (acesso == "e") EXPECT_EQ(depois, 0);
+                if (acesso == "le") {
+                    EXPECT_EQ(depois, novo);
+                } else if (acesso == "l") {
+                    EXPECT_EQ(depois, antes);
+                } else {
+                    EXPECT_EQ(depois, 0);
+                }
                 verificadas++;
             }
         }
