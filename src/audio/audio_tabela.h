@@ -31,7 +31,9 @@ enum : unsigned { AUDIO_MODELO_GLOBAL = 1, AUDIO_MODELO_LISTA = 2 };
 
 #define AUDIO_NOMEAR(grupo, nome, numero, ...) AUDIO_##grupo##_##nome = numero,
 enum : unsigned { AUDIO_TABELA_GLOBAL(AUDIO_NOMEAR) };
-enum : unsigned { AUDIO_TABELA_LISTA(AUDIO_NOMEAR) };
+enum AudioLista : unsigned { AUDIO_TABELA_LISTA(AUDIO_NOMEAR) };
+// audio_lista_pegar(id, NOME), audio_lista_mudar(id, NOME, valor): a sound list.
+ENGINE_PROPRIEDADES(audio_lista, AudioLista, AUDIO_MODULO, AUDIO_MODELO_LISTA)
 #undef AUDIO_NOMEAR
 
 // Values of AUDIO_LISTA_ACAO.

@@ -98,3 +98,14 @@ void engine_registrarTabela(unsigned modulo, unsigned modelo, const engine_linha
                                         a.imediata);
         }
 }
+
+// One model's properties read and written by their names, for the games: prefixo_pegar(id, NOME)
+// and prefixo_mudar(id, NOME, valor) (null or the registry's message). The names of each model
+// are an enum of their own, so a name of another model does not compile.
+#define ENGINE_PROPRIEDADES(prefixo, Tipo, modulo, modelo)                                          \
+    inline longo prefixo##_pegar(unsigned id, Tipo propriedade) {                                  \
+        return engine_propriedade_pegarValor(modulo, modelo, propriedade, id, nullptr);            \
+    }                                                                                              \
+    inline char* prefixo##_mudar(unsigned id, Tipo propriedade, longo valor) {                     \
+        return engine_propriedade_mudarValor(modulo, modelo, propriedade, id, valor);              \
+    }

@@ -11,7 +11,9 @@ enum : unsigned { TEMPO_MODELO_CRONOMETRO = 1 };
       "Ticks counted since the chronometer started; a write is accepted and changes nothing.")
 
 #define TEMPO_NOMEAR(grupo, nome, numero, ...) TEMPO_##grupo##_##nome = numero,
-enum : unsigned { TEMPO_TABELA_CRONOMETRO(TEMPO_NOMEAR) };
+enum TempoCronometro : unsigned { TEMPO_TABELA_CRONOMETRO(TEMPO_NOMEAR) };
+// tempo_cronometro_pegar(id, NOME), tempo_cronometro_mudar(id, NOME, valor): a chronometer.
+ENGINE_PROPRIEDADES(tempo_cronometro, TempoCronometro, TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO)
 #undef TEMPO_NOMEAR
 
 // A row as data (core/tabela.h), for the setters' checks and the reference page.

@@ -39,7 +39,9 @@ enum : unsigned { FISICA_MODELO_CORPO = 1, FISICA_MODELO_FIGURA = 2 };
     P(CORPO, IMPULSO_ROTACAO, 12, "1/10 library unit", 0, 0, ENGINE_SEM_FAIXA, "e",                \
       "Angular impulse, applied once when written (value x 0.1 in the library).")                  \
     P(CORPO, AMORTECIMENTO, 13, "1/2000 per second", 0, 2000, ENGINE_FAIXA_LIMITADA, "le",         \
-      "Linear damping: how much of its velocity a body loses every second (2000 = all).")          \
+      "Linear damping: how much of its velocity a body loses every second (2000 = all). 1000 "     \
+      "at creation: half of it every second, so a jump rises less and a fall is slower than "      \
+      "gravity alone would make them; write 0 for free flight.")                                   \
     P(CORPO, AMORTECIMENTO_ROTACAO, 14, "1/2000 per second", 0, 2000, ENGINE_FAIXA_LIMITADA, "le", \
       "Angular damping, as AMORTECIMENTO.")                                                        \
     P(CORPO, MASSA, 15, "1/1000 library mass", 0, 0, ENGINE_SEM_FAIXA, "le",                       \
@@ -66,8 +68,12 @@ enum : unsigned { FISICA_MODELO_CORPO = 1, FISICA_MODELO_FIGURA = 2 };
       "figures' restitutions multiplied, so 1000 on either figure stops the bounce.")
 
 #define FISICA_NOMEAR(grupo, nome, numero, ...) FISICA_##grupo##_##nome = numero,
-enum : unsigned { FISICA_TABELA_CORPO(FISICA_NOMEAR) };
-enum : unsigned { FISICA_TABELA_FIGURA(FISICA_NOMEAR) };
+enum FisicaCorpo : unsigned { FISICA_TABELA_CORPO(FISICA_NOMEAR) };
+enum FisicaFigura : unsigned { FISICA_TABELA_FIGURA(FISICA_NOMEAR) };
+// fisica_corpo_pegar(id, NOME), fisica_corpo_mudar(id, NOME, valor): a body (an entity id).
+ENGINE_PROPRIEDADES(fisica_corpo, FisicaCorpo, FISICA_MODULO, FISICA_MODELO_CORPO)
+// fisica_figura_pegar(id, NOME), fisica_figura_mudar(id, NOME, valor): a figure.
+ENGINE_PROPRIEDADES(fisica_figura, FisicaFigura, FISICA_MODULO, FISICA_MODELO_FIGURA)
 #undef FISICA_NOMEAR
 
 // A row as data (core/tabela.h), for the setters' checks and the reference page.

@@ -103,9 +103,16 @@ enum : unsigned {
     P(CAMERA, ZOOM, 3, "1/1000", 0, 0, ENGINE_SEM_FAIXA, "le", "Scale: 1000 (at creation) 1:1.")
 
 #define VIDEO_NOMEAR(grupo, nome, numero, ...) VIDEO_##grupo##_##nome = numero,
-enum : unsigned { VIDEO_TABELA_IMPRESSAO(VIDEO_NOMEAR) };
-enum : unsigned { VIDEO_TABELA_REFERENCIA(VIDEO_NOMEAR) };
-enum : unsigned { VIDEO_TABELA_CAMERA(VIDEO_NOMEAR) };
+enum VideoImpressao : unsigned { VIDEO_TABELA_IMPRESSAO(VIDEO_NOMEAR) };
+enum VideoReferencia : unsigned { VIDEO_TABELA_REFERENCIA(VIDEO_NOMEAR) };
+enum VideoCamera : unsigned { VIDEO_TABELA_CAMERA(VIDEO_NOMEAR) };
+// video_impressao_pegar(id, NOME) and video_impressao_mudar(id, NOME, valor): a drawable, with
+// the names of the whole first table (VIDEO_IMPRESSAO_X, VIDEO_ANIMACAO_QUADRO_X, ...).
+ENGINE_PROPRIEDADES(video_impressao, VideoImpressao, VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO)
+// video_referencia_pegar(id, NOME), video_referencia_mudar(id, NOME, valor): a camera reference.
+ENGINE_PROPRIEDADES(video_referencia, VideoReferencia, VIDEO_MODULO, VIDEO_MODELO_REFERENCIA)
+// video_camera_pegar(id, NOME), video_camera_mudar(id, NOME, valor): a camera.
+ENGINE_PROPRIEDADES(video_camera, VideoCamera, VIDEO_MODULO, VIDEO_MODELO_CAMERA)
 #undef VIDEO_NOMEAR
 
 // A row as data (core/tabela.h), for the setters' checks and the reference page.

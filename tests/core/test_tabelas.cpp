@@ -8,6 +8,7 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "audio/audio.h"
@@ -164,6 +165,31 @@ TEST_F(Tabelas, AccessIsTheTables) {
             }
         }
     EXPECT_EQ(verificadas, 5u); // the figure's three, the global volume, the chronometer
+}
+
+// The by-name calls reach the same property as the registry, and a name of another model is not
+// even accepted by the compiler.
+static_assert(!std::is_invocable_v<decltype(fisica_figura_mudar), unsigned, FisicaCorpo, longo>,
+              "a body's name is not a figure's");
+static_assert(!std::is_invocable_v<decltype(video_impressao_pegar), unsigned, VideoCamera>,
+              "a camera's name is not a drawable's");
+static_assert(std::is_invocable_v<decltype(video_impressao_pegar), unsigned, VideoImpressao>);
+
+TEST_F(Tabelas, PorNomeEOMesmoQuePeloRegistro) {
+    unsigned figura = fisica_criarRetangulo(100, 100);
+    EXPECT_EQ(fisica_figura_mudar(figura, FISICA_FIGURA_ATRITO, 321), nullptr);
+    EXPECT_EQ(engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_FIGURA,
+                                            FISICA_FIGURA_ATRITO, figura, nullptr),
+              321);
+    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_FIGURA,
+                                  FISICA_FIGURA_AMORTECIMENTO_QUIQUE, figura, 1000);
+    EXPECT_EQ(fisica_figura_pegar(figura, FISICA_FIGURA_AMORTECIMENTO_QUIQUE), 1000);
+    // The registry's refusal comes back as it is.
+    EXPECT_NE(fisica_figura_mudar(0, FISICA_FIGURA_ATRITO, 1), nullptr);
+    unsigned cronometro = tempo_criarCronometro();
+    EXPECT_EQ(tempo_cronometro_pegar(cronometro, TEMPO_CRONOMETRO_TEMPO),
+              engine_propriedade_pegarValor(TEMPO_MODULO, TEMPO_MODELO_CRONOMETRO,
+                                            TEMPO_CRONOMETRO_TEMPO, cronometro, nullptr));
 }
 
 // The keys are the window library's codes, every one of them, in its order.
