@@ -125,6 +125,14 @@ if saida="$(cd "$tmp/outra" && "$tmp/caixas/caixas" -roteiro "$raiz/examples/cai
     if grep -q 'Aviso: ' "$tmp/erro" || ! iconv -f UTF-8 -t UTF-8 "$tmp/erro" > /dev/null; then
         falhar "exemplo: $(cat "$tmp/erro")"
     fi
+    # The engine's script runner repeats a run: a second one prints the same lines, the sparks
+    # flying at each moment included.
+    segunda="$(cd "$tmp/outra" && "$tmp/caixas/caixas" -roteiro "$raiz/examples/caixas/roteiro.txt" 2> "$tmp/erro")" ||
+        falhar "exemplo, segunda rodada: $segunda $(cat "$tmp/erro")"
+    [[ "$segunda" == "$saida" ]] || falhar "exemplo: duas rodadas do mesmo roteiro diferem:
+$saida
+$segunda"
+    [[ "$saida" =~ faiscas=[1-9] ]] || falhar "exemplo: nenhuma faísca: $saida"
 else
     falhar "exemplo: $saida $(cat "$tmp/erro")"
 fi
