@@ -187,8 +187,8 @@ bool jogo_quadro() {
 }
 
 void jogo_finalizar() {
-    if (!motorJogo.iniciado) return;
     ROTEIRO_finalizar(motorJogo.nivel);
+    if (!motorJogo.iniciado) return;
     if (motorJogo.nivel) {
         if (motorJogo.jogo->finalizar) motorJogo.jogo->finalizar();
         entidades_finalizar();

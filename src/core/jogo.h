@@ -65,7 +65,7 @@ struct _jogo {
     void (*quadro)(int passados);
     // Optional: the fields of a state line, after "t=T ", without the line break.
     void (*estado)(std::string* campos);
-    // Optional: before the modules stop.
+    // Optional: before the modules stop, when the start got as far as the entities.
     void (*finalizar)();
 };
 

@@ -333,8 +333,9 @@ TEST_F(MotorJogo, OpcoesDaLinhaDeComando) {
             EXPECT_TRUE(o.log == 'S' && o.telaCheia == 'S' && o.vsync == 'N' && o.limitar == 'N' &&
                         !o.roteiro && !o.gravacao);
         }
-        // A loaded script belongs to the next start; none follows here.
-        ROTEIRO_finalizar(false);
+        // A loaded script belongs to the next start; none follows here, only the stop.
+        jogo_finalizar();
+        EXPECT_FALSE(jogo_roteirizado()) << nome;
     }
     EXPECT_FALSE(std::filesystem::exists(pasta / "g.txt"));
 }
