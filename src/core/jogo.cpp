@@ -109,9 +109,9 @@ static char* JOGO_falhar(const char* erro) {
 }
 
 char* jogo_iniciar(const _jogo* jogo, const _jogo_opcoes* opcoes) {
-    // The window library would abort the process with no desktop to open the window on.
-    if (opcoes->semJanela != 'S')
-        if (const char* erro = video_verificarTela()) return JOGO_falhar(erro);
+    // The media library would abort the process with no desktop, window or not: its pictures
+    // and fonts live in a context of the display.
+    if (const char* erro = video_verificarTela()) return JOGO_falhar(erro);
     ROTEIRO_mudarNome(JOGO_nome(jogo), JOGO_titulo(jogo));
     if (!ROTEIRO_ativo()) {
         if (const char* erro = opcoes->roteiro    ? ROTEIRO_carregar(opcoes->roteiro)

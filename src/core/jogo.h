@@ -45,7 +45,8 @@ struct _jogo_opcoes {
     char passoFixo;       // 'S': a fixed JOGO_PASSO step per frame even without a script
     const char* roteiro;  // script to play, or null
     const char* gravacao; // recording to write (never over an existing file), or null
-    char semJanela;       // 'S': no window, so nothing is drawn nor read from one (measurements)
+    char semJanela;       // 'S': no window, so nothing is drawn nor read from one (measurements;
+                          // a screen is still needed)
 };
 
 // What a game hands to the loop. Only nome, recursos and registrar are required.

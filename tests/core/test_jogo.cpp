@@ -265,23 +265,21 @@ TEST_F(MotorJogo, GravacaoRepeteAMesmaLinha) {
                                   std::to_string(mini.sorte) + "\n");
 }
 
-// With no desktop the window library would abort the process: a start that wants a window
-// says so and starts nothing, and one without a window does not ask.
+// With no desktop the media library would abort the process: the start says so and starts
+// nothing, with a window or without.
 TEST_F(MotorJogo, SemTelaNadaComeca) {
     std::string tela = getenv("DISPLAY") ? getenv("DISPLAY") : "";
     setenv("DISPLAY", "", 1);
-    Rodada r = rodar(opcoesDeTeste());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.erro.find("Nenhuma tela para abrir a janela"), 0u) << r.erro;
-    EXPECT_EQ(mini.quadros, 0u);
-    mini.sairEm = 3;
-    _jogo_opcoes o = opcoesDeTeste();
-    o.semJanela = 'S';
-    o.passoFixo = 'S';
-    r = rodar(o);
+    for (char semJanela : {'N', 'S'}) {
+        _jogo_opcoes o = opcoesDeTeste();
+        o.semJanela = semJanela;
+        o.passoFixo = 'S';
+        Rodada r = rodar(o);
+        EXPECT_EQ(r.status, 1) << semJanela;
+        EXPECT_EQ(r.erro.find("Nenhuma tela para abrir a janela"), 0u) << r.erro;
+        EXPECT_EQ(mini.quadros, 0u);
+    }
     setenv("DISPLAY", tela.c_str(), 1);
-    EXPECT_EQ(r.status, 0) << r.erro;
-    EXPECT_EQ(mini.quadros, 3u);
 }
 
 // The switches every game understands: -1 to go on, else the exit status with its message.
