@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Window/Context.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +144,10 @@ Rodada rodarRoteiro(const std::string& roteiro) {
 
 class MotorJogo : public testing::Test {
 protected:
+    // The graphics driver keeps blocks of its own, which a picture taken from the window
+    // touches, until the display closes with the last context, and then loses them: a context
+    // kept for the whole process keeps the display, so the leak check sees none of the driver's.
+    static void SetUpTestSuite() { static sf::Context* contexto = new sf::Context(); (void)contexto; }
     void TearDown() override { mini = {}; }
 };
 
