@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/jogo.h"
 #include "core/entidades.h"
+#include "core/jogo.h"
 #include "core/tempo.h"
 #include "input/entrada.h"
 #include "physics/fisica.h"

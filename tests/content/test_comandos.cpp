@@ -6,8 +6,8 @@
 #include <SFML/Window/Event.hpp>
 
 #include "content/conteudo_interno.h"
-#include "core/jogo.h"
 #include "core/engine.h"
+#include "core/jogo.h"
 #include "core/tempo.h"
 #include "input/entrada.h"
 #include "input/entrada_interno.h"
