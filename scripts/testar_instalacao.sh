@@ -44,7 +44,7 @@ done
 for tamanho in 48 128 256; do
     esperados+=("share/icons/hicolor/${tamanho}x${tamanho}/apps/zembrasca.png")
 done
-cabecalhos=(core/engine.h core/entidades.h core/tempo.h core/dados.h arquivo/arquivo.h
+cabecalhos=(core/engine.h core/entidades.h core/tempo.h core/dados.h core/jogo.h arquivo/arquivo.h
     arquivo/plataforma.h video/video.h physics/fisica.h input/entrada.h audio/audio.h
     core/tabela.h core/tempo_tabela.h core/dados_tabela.h video/video_tabela.h
     physics/fisica_tabela.h input/entrada_tabela.h audio/audio_tabela.h)
@@ -125,6 +125,17 @@ if saida="$(cd "$tmp/outra" && "$tmp/caixas/caixas" -roteiro "$raiz/examples/cai
     if grep -q 'Aviso: ' "$tmp/erro" || ! iconv -f UTF-8 -t UTF-8 "$tmp/erro" > /dev/null; then
         falhar "exemplo: $(cat "$tmp/erro")"
     fi
+    # The engine's script runner repeats a run: the example's script with a state line every
+    # 100 ms, played twice, prints the same lines, the sparks flying at each moment included.
+    { grep -v ' fim$' "$raiz/examples/caixas/roteiro.txt"; seq -f '%g estado' 100 100 3000
+        echo '3000 fim'; } | grep '^[0-9]' | sort -s -n -k1,1 > "$tmp/outra/denso.txt"
+    for rodada in 1 2; do
+        (cd "$tmp/outra" && "$tmp/caixas/caixas" -semLimite -roteiro denso.txt > "denso$rodada.txt" 2> "$tmp/erro") ||
+            falhar "exemplo, roteiro denso: $(cat "$tmp/erro")"
+    done
+    cmp -s "$tmp/outra/denso1.txt" "$tmp/outra/denso2.txt" ||
+        falhar "exemplo: duas rodadas do mesmo roteiro diferem: $(diff "$tmp/outra/denso1.txt" "$tmp/outra/denso2.txt")"
+    grep -q 'faiscas=[1-9]' "$tmp/outra/denso1.txt" || falhar "exemplo: nenhuma faísca: $(cat "$tmp/outra/denso1.txt")"
 else
     falhar "exemplo: $saida $(cat "$tmp/erro")"
 fi
