@@ -16,11 +16,9 @@
 
 #include "arquivo/plataforma.h"
 #include "audio/audio_interno.h"
-#include "content/partida.h"
-#include "content/roteiro.h"
+#include "content/conteudo.h"
+#include "core/jogo.h"
 #include "core/tempo.h"
-#include "core/tempo_interno.h"
-#include "input/entrada.h"
 #include "video/video_interno.h"
 
 namespace {
@@ -47,31 +45,40 @@ struct Quadro {
 
 void BM_JogoQuadroSemDesenho(benchmark::State& estado) {
     setenv("ALSOFT_DRIVERS", "null", 0);
-    if (chdir(MOTOR_DIR_BUILD) != 0 ||
-        roteiro_carregar(MOTOR_DIR_FONTES "/tests/content/roteiros/final_saida.txt")) {
-        estado.SkipWithError("no build folder or script");
+    if (chdir(MOTOR_DIR_BUILD) != 0) {
+        estado.SkipWithError("no build folder");
         return;
     }
+    // Zembrasca as its main runs it, on a script and without a window.
+    _jogo jogo = {};
+    jogo.nome = "zembrasca";
+    jogo.recursos = "recursos.dad";
+    jogo.registrar = conteudo_registrar_entidades;
+    jogo.iniciar = conteudo_conferirRecursos;
+    jogo.estado = conteudo_escreverEstado;
+    _jogo_opcoes opcoes = {};
+    opcoes.log = opcoes.telaCheia = opcoes.vsync = opcoes.limitar = opcoes.passoFixo = 'N';
+    opcoes.semJanela = 'S';
+    opcoes.roteiro = MOTOR_DIR_FONTES "/tests/content/roteiros/final_saida.txt";
     principal = std::this_thread::get_id();
     video.carregar = anotar;
     AUDIO_mudarCarregador(anotar);
     std::vector<Quadro> quadros;
     for (auto _ : estado) {
         lidos.clear();
-        if (partida_iniciar('N', 'N', 'N', nullptr)) {
-            estado.SkipWithError("no recursos.dad");
+        if (jogo_iniciar(&jogo, &opcoes)) {
+            jogo_finalizar();
+            estado.SkipWithError("no recursos.dad or script");
             return;
         }
         for (bool seguir = true; seguir;) {
             lidos.clear();
             double inicio = cpuDaThread();
-            seguir = partida_quadro();
+            seguir = jogo_quadro();
             quadros.push_back({cpuDaThread() - inicio, tempo_tempoAtual(), lidos});
         }
-        partida_finalizar();
+        jogo_finalizar();
     }
-    TEMPO_mudarRelogio(nullptr, nullptr);
-    entrada_mudarFonte(nullptr);
     video.carregar = nullptr;
     AUDIO_mudarCarregador(nullptr);
     std::sort(quadros.begin(), quadros.end(),

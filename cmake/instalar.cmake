@@ -65,7 +65,7 @@ install(TARGETS motor EXPORT ZembrascaAlvos ARCHIVE DESTINATION ${INSTALAR_LIB} 
     INCLUDES DESTINATION include/zembrasca)
 install(FILES ${INSTALAR_DOCS}/arquivar.1.gz DESTINATION share/man/man1 COMPONENT motor)
 # The property tables are headers too: the named numbers come from them as the code is compiled.
-foreach(cabecalho core/engine.h core/entidades.h core/tempo.h core/dados.h arquivo/arquivo.h
+foreach(cabecalho core/engine.h core/entidades.h core/tempo.h core/dados.h core/jogo.h arquivo/arquivo.h
         arquivo/plataforma.h video/video.h physics/fisica.h input/entrada.h audio/audio.h
         core/tabela.h core/tempo_tabela.h core/dados_tabela.h video/video_tabela.h
         physics/fisica_tabela.h input/entrada_tabela.h audio/audio_tabela.h)

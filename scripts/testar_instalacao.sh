@@ -45,7 +45,7 @@ done
 for tamanho in 48 128 256; do
     esperados+=("share/icons/hicolor/${tamanho}x${tamanho}/apps/zembrasca.png")
 done
-cabecalhos=(core/engine.h core/entidades.h core/tempo.h core/dados.h arquivo/arquivo.h
+cabecalhos=(core/engine.h core/entidades.h core/tempo.h core/dados.h core/jogo.h arquivo/arquivo.h
     arquivo/plataforma.h video/video.h physics/fisica.h input/entrada.h audio/audio.h
     core/tabela.h core/tempo_tabela.h core/dados_tabela.h video/video_tabela.h
     physics/fisica_tabela.h input/entrada_tabela.h audio/audio_tabela.h)

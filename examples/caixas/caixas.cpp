@@ -2,27 +2,18 @@
 // shoves wooden boxes along a floor; a camera follows the ball, a title stays on the screen,
 // and every box that lands knocks and throws sparks.
 //
-//   caixas [-log] [-roteiro ARQUIVO]
+//   caixas [-log] [-roteiro ARQUIVO | -gravar ARQUIVO] ... (caixas --help)
 //
-// A script plays the game on its own, one action per line, times in the game's milliseconds:
-//   T aperta TECLA | T solta TECLA   (Left, Right, Space)
-//   T estado | T foto ARQUIVO.png | T fim
-#include <SFML/Graphics.hpp>
-
+// The engine runs it (core/jogo.h), scripts and recordings included; its state line is the
+// ball's place, each box's, how many boxes knocked and how many sparks fly.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "arquivo/arquivo.h"
-#include "arquivo/plataforma.h"
 #include "audio/audio.h"
 #include "core/dados.h"
 #include "core/engine.h"
 #include "core/entidades.h"
+#include "core/jogo.h"
 #include "core/tempo.h"
 #include "input/entrada.h"
 #include "physics/fisica.h"
@@ -205,192 +196,33 @@ char* registrar() {
     return nullptr;
 }
 
-// --- Scripted play ---
+// --- The state line of a script: the ball, the boxes, the knocks and the sparks ---
 
-struct Acao {
-    unsigned long tempo;
-    std::string verbo, argumento;
-};
-
-// A script plays on a fixed step of game time per frame, so it moves the bodies the same way
-// however fast the machine draws.
-const int PASSO = 16;
-
-static struct {
-    std::vector<Acao> acoes;
-    size_t proxima;
-    unsigned long quadros;
-    sf::RenderWindow* janela;
-    bool falhou; // a picture could not be saved
-} roteiro;
-
-const struct {
-    const char* nome;
-    sf::Keyboard::Key tecla;
-} TECLAS[] = {
-    {"Left", sf::Keyboard::Left}, {"Right", sf::Keyboard::Right}, {"Space", sf::Keyboard::Space}};
-
-int tecla(const std::string& nome) {
-    for (const auto& t : TECLAS)
-        if (nome == t.nome) return t.tecla;
-    return -1;
-}
-
-// Reads and checks a script; "" or what is wrong, naming the line.
-std::string carregar(const char* caminho) {
-    std::ifstream arquivo(caminho);
-    if (!arquivo) return std::string(caminho) + ": nao foi possivel abrir";
-    std::string linha;
-    unsigned numero = 0;
-    while (std::getline(arquivo, linha)) {
-        numero++;
-        std::istringstream campos(linha.substr(0, linha.find('#')));
-        Acao a;
-        std::string sobra;
-        if (!(campos >> a.tempo)) {
-            if (campos.eof()) continue; // blank or a comment
-            return std::string(caminho) + ":" + std::to_string(numero) + ": tempo invalido";
-        }
-        campos >> a.verbo >> a.argumento >> sobra;
-        bool eTecla = a.verbo == "aperta" || a.verbo == "solta";
-        bool certa = eTecla ? tecla(a.argumento) >= 0
-                     : a.verbo == "foto"
-                         ? !a.argumento.empty()
-                         : (a.verbo == "estado" || a.verbo == "fim") && a.argumento.empty();
-        if (!certa || !sobra.empty())
-            return std::string(caminho) + ":" + std::to_string(numero) + ": acao invalida";
-        if (!roteiro.acoes.empty() && a.tempo < roteiro.acoes.back().tempo)
-            return std::string(caminho) + ":" + std::to_string(numero) + ": o tempo volta";
-        roteiro.acoes.push_back(a);
-    }
-    if (roteiro.acoes.empty() || roteiro.acoes.back().verbo != "fim")
-        return std::string(caminho) + ": falta a acao fim";
-    return "";
-}
-
-// The input module's events while a script plays: the window's own (closing it still quits),
-// without keys and focus, then the script's keys that are due.
-bool fonteDoRoteiro(sf::Event* evento) {
-    while (roteiro.janela->pollEvent(*evento)) {
-        sf::Event::EventType t = evento->type;
-        if (t != sf::Event::KeyPressed && t != sf::Event::KeyReleased &&
-            t != sf::Event::LostFocus && t != sf::Event::GainedFocus)
-            return true;
-    }
-    if (roteiro.proxima == roteiro.acoes.size()) return false;
-    const Acao& a = roteiro.acoes[roteiro.proxima];
-    if (a.tempo > roteiro.quadros * PASSO || (a.verbo != "aperta" && a.verbo != "solta"))
-        return false;
-    roteiro.proxima++;
-    *evento = sf::Event();
-    evento->type = a.verbo == "aperta" ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-    evento->key.code = (sf::Keyboard::Key)tecla(a.argumento);
-    return true;
-}
-
-void imprimirEstado() {
+void estado(std::string* campos) {
     unsigned bola = (unsigned)dados_pegarVariavel(0, "bola", 0);
-    printf("t=%lu bola=%d,%d caixas=", roteiro.quadros * PASSO, (int)corpo(bola, FISICA_CORPO_X),
-           (int)corpo(bola, FISICA_CORPO_Y));
+    *campos = "bola=" + std::to_string(corpo(bola, FISICA_CORPO_X)) + "," +
+              std::to_string(corpo(bola, FISICA_CORPO_Y)) + " caixas=";
     longo faiscas = 0;
     for (unsigned i = 1; i <= CAIXAS; i++) {
         unsigned caixa = (unsigned)dados_pegarVariavel(0, "caixas", 1, i);
-        printf("%s%d,%d", i > 1 ? ";" : "", (int)corpo(caixa, FISICA_CORPO_X),
-               (int)corpo(caixa, FISICA_CORPO_Y));
+        *campos += (i > 1 ? ";" : "") + std::to_string(corpo(caixa, FISICA_CORPO_X)) + "," +
+                   std::to_string(corpo(caixa, FISICA_CORPO_Y));
         faiscas +=
             impressao((unsigned)dados_pegarVariavel(caixa, "faiscas", 0), VIDEO_PARTICULAS_QUANTAS);
     }
-    printf(" batidas=%d faiscas=%d\n", (int)dados_pegarVariavel(0, "batidas", 0), (int)faiscas);
-    fflush(stdout);
-}
-
-// After a frame: the states, pictures and end that are due; false when the run is over.
-bool depoisDoQuadro() {
-    while (roteiro.proxima < roteiro.acoes.size()) {
-        const Acao& a = roteiro.acoes[roteiro.proxima];
-        if (a.tempo > roteiro.quadros * PASSO || a.verbo == "aperta" || a.verbo == "solta")
-            return true;
-        roteiro.proxima++;
-        if (a.verbo == "fim") return false;
-        if (a.verbo == "estado") {
-            imprimirEstado();
-        } else if (char* erro = video_salvarTela(a.argumento.c_str())) {
-            fprintf(stderr, "caixas: %s: %s\n", a.argumento.c_str(), erro);
-            roteiro.falhou = true;
-            return false;
-        }
-    }
-    return true;
+    *campos += " batidas=" + std::to_string(dados_pegarVariavel(0, "batidas", 0)) +
+               " faiscas=" + std::to_string(faiscas);
 }
 
 int main(int argc, char** argv) {
-    char log = 'N';
-    const char* script = nullptr;
-    for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "-log") == 0) {
-            log = 'S';
-        } else if (strcmp(argv[i], "-roteiro") == 0 && i + 1 < argc) {
-            script = argv[++i];
-        } else {
-            fprintf(stderr, "Uso: caixas [-log] [-roteiro ARQUIVO]\n");
-            return 2;
-        }
-    }
-    if (script) {
-        std::string erro = carregar(script);
-        if (!erro.empty()) {
-            fprintf(stderr, "caixas: %s\n", erro.c_str());
-            return 2;
-        }
-    }
-
     // The game's own content and archive, looked up in the working folder, beside the program
     // and in ../share/caixas/.
-    entidades_mudarRegistro(registrar);
-    plataforma_mudarRecursos("caixas.dad", "caixas");
-
-    // The modules start in this order; the archive is the only start that can fail the game.
-    sf::RenderWindow janela;
-    engine_iniciar(true);
-    tempo_iniciar(log, 1000);
-    fisica_iniciar(log, 1000);
-    video_iniciar(log, 'N', script ? 'N' : 'S', &janela);
-    audio_iniciar(log);
-    dados_iniciar(log);
-    entrada_iniciar(log, &janela);
-    arquivo_iniciar(log);
-    int status = 0;
-    if (char* erro = plataforma_iniciar(log)) {
-        fprintf(stderr, "%s\n", erro);
-        status = 1;
-    } else {
-        entidades_iniciar(log);
-        video_mudarTitulo("Caixas");
-        video_criarJanela();
-        if (script) {
-            roteiro.janela = &janela;
-            entrada_mudarFonte(fonteDoRoteiro);
-        }
-        while (janela.isOpen()) {
-            int d = (int)tempo_aguardar();
-            if (script) {
-                d = PASSO;
-                roteiro.quadros++;
-            }
-            plataforma_atualizar();
-            entrada_atualizar();
-            dados_atualizar(d);
-            fisica_atualizar(d);
-            video_atualizar(d);
-            audio_atualizar(d);
-            if (script && !depoisDoQuadro()) break;
-        }
-        entidades_finalizar();
-    }
-    arquivo_finalizar();
-    dados_finalizar();
-    audio_finalizar();
-    video_finalizar();
-    fisica_finalizar();
-    return status ? status : roteiro.falhou ? 1 : 0;
+    _jogo jogo = {};
+    jogo.nome = "caixas";
+    jogo.titulo = "Caixas";
+    jogo.recursos = "caixas.dad";
+    jogo.uso = "Teclas: setas empurram, Espaco pula.\n";
+    jogo.registrar = registrar;
+    jogo.estado = estado;
+    return jogo_rodar(&jogo, argc, argv);
 }

@@ -9,6 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include "audio/audio.h"
+#include "content/conteudo_interno.h"
+#include "core/jogo.h"
+#include "video/video.h"
+
 // Far more than the five lines the game writes: anything bigger is not the game's file.
 static const size_t AJUSTES_MAXIMO = 4096;
 
@@ -158,4 +165,68 @@ std::string ajustes_escrever(const std::string& caminho, const _ajustes& a) {
     if (!erro) erro = errno;
     unlink(temporario.c_str());
     return strerror(erro);
+}
+
+// --- A player's run ---
+
+static struct {
+    // Whether this run uses them, what was read, whether the file must be written whatever
+    // changes (missing or damaged), and the window's last size out of full screen.
+    bool comAjustes, regravar;
+    std::string caminho;
+    _ajustes ajustes;
+    sf::Vector2u tamanho;
+} partida;
+
+static void AJUSTES_avisar(const char* texto, const std::string& motivo) {
+    fprintf(stderr, "zembrasca: %s: %s: %s\n", partida.caminho.c_str(), texto, motivo.c_str());
+}
+
+void ajustes_lerDaPartida(char* telaCheia) {
+    partida.tamanho = {};
+    partida.caminho = ajustes_caminho();
+    partida.comAjustes = !partida.caminho.empty();
+    if (!partida.comAjustes) return;
+    std::string motivo;
+    AjustesLeitura leitura = ajustes_ler(partida.caminho, &partida.ajustes, &motivo);
+    if (leitura == AJUSTES_RUINS)
+        AJUSTES_avisar("ajustes ignorados, o arquivo sera regravado", motivo);
+    partida.regravar = leitura != AJUSTES_LIDOS;
+    if (partida.ajustes.telaCheia == 'S') *telaCheia = 'S';
+}
+
+void ajustes_aplicar() {
+    if (!partida.comAjustes) return;
+    const _ajustes& a = partida.ajustes;
+    // The video module fits a size kept from a larger screen into this one's work area.
+    if (a.largura > 0 && a.altura > 0) {
+        video_mudarLargura(a.largura);
+        video_mudarAltura(a.altura);
+    }
+    audio_mudarVolumeCanal(CANAL_MUSICA, (int)a.musica);
+    audio_mudarVolumeCanal(CANAL_EFEITOS, (int)a.efeitos);
+}
+
+void ajustes_acompanhar() {
+    sf::RenderWindow* janela = jogo_janela();
+    if (partida.comAjustes && janela && janela->isOpen() && video_pegarTelaCheia() != 'S')
+        partida.tamanho = janela->getSize();
+}
+
+void ajustes_gravarDaPartida() {
+    if (!partida.comAjustes) return;
+    _ajustes a = partida.ajustes;
+    a.telaCheia = video_pegarTelaCheia() == 'S' ? 'S' : 'N';
+    if (partida.tamanho.x > 0 && partida.tamanho.y > 0) {
+        a.largura = (longo)partida.tamanho.x;
+        a.altura = (longo)partida.tamanho.y;
+    }
+    a.musica = audio_pegarVolumeCanal(CANAL_MUSICA);
+    a.efeitos = audio_pegarVolumeCanal(CANAL_EFEITOS);
+    const _ajustes& b = partida.ajustes;
+    if (!partida.regravar && a.telaCheia == b.telaCheia && a.largura == b.largura &&
+        a.altura == b.altura && a.musica == b.musica && a.efeitos == b.efeitos)
+        return;
+    std::string erro = ajustes_escrever(partida.caminho, a);
+    if (!erro.empty()) AJUSTES_avisar("nao foi possivel gravar os ajustes", erro);
 }

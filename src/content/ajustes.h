@@ -28,3 +28,14 @@ AjustesLeitura ajustes_ler(const std::string& caminho, _ajustes* a, std::string*
 // Writes the settings through a temporary file in the same folder renamed over the old one (the
 // folders are made when missing): the file is whole or as it was. Empty, or the reason.
 std::string ajustes_escrever(const std::string& caminho, const _ajustes& a);
+
+// The settings of a player's own run (a script or a recording must not depend on them). Read
+// before the window opens: a full-screen file turns *telaCheia on, and the switch -telacheia
+// wins over the file.
+void ajustes_lerDaPartida(char* telaCheia);
+// Once the modules started, before the window opens: the window's size and the volumes.
+void ajustes_aplicar();
+// After each frame: the window's last size out of full screen.
+void ajustes_acompanhar();
+// At the stop: written when they changed, or when the file was missing or damaged.
+void ajustes_gravarDaPartida();

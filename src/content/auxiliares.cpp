@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "audio/audio.h"
-#include "content/partida.h"
+#include "core/jogo.h"
 #include "core/dados.h"
 #include "core/entidades.h"
 #include "core/tempo.h"
@@ -220,7 +220,7 @@ unsigned CONTEUDO_personagem() {
 // --- Commands ---
 
 bool CONTEUDO_comandosLivres() {
-    return !partida_pausada();
+    return !jogo_pausado();
 }
 
 ConteudoComando CONTEUDO_comando() {

@@ -186,3 +186,14 @@ _conteudo_estado conteudo_pegarEstado() {
     e.baus = CONTEUDO_abertos("baus");
     return e;
 }
+
+void conteudo_escreverEstado(std::string* campos) {
+    _conteudo_estado e = conteudo_pegarEstado();
+    char linha[256];
+    snprintf(linha, sizeof linha,
+             "x=%d y=%d vx=%d vy=%d direcao=%d forca=%d chaves=%d sala=%s morreu=%c ending=%c "
+             "parado=%c portas=%d baus=%d",
+             (int)e.x, (int)e.y, (int)e.vx, (int)e.vy, (int)e.direcao, (int)e.forca,
+             (int)e.chaves, e.sala, e.morreu, e.ending, e.parado, (int)e.portas, (int)e.baus);
+    *campos = linha;
+}

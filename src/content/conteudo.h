@@ -1,6 +1,8 @@
 // The game: registers its entity models and builds the level.
 #pragma once
 
+#include <string>
+
 #include "core/engine.h"
 
 // Called by the entities module at start-up; null or a text to log.
@@ -20,3 +22,5 @@ struct _conteudo_estado {
 };
 
 _conteudo_estado conteudo_pegarEstado();
+// The same as a state line's fields (the engine's estado hook).
+void conteudo_escreverEstado(std::string* campos);

@@ -3,7 +3,7 @@
 #include "content/conteudo_interno.h"
 
 #include "audio/audio.h"
-#include "content/partida.h"
+#include "core/jogo.h"
 #include "video/video.h"
 
 // Rows of menu.png: each label plain (column 0) and chosen (column 1).
@@ -103,7 +103,7 @@ static MenuAcao MENU_escolher() {
     case ITEM_CONTINUAR: return MENU_CONTINUAR;
     case ITEM_RECOMECAR: return MENU_RECOMECAR;
     case ITEM_TELA: MENU_ajustar(1); break;
-    case ITEM_SAIR: partida_sair(); break;
+    case ITEM_SAIR: jogo_sair(); break;
     default: break;
     }
     return MENU_NADA;

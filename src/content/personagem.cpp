@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-#include "content/partida.h"
-#include "content/roteiro.h"
+#include "core/jogo.h"
 #include "core/entidades.h"
 #include "core/tempo.h"
 #include "input/entrada.h"
@@ -165,9 +164,9 @@ static void JOGADOR_andar(unsigned p, longo direcao) {
 // Esc, Start, or the window losing the focus: everything stops under the menu. Resuming
 // re-reads what is held, since keys may have changed meanwhile.
 static void JOGADOR_pausar(unsigned j, bool pausar) {
-    if (pausar == partida_pausada()) return;
+    if (pausar == jogo_pausado()) return;
     MENU_mostrar(pausar);
-    partida_pausar(pausar);
+    jogo_pausar(pausar);
     if (!pausar) JOGADOR_reler(j);
 }
 
@@ -197,7 +196,7 @@ static bool JOGADOR_teclaDaJanela(unsigned j) {
         MENU_atualizar();
         return true;
     }
-    if (partida_pausada()) {
+    if (jogo_pausado()) {
         MenuAcao acao = MENU_pressionar(dispositivo, elemento);
         if (acao != MENU_NADA) JOGADOR_pausar(j, false);
         if (acao == MENU_RECOMECAR) CONTEUDO_recomecar();
@@ -257,7 +256,7 @@ static bool JOGADOR_teclaDaJanelaSolta() {
 
 // Walks the way what is held says, or stops.
 static void JOGADOR_reler(unsigned j) {
-    if (CONTEUDO_var(j, "parado") == SIM || partida_pausada()) return;
+    if (CONTEUDO_var(j, "parado") == SIM || jogo_pausado()) return;
     unsigned p = (unsigned)CONTEUDO_var(j, "personagem");
     if (int direcao = JOGADOR_direcaoSegurada())
         JOGADOR_andar(p, direcao);
@@ -275,7 +274,7 @@ CONTEUDO_FUNCAO(jogador, soltar) {
 CONTEUDO_FUNCAO(jogador, eixo) {
     unsigned dispositivo = entrada_pegarDispositivo();
     int eixo = entrada_pegarElemento();
-    if (partida_pausada()) MENU_eixo(dispositivo);
+    if (jogo_pausado()) MENU_eixo(dispositivo);
     if (dispositivo < 2 || (eixo != ENTRADA_JOYSTICK_EIXO_X && eixo != ENTRADA_JOYSTICK_EIXO_POV_X))
         return nullptr;
     longo zona =
@@ -294,9 +293,9 @@ CONTEUDO_FUNCAO(jogador, foco) {
 }
 
 CONTEUDO_FUNCAO(jogador, desfocou) {
-    if (entrada_pegarFoco() == 'S' || partida_pausada()) return nullptr;
+    if (entrada_pegarFoco() == 'S' || jogo_pausado()) return nullptr;
     JOGADOR_pausar(id, true);
-    roteiro_pausaSemTecla();
+    jogo_pausaSemTecla();
     return nullptr;
 }
 

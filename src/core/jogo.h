@@ -30,6 +30,10 @@
 
 #include "core/engine.h"
 
+namespace sf {
+class RenderWindow;
+}
+
 enum { JOGO_PASSO = 16 };
 
 // How a run was asked for; jogo_lerOpcoes fills it from the command line.
@@ -41,6 +45,7 @@ struct _jogo_opcoes {
     char passoFixo;       // 'S': a fixed JOGO_PASSO step per frame even without a script
     const char* roteiro;  // script to play, or null
     const char* gravacao; // recording to write (never over an existing file), or null
+    char semJanela;       // 'S': no window, so nothing is drawn nor read from one (measurements)
 };
 
 // What a game hands to the loop. Only nome, recursos and registrar are required.
@@ -64,11 +69,13 @@ struct _jogo {
     void (*finalizar)();
 };
 
-// Reads the standard switches; 0 to go on, else the exit status (2 for a bad switch or
-// script, 0 after --help), the message already written.
+// Reads the standard switches, checks there is a screen, loads the script or opens the
+// recording; -1 to go on, else the exit status (2 for a bad switch or script, 1 with no
+// screen, 0 after --help), the message already written.
 int jogo_lerOpcoes(const _jogo* jogo, int argc, char** argv, _jogo_opcoes* opcoes);
-// Starts every module in order, the archive, the entities and the window; null or the message
-// (the start failed: only jogo_finalizar follows).
+// Starts every module in order, the archive, the entities and the window (a script or a
+// recording named in opcoes that jogo_lerOpcoes did not take is loaded here); null or the
+// message (the start failed: only jogo_finalizar follows).
 char* jogo_iniciar(const _jogo* jogo, const _jogo_opcoes* opcoes);
 // One frame of every module, the script's actions due after it; false when the run is over
 // (window closed, a script's fim, jogo_sair).
@@ -93,5 +100,7 @@ bool jogo_roteirizado();
 // A pause that came without a key (the window lost the focus): a recording writes the Escape
 // that does the same, so its replay pauses in the same frame.
 void jogo_pausaSemTecla();
+// The window the engine draws on (null before the start, after the stop, or with semJanela).
+sf::RenderWindow* jogo_janela();
 // The exit status so far: 1 once a picture, a state line or the recording failed, else 0.
 int jogo_status();

@@ -6,7 +6,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include "content/conteudo_interno.h"
-#include "content/partida.h"
+#include "core/jogo.h"
 #include "core/engine.h"
 #include "core/tempo.h"
 #include "input/entrada.h"
@@ -77,13 +77,13 @@ TEST(Comandos, CadaDispositivoComoOJogoEntende) {
         EXPECT_EQ(ouvido, c.comando) << c.nome;
     }
     // Paused, nothing is a command.
-    partida_pausar(true);
+    jogo_pausar(true);
     for (const auto& c : casos) {
         ouvido = (ConteudoComando)-1;
         ENTRADA_tratarEvento(c.evento);
         EXPECT_EQ(ouvido, COMANDO_NENHUM) << c.nome;
     }
-    partida_pausar(false);
+    jogo_pausar(false);
     ENTRADA_tratarEvento(tecla(sf::Keyboard::Left));
     EXPECT_EQ(ouvido, COMANDO_ESQUERDA);
     ENTRADA_mudarChamador(nullptr);

@@ -1,6 +1,6 @@
 // Scripted and recorded play: a replaceable clock that advances a fixed step per frame, an
 // input source that feeds key events through the input module, and the script's actions.
-#include "content/roteiro.h"
+#include "core/roteiro_interno.h"
 
 #include <SFML/Graphics.hpp>
 #include <algorithm>
@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "content/conteudo.h"
+#include "core/jogo.h"
 #include "core/tempo.h"
 #include "core/tempo_interno.h"
 #include "input/entrada.h"
@@ -63,7 +63,9 @@ struct _roteiro_acao {
 };
 
 static struct {
-    bool ativo;
+    std::string nome = "jogo", titulo = "Jogo";
+    bool ativo, fixo;
+    void (*estado)(std::string*);
     std::vector<_roteiro_acao> acoes;
     size_t proxima;      // the next action to take
     FILE* gravacao;      // recording, when not null
@@ -77,8 +79,8 @@ static struct {
 } roteiro;
 
 // Script time: frames keep counting at a fixed step while the game's own clock is paused.
-static unsigned long ROTEIRO_tempo() {
-    return roteiro.quadros * ROTEIRO_PASSO;
+unsigned long ROTEIRO_tempo() {
+    return roteiro.quadros * JOGO_PASSO;
 }
 
 // Ctrl+C, a termination request or a closed terminal ends a recording as closing the window
@@ -181,7 +183,8 @@ static const char* ROTEIRO_lerTudo(const char* caminho, std::string* texto) {
     return erro;
 }
 
-const char* roteiro_carregar(const char* caminho) {
+const char* ROTEIRO_carregar(const char* caminho) {
+    roteiro.falhou = false;
     std::string todo;
     if (const char* erro = ROTEIRO_lerTudo(caminho, &todo)) return erro;
     roteiro.acoes.clear();
@@ -272,12 +275,14 @@ static void ROTEIRO_escrever(const char* formato, ...) {
     bool escrito = vfprintf(roteiro.gravacao, formato, argumentos) >= 0;
     va_end(argumentos);
     if (escrito && fflush(roteiro.gravacao) == 0) return;
-    fprintf(stderr, "zembrasca: %s: nao foi possivel gravar: %s\n",
+    fprintf(stderr, "%s: %s: nao foi possivel gravar: %s\n", roteiro.nome.c_str(),
             roteiro.caminhoGravacao.c_str(), strerror(errno));
     roteiro.falhou = true;
 }
 
-const char* roteiro_gravar(const char* caminho) {
+const char* ROTEIRO_gravar(const char* caminho) {
+    roteiro.falhou = false;
+    ROTEIRO_interrompido = 0;
     roteiro.caminhoGravacao = caminho;
     // Never over an existing file: it may be the game's own archive.
     int fd = open(caminho, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -292,7 +297,8 @@ const char* roteiro_gravar(const char* caminho) {
     if (!roteiro.gravacao) close(fd);
     // Past a file-size limit a write fails instead of killing the game.
     signal(SIGXFSZ, SIG_IGN);
-    ROTEIRO_escrever("# Zembrasca: jogo gravado; repita com zembrasca -roteiro\n");
+    ROTEIRO_escrever("# %s: jogo gravado; repita com %s -roteiro\n", roteiro.titulo.c_str(),
+                     roteiro.nome.c_str());
     if (!roteiro.gravacao || roteiro.falhou) {
         if (roteiro.gravacao) fclose(roteiro.gravacao);
         roteiro.gravacao = nullptr;
@@ -395,54 +401,73 @@ static void ROTEIRO_anotar(const sf::Event& e) {
     }
 }
 
-void roteiro_pausaSemTecla() {
+void ROTEIRO_pausaSemTecla() {
     unsigned long t = ROTEIRO_tempo();
     ROTEIRO_escrever("%lu aperta Escape\n%lu solta Escape\n", t, t);
 }
 
 // --- The run ---
 
-void roteiro_iniciar(sf::RenderWindow* janela) {
-    if (!roteiro.ativo) return;
+void ROTEIRO_mudarNome(const char* nome, const char* titulo) {
+    roteiro.nome = nome;
+    roteiro.titulo = titulo;
+}
+
+bool ROTEIRO_ativo() {
+    return roteiro.ativo;
+}
+
+bool ROTEIRO_passoFixo() {
+    return roteiro.fixo;
+}
+
+void ROTEIRO_iniciar(sf::RenderWindow* janela, bool passoFixo, void (*estado)(std::string*)) {
+    if (!roteiro.ativo) roteiro.falhou = false;
+    roteiro.fixo = roteiro.ativo || passoFixo;
+    roteiro.estado = estado;
     roteiro.janela = janela;
     roteiro.relogio = 0;
     roteiro.quadros = 0;
+    roteiro.proxima = 0;
     roteiro.inicioReal = std::chrono::steady_clock::now();
+    if (!roteiro.fixo) return;
     TEMPO_mudarRelogio(ROTEIRO_agora, ROTEIRO_dormirAte);
     if (roteiro.gravacao)
         entrada_mudarFonte(ROTEIRO_fonteGravacao, ROTEIRO_anotar);
-    else
+    else if (roteiro.ativo)
         entrada_mudarFonte(ROTEIRO_fonteRoteiro);
 }
 
-void roteiro_antesDoQuadro() {
-    if (!roteiro.ativo) return;
+void ROTEIRO_antesDoQuadro() {
+    if (!roteiro.fixo) return;
     roteiro.quadros++;
-    roteiro.relogio += ROTEIRO_PASSO * 1000;
+    roteiro.relogio += JOGO_PASSO * 1000;
     if (roteiro.gravacao)
         std::this_thread::sleep_until(roteiro.inicioReal +
-                                      std::chrono::milliseconds(ROTEIRO_PASSO * roteiro.quadros));
+                                      std::chrono::milliseconds(JOGO_PASSO * roteiro.quadros));
 }
 
 // Prints the state line; false, said on standard error, when it could not be written (a full
 // disc, a closed pipe): a run whose state lines are lost has failed.
 static bool ROTEIRO_estado() {
-    _conteudo_estado e = conteudo_pegarEstado();
+    std::string linha = "t=" + std::to_string(ROTEIRO_tempo());
+    if (roteiro.estado) {
+        std::string campos;
+        roteiro.estado(&campos);
+        linha += " " + campos;
+    }
+    linha += "\n";
     errno = 0;
-    int escritos = printf(
-        "t=%u x=%d y=%d vx=%d vy=%d direcao=%d forca=%d chaves=%d sala=%s morreu=%c ending=%c "
-        "parado=%c portas=%d baus=%d\n",
-        (unsigned)ROTEIRO_tempo(), (int)e.x, (int)e.y, (int)e.vx, (int)e.vy, (int)e.direcao,
-        (int)e.forca, (int)e.chaves, e.sala, e.morreu, e.ending, e.parado, (int)e.portas,
-        (int)e.baus);
-    if (escritos >= 0 && fflush(stdout) == 0 && !ferror(stdout)) return true;
-    fprintf(stderr, "zembrasca: nao foi possivel escrever o estado na saida padrao: %s\n",
-            strerror(errno ? errno : EIO));
+    if (fwrite(linha.data(), 1, linha.size(), stdout) == linha.size() && fflush(stdout) == 0 &&
+        !ferror(stdout))
+        return true;
+    fprintf(stderr, "%s: nao foi possivel escrever o estado na saida padrao: %s\n",
+            roteiro.nome.c_str(), strerror(errno ? errno : EIO));
     roteiro.falhou = true;
     return false;
 }
 
-bool roteiro_depoisDoQuadro() {
+bool ROTEIRO_depoisDoQuadro() {
     if (!roteiro.ativo) return true;
     if (roteiro.gravacao) return !roteiro.falhou;
     unsigned long agora = ROTEIRO_tempo();
@@ -456,7 +481,8 @@ bool roteiro_depoisDoQuadro() {
             if (!ROTEIRO_estado()) return false;
         } else if (char* erro = video_salvarTela(a.caminho.c_str())) {
             // A run for automation: a picture that is not there is a failed run.
-            fprintf(stderr, "zembrasca: %s: %s\n", a.caminho.c_str(), erro);
+            fprintf(stderr, "%s: %s: %s\n", roteiro.nome.c_str(), a.caminho.c_str(),
+                    engine_utf8(erro).c_str());
             roteiro.falhou = true;
             return false;
         }
@@ -464,20 +490,32 @@ bool roteiro_depoisDoQuadro() {
     return true;
 }
 
-// The state the recording ended in, printed and written down, so its replay can be checked.
-void roteiro_finalizar() {
-    if (!roteiro.gravacao) return;
-    ROTEIRO_estado();
-    unsigned long t = ROTEIRO_tempo();
-    ROTEIRO_escrever("%lu estado\n%lu fim\n", t, t);
-    if (fclose(roteiro.gravacao) != 0 && !roteiro.falhou) {
-        fprintf(stderr, "zembrasca: %s: nao foi possivel gravar: %s\n",
-                roteiro.caminhoGravacao.c_str(), strerror(errno));
-        roteiro.falhou = true;
+void ROTEIRO_finalizar(bool jogou) {
+    if (roteiro.gravacao) {
+        // The state the recording ended in, printed and written down, so its replay can be
+        // checked.
+        if (jogou) {
+            ROTEIRO_estado();
+            unsigned long t = ROTEIRO_tempo();
+            ROTEIRO_escrever("%lu estado\n%lu fim\n", t, t);
+        }
+        if (fclose(roteiro.gravacao) != 0 && !roteiro.falhou) {
+            fprintf(stderr, "%s: %s: nao foi possivel gravar: %s\n", roteiro.nome.c_str(),
+                    roteiro.caminhoGravacao.c_str(), strerror(errno));
+            roteiro.falhou = true;
+        }
+        roteiro.gravacao = nullptr;
     }
-    roteiro.gravacao = nullptr;
+    if (roteiro.fixo) {
+        TEMPO_mudarRelogio(nullptr, nullptr);
+        entrada_mudarFonte(nullptr);
+    }
+    roteiro.ativo = roteiro.fixo = false;
+    roteiro.acoes.clear();
+    roteiro.proxima = 0;
+    roteiro.janela = nullptr;
 }
 
-int roteiro_status() {
+int ROTEIRO_status() {
     return roteiro.falhou ? 1 : 0;
 }
