@@ -14,7 +14,7 @@
 // Lengths in tenths of a pixel (the screen is 12800 x 7200); velocities are written in tenths
 // of a pixel a second and read back in pixels a second.
 const longo LARGURA = 400, ALTURA = 600, PES = 150; // the player; its feet are the lowest PES
-const longo ANDAR = 2500, PULO = 6000;              // 250 and 600 pixels a second
+const longo ANDAR = 2500, PULO = 7000;              // 250 and 700 pixels a second
 
 static struct {
     unsigned jogador, pes, somPulo;
@@ -32,11 +32,15 @@ longo corpo(unsigned id, unsigned propriedade) {
 }
 
 // A figure that never bounces: with the default a landing would bounce and start and end its
-// contact several times.
-unsigned figura(longo largura, longo altura) {
+// contact several times. Friction in thousandths: the player's figures have none, or it would
+// hang on a wall it walks into while in the air.
+unsigned figura(longo largura, longo altura, longo atrito) {
     unsigned f = fisica_criarRetangulo(largura, altura);
-    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_FIGURA,
-                                  FISICA_FIGURA_AMORTECIMENTO_QUIQUE, f, 1000);
+    auto mudar = [f](unsigned propriedade, longo valor) {
+        engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_FIGURA, propriedade, f, valor);
+    };
+    mudar(FISICA_FIGURA_AMORTECIMENTO_QUIQUE, 1000);
+    mudar(FISICA_FIGURA_ATRITO, atrito);
     return f;
 }
 
@@ -57,8 +61,8 @@ void desenho(const char* imagem, unsigned entidade, longo camada, longo largura,
 
 void* JOGADOR_construir(unsigned id) {
     // The trunk is wider than the feet, so a wall touched from the side is no ground.
-    fisica_anexarFigura(id, figura(LARGURA, ALTURA - PES), 0, 0);
-    pulo.pes = figura(LARGURA - 100, PES);
+    fisica_anexarFigura(id, figura(LARGURA, ALTURA - PES, 0), 0, 0);
+    pulo.pes = figura(LARGURA - 100, PES, 0);
     fisica_anexarFigura(id, pulo.pes, 50, ALTURA - PES);
     mudarCorpo(id, FISICA_CORPO_PODE_RODAR, 'N');
     mudarCorpo(id, FISICA_CORPO_DINAMICO, 'S');
@@ -107,7 +111,7 @@ void quadro(int) {
 
 void plataforma(unsigned modelo, longo x, longo y, longo largura, longo altura) {
     unsigned p = entidades_criarEntidade(modelo, x, y); // a body without figures, kinematic
-    fisica_anexarFigura(p, figura(largura, altura), 0, 0);
+    fisica_anexarFigura(p, figura(largura, altura, 500), 0, 0);
     desenho("plataforma.png", p, 10, largura, altura);
 }
 
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
     jogo.nome = "pulo";
     jogo.titulo = "Pulo";
     jogo.recursos = "pulo.dad";
-    jogo.uso = "  setas: andar; Espaço: pular\n";
+    jogo.uso = "Teclas: setas andam, Espaço pula.\n";
     jogo.registrar = registrar;
     jogo.quadro = quadro;
     jogo.estado = estado;
