@@ -5,9 +5,9 @@
 #include <initializer_list>
 
 #include "audio/audio.h"
-#include "core/jogo.h"
 #include "core/dados.h"
 #include "core/entidades.h"
+#include "core/jogo.h"
 #include "core/tempo.h"
 #include "input/entrada.h"
 #include "physics/fisica.h"

@@ -1,7 +1,6 @@
 // Scripted and recorded play through the real binary: bad scripts are refused before anything
 // starts, a script replays byte for byte, and a recording replays to the state it ended in.
 #include "content/jogo_teste.h"
-#include "content/roteiro.h"
 
 #include <algorithm>
 
@@ -9,63 +8,27 @@ namespace {
 
 using namespace jogo;
 
-struct RoteiroRuim {
-    const char* nome;
-    std::string texto;
-    const char* mensagem;
-    const char* caminho = nullptr; // read from there instead; "" for a file that does not exist
-};
-
-// A comment as long as a long recording's notes, past any fixed line buffer.
-const std::string COMENTARIO_LONGO = "# " + std::string(5000, 'x');
-
-// Each is refused at start with exit status 2 and a message naming what is wrong, where.
+// A script the engine's runner refuses (its messages are checked in tests/core) stops the game
+// before anything starts: exit status 2 and the message after the game's name.
 TEST(Roteiro, RoteiroRuimERecusadoAntesDeComecar) {
-    const RoteiroRuim casos[] = {
-        {"tecla desconhecida", "100 aperta Direita\n200 fim\n", ":1: tecla desconhecida: Direita"},
-        {"tempo para tras", "500 aperta Left\n400 solta Left\n600 fim\n",
-         ":2: tempo volta atras: 400 depois de 500"},
-        {"sem tempo", "aperta Left\n100 fim\n", ":1: linha sem tempo valido"},
-        {"tempo negativo", "-5 estado\n100 fim\n", ":1: linha sem tempo valido"},
-        {"acao desconhecida", "# ok\n100 pula\n200 fim\n", ":2: acao desconhecida: pula"},
-        {"estado com argumento", "100 estado agora\n200 fim\n", ":1: acao desconhecida"},
-        {"foto sem caminho", "100 foto\n200 fim\n", ":1: foto sem caminho"},
-        {"sem fim", "100 estado\n", "roteiro sem a acao fim"},
-        {"depois do fim", "100 fim\n200 estado\n", ":2: acao depois de fim"},
-        {"arquivo ausente", "", "arquivo de roteiro nao encontrado", ""},
-        // Lines of any length are read whole: a comment's tail is no line, and the lines after
-        // it keep their numbers.
-        {"fim so dentro de um comentario", "100 estado " + COMENTARIO_LONGO + "200 fim\n",
-         "roteiro sem a acao fim"},
-        {"linha contada depois de um comentario longo",
-         COMENTARIO_LONGO + "\n100 estado\n200 pula\n300 fim\n", ":3: acao desconhecida: pula"},
-        // Text, and no more of it than any real script: endless input ends at once.
-        {"byte nulo", std::string("100 estado\n200 f\0im\n", 20), ":2: byte nulo"},
-        {"so bytes nulos", "", "/dev/zero:1: byte nulo", "/dev/zero"},
-        {"maior que o limite", std::string(ROTEIRO_TAMANHO_MAXIMO, '\n') + "100 fim\n",
-         "roteiro maior que 16 MiB"},
-        {"joystick alem do 7", "100 aperta J8:0\n200 fim\n",
-         ":1: botao de joystick invalido: J8:0"},
-        {"botao alem do 31", "100 solta J0:32\n200 fim\n", ":1: botao de joystick invalido"},
-        {"botao negativo", "100 aperta J0:-1\n200 fim\n", ":1: botao de joystick invalido"},
-        {"botao sem numero", "100 aperta J0:X\n200 fim\n", ":1: botao de joystick invalido"},
-        {"eixo desconhecido", "100 eixo J0:W 50\n200 fim\n", ":1: eixo de joystick invalido: J0:W"},
-        {"eixo de tecla", "100 eixo Left 50\n200 fim\n", ":1: eixo de joystick invalido"},
-        {"posicao alem de 100", "100 eixo J0:X 101\n200 fim\n", ":1: posicao de eixo fora"},
-        {"posicao abaixo de -100", "100 eixo J0:PovY -101\n200 fim\n", ":1: posicao de eixo fora"},
-        {"eixo sem posicao", "100 eixo J0:X\n200 fim\n", ":1: posicao de eixo fora"},
-        {"posicao com texto", "100 eixo J0:X 5a\n200 fim\n", ":1: posicao de eixo fora"},
+    PastaTemporaria pasta;
+    std::ofstream(pasta / "roteiro.txt") << "100 aperta Direita\n200 fim\n";
+    const struct {
+        const char* caminho;
+        const char* mensagem;
+    } casos[] = {
+        {"roteiro.txt", "roteiro.txt:1: tecla desconhecida: Direita\n"},
+        {"ausente.txt", "ausente.txt: arquivo de roteiro nao encontrado\n"},
+        {"/dev/zero", "/dev/zero:1: byte nulo: um roteiro e texto\n"},
     };
-    for (const RoteiroRuim& c : casos) {
-        PastaTemporaria pasta;
-        if (!c.caminho) std::ofstream(pasta / "roteiro.txt") << c.texto;
-        // No display: a refused script never gets as far as opening a window.
+    for (const auto& c : casos) {
+        // No display of its own: a refused script never gets as far as opening a window.
         teste::Processo p = teste::rodarProcesso(
-            pasta.caminho, std::string("timeout -s KILL 60 ") + MOTOR_BINARIO_JOGO + " -roteiro " +
-                               (c.caminho && *c.caminho ? c.caminho : "roteiro.txt"));
-        EXPECT_EQ(p.status, 2) << c.nome;
-        EXPECT_NE(p.erro.find(c.mensagem), std::string::npos) << c.nome << ": " << p.erro;
-        EXPECT_EQ(p.erro.compare(0, 11, "zembrasca: "), 0) << c.nome << ": " << p.erro;
+            pasta.caminho, std::string("timeout -s KILL 60 ") + MOTOR_BINARIO_JOGO +
+                               " -roteiro " + c.caminho);
+        EXPECT_EQ(p.status, 2) << c.caminho;
+        EXPECT_EQ(p.erro, std::string("zembrasca: ") + c.mensagem) << c.caminho;
+        EXPECT_EQ(p.saida, "") << c.caminho;
     }
     EXPECT_EQ(teste::rodarProcesso(".", std::string(MOTOR_BINARIO_JOGO) + " -roteiro").status, 2);
 }
