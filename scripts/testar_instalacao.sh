@@ -110,9 +110,9 @@ else
     falhar "pkg-config: não compila nem liga"
 fi
 
-# Each example built against the install alone and its script played from another folder, twice
-# for Caixas: its state lines in $tmp/NOME.saida (and .saida2). It makes no mistake the engine
-# would warn of, and what it writes for a person is UTF-8.
+# Each example built against the install alone and its script played from another folder (twice
+# for Caixas): the state lines of each run in $tmp/NOME.saida1, .saida2. It makes no mistake the
+# engine would warn of, and what it writes for a person is UTF-8.
 exemplo() { # NOME [VEZES]
     local nome="$1" vez saida
     cmake -S "$raiz/examples/$nome" -B "$tmp/exemplos/$nome" -DCMAKE_PREFIX_PATH="$prefixo" > /dev/null
@@ -125,7 +125,7 @@ exemplo() { # NOME [VEZES]
         falhar "$nome traz o conteúdo de Zembrasca"
     fi
     for ((vez = 1; vez <= ${2:-1}; vez++)); do
-        saida="$tmp/$nome.saida$( ((vez > 1)) && echo $vez)"
+        saida="$tmp/$nome.saida$vez"
         if ! (cd "$tmp/outra" && timeout -s KILL 120 "$tmp/exemplos/$nome/$nome" -semLimite \
                 -roteiro "$raiz/examples/$nome/roteiro.txt" > "$saida" 2> "$tmp/erro"); then
             falhar "$nome: $(cat "$saida" "$tmp/erro")"
@@ -140,19 +140,19 @@ exemplo() { # NOME [VEZES]
 # Mínimo's and Pulo's state lines are the ones kept beside their scripts, byte for byte.
 for nome in minimo pulo; do
     if exemplo "$nome"; then
-        diff -u "$raiz/examples/$nome/esperado.txt" "$tmp/$nome.saida" ||
+        diff -u "$raiz/examples/$nome/esperado.txt" "$tmp/$nome.saida1" ||
             falhar "$nome: outras linhas de estado"
     fi
 done
 # Caixas plays its script the same way twice.
 if exemplo caixas 2; then
-    ultima="$(tail -n 1 "$tmp/caixas.saida")"
+    ultima="$(tail -n 1 "$tmp/caixas.saida1")"
     # The ball rolled right from x=2000 and the three boxes landed.
     if [[ ! "$ultima" =~ ^t=[0-9]+\ bola=([0-9]+),[0-9]+\ caixas=[0-9,\;]+\ batidas=([0-9]+)\ faiscas=[0-9]+$ ]] ||
         (( BASH_REMATCH[1] <= 3000 || BASH_REMATCH[2] < 3 )); then
-        falhar "caixas: $(cat "$tmp/caixas.saida")"
+        falhar "caixas: $(cat "$tmp/caixas.saida1")"
     fi
-    diff -u "$tmp/caixas.saida" "$tmp/caixas.saida2" || falhar "caixas: duas vezes, outras linhas"
+    diff -u "$tmp/caixas.saida1" "$tmp/caixas.saida2" || falhar "caixas: duas vezes, outras linhas"
 fi
 
 # --- Debian packages ---
