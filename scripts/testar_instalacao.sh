@@ -144,7 +144,6 @@ for nome in minimo pulo; do
             falhar "$nome: outras linhas de estado"
     fi
 done
-# Caixas plays its script the same way twice.
 if exemplo caixas 2; then
     ultima="$(tail -n 1 "$tmp/caixas.saida1")"
     # The ball rolled right from x=2000 and the three boxes landed.
@@ -152,7 +151,9 @@ if exemplo caixas 2; then
         (( BASH_REMATCH[1] <= 3000 || BASH_REMATCH[2] < 3 )); then
         falhar "caixas: $(cat "$tmp/caixas.saida1")"
     fi
+    # The engine's script runner repeats a run, the sparks flying at each moment included.
     diff -u "$tmp/caixas.saida1" "$tmp/caixas.saida2" || falhar "caixas: duas vezes, outras linhas"
+    grep -q 'faiscas=[1-9]' "$tmp/caixas.saida1" || falhar "caixas: nenhuma faísca: $(cat "$tmp/caixas.saida1")"
 fi
 
 # --- Debian packages ---
