@@ -110,9 +110,9 @@ else
     falhar "pkg-config: não compila nem liga"
 fi
 
-# Each example built against the install alone and its script played from another folder (twice
-# for Caixas): the state lines of each run in $tmp/NOME.saida1, .saida2. It makes no mistake the
-# engine would warn of, and what it writes for a person is UTF-8.
+# Each example built against the install alone and its script played from another folder: the
+# state lines of each run in $tmp/NOME.saida1, .saida2, ... It makes no mistake the engine would
+# warn of, and what it writes for a person is UTF-8.
 exemplo() { # NOME [VEZES]
     local nome="$1" vez saida
     cmake -S "$raiz/examples/$nome" -B "$tmp/exemplos/$nome" -DCMAKE_PREFIX_PATH="$prefixo" > /dev/null
@@ -144,16 +144,24 @@ for nome in minimo pulo; do
             falhar "$nome: outras linhas de estado"
     fi
 done
-if exemplo caixas 2; then
+if exemplo caixas; then
     ultima="$(tail -n 1 "$tmp/caixas.saida1")"
     # The ball rolled right from x=2000 and the three boxes landed.
     if [[ ! "$ultima" =~ ^t=[0-9]+\ bola=([0-9]+),[0-9]+\ caixas=[0-9,\;]+\ batidas=([0-9]+)\ faiscas=[0-9]+$ ]] ||
         (( BASH_REMATCH[1] <= 3000 || BASH_REMATCH[2] < 3 )); then
         falhar "caixas: $(cat "$tmp/caixas.saida1")"
     fi
-    # The engine's script runner repeats a run, the sparks flying at each moment included.
-    diff -u "$tmp/caixas.saida1" "$tmp/caixas.saida2" || falhar "caixas: duas vezes, outras linhas"
-    grep -q 'faiscas=[1-9]' "$tmp/caixas.saida1" || falhar "caixas: nenhuma faísca: $(cat "$tmp/caixas.saida1")"
+    # The engine's script runner repeats a run: the example's script with a state line every
+    # 100 ms, played twice, prints the same lines, the sparks flying at each moment included.
+    { grep -v ' fim$' "$raiz/examples/caixas/roteiro.txt"; seq -f '%g estado' 100 100 3000
+        echo '3000 fim'; } | grep '^[0-9]' | sort -s -n -k1,1 > "$tmp/outra/denso.txt"
+    for rodada in 1 2; do
+        (cd "$tmp/outra" && "$tmp/exemplos/caixas/caixas" -semLimite -roteiro denso.txt > "denso$rodada.txt" 2> "$tmp/erro") ||
+            falhar "caixas, roteiro denso: $(cat "$tmp/erro")"
+    done
+    cmp -s "$tmp/outra/denso1.txt" "$tmp/outra/denso2.txt" ||
+        falhar "caixas: duas rodadas do mesmo roteiro diferem: $(diff "$tmp/outra/denso1.txt" "$tmp/outra/denso2.txt")"
+    grep -q 'faiscas=[1-9]' "$tmp/outra/denso1.txt" || falhar "caixas: nenhuma faísca: $(cat "$tmp/outra/denso1.txt")"
 fi
 
 # --- Debian packages ---

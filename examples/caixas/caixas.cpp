@@ -6,7 +6,6 @@
 //
 // The engine runs it (core/jogo.h), scripts and recordings included; its state line is the
 // ball's place, each box's, how many boxes knocked and how many sparks fly.
-#include <cstdio>
 #include <string>
 
 #include "audio/audio.h"

@@ -109,6 +109,9 @@ static char* JOGO_falhar(const char* erro) {
 }
 
 char* jogo_iniciar(const _jogo* jogo, const _jogo_opcoes* opcoes) {
+    // The window library would abort the process with no desktop to open the window on.
+    if (opcoes->semJanela != 'S')
+        if (const char* erro = video_verificarTela()) return JOGO_falhar(erro);
     ROTEIRO_mudarNome(JOGO_nome(jogo), JOGO_titulo(jogo));
     if (!ROTEIRO_ativo()) {
         if (const char* erro = opcoes->roteiro    ? ROTEIRO_carregar(opcoes->roteiro)
@@ -184,8 +187,8 @@ bool jogo_quadro() {
 }
 
 void jogo_finalizar() {
-    if (!motorJogo.iniciado) return;
     ROTEIRO_finalizar(motorJogo.nivel);
+    if (!motorJogo.iniciado) return;
     if (motorJogo.nivel) {
         if (motorJogo.jogo->finalizar) motorJogo.jogo->finalizar();
         entidades_finalizar();

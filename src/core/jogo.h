@@ -65,7 +65,7 @@ struct _jogo {
     void (*quadro)(int passados);
     // Optional: the fields of a state line, after "t=T ", without the line break.
     void (*estado)(std::string* campos);
-    // Optional: before the modules stop.
+    // Optional: before the modules stop, when the start got as far as the entities.
     void (*finalizar)();
 };
 
@@ -74,8 +74,8 @@ struct _jogo {
 // screen, 0 after --help), the message already written.
 int jogo_lerOpcoes(const _jogo* jogo, int argc, char** argv, _jogo_opcoes* opcoes);
 // Starts every module in order, the archive, the entities and the window (a script or a
-// recording named in opcoes that jogo_lerOpcoes did not take is loaded here); null or the
-// message (the start failed: only jogo_finalizar follows).
+// recording named in opcoes that jogo_lerOpcoes did not take is loaded here, and with no
+// screen nothing starts); null or the message (the start failed: only jogo_finalizar follows).
 char* jogo_iniciar(const _jogo* jogo, const _jogo_opcoes* opcoes);
 // One frame of every module, the script's actions due after it; false when the run is over
 // (window closed, a script's fim, jogo_sair).

@@ -265,6 +265,25 @@ TEST_F(MotorJogo, GravacaoRepeteAMesmaLinha) {
                                   std::to_string(mini.sorte) + "\n");
 }
 
+// With no desktop the window library would abort the process: a start that wants a window
+// says so and starts nothing, and one without a window does not ask.
+TEST_F(MotorJogo, SemTelaNadaComeca) {
+    std::string tela = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    setenv("DISPLAY", "", 1);
+    Rodada r = rodar(opcoesDeTeste());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.erro.find("Nenhuma tela para abrir a janela"), 0u) << r.erro;
+    EXPECT_EQ(mini.quadros, 0u);
+    mini.sairEm = 3;
+    _jogo_opcoes o = opcoesDeTeste();
+    o.semJanela = 'S';
+    o.passoFixo = 'S';
+    r = rodar(o);
+    setenv("DISPLAY", tela.c_str(), 1);
+    EXPECT_EQ(r.status, 0) << r.erro;
+    EXPECT_EQ(mini.quadros, 3u);
+}
+
 // The switches every game understands: -1 to go on, else the exit status with its message.
 TEST_F(MotorJogo, OpcoesDaLinhaDeComando) {
     teste::PastaTemporaria pasta;
@@ -314,8 +333,9 @@ TEST_F(MotorJogo, OpcoesDaLinhaDeComando) {
             EXPECT_TRUE(o.log == 'S' && o.telaCheia == 'S' && o.vsync == 'N' && o.limitar == 'N' &&
                         !o.roteiro && !o.gravacao);
         }
-        // A loaded script belongs to the next start; none follows here.
-        ROTEIRO_finalizar(false);
+        // A loaded script belongs to the next start; none follows here, only the stop.
+        jogo_finalizar();
+        EXPECT_FALSE(jogo_roteirizado()) << nome;
     }
     EXPECT_FALSE(std::filesystem::exists(pasta / "g.txt"));
 }
