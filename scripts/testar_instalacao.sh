@@ -110,11 +110,11 @@ else
     falhar "pkg-config: não compila nem liga"
 fi
 
-# Each example built against the install alone and its script played from another folder: the
-# state lines of each run in $tmp/NOME.saida1, .saida2, ... It makes no mistake the engine would
-# warn of, and what it writes for a person is UTF-8.
-exemplo() { # NOME [VEZES]
-    local nome="$1" vez saida
+# Each example built against the install alone and its script played from another folder, its
+# state lines in $tmp/NOME.saida. It makes no mistake the engine would warn of, and what it
+# writes for a person is UTF-8.
+exemplo() { # NOME
+    local nome="$1"
     cmake -S "$raiz/examples/$nome" -B "$tmp/exemplos/$nome" -DCMAKE_PREFIX_PATH="$prefixo" > /dev/null
     if ! cmake --build "$tmp/exemplos/$nome" -j 2 > "$tmp/$nome.log" 2>&1; then
         cat "$tmp/$nome.log"
@@ -124,32 +124,29 @@ exemplo() { # NOME [VEZES]
     if nm --defined-only "$tmp/exemplos/$nome/$nome" | grep -qi 'conteudo'; then
         falhar "$nome traz o conteúdo de Zembrasca"
     fi
-    for ((vez = 1; vez <= ${2:-1}; vez++)); do
-        saida="$tmp/$nome.saida$vez"
-        if ! (cd "$tmp/outra" && timeout -s KILL 120 "$tmp/exemplos/$nome/$nome" -semLimite \
-                -roteiro "$raiz/examples/$nome/roteiro.txt" > "$saida" 2> "$tmp/erro"); then
-            falhar "$nome: $(cat "$saida" "$tmp/erro")"
-            return 1
-        fi
-        if grep -q 'Aviso: ' "$tmp/erro" || ! iconv -f UTF-8 -t UTF-8 "$tmp/erro" > /dev/null; then
-            falhar "$nome: $(cat "$tmp/erro")"
-        fi
-    done
+    if ! (cd "$tmp/outra" && timeout -s KILL 120 "$tmp/exemplos/$nome/$nome" -semLimite \
+            -roteiro "$raiz/examples/$nome/roteiro.txt" > "$tmp/$nome.saida" 2> "$tmp/erro"); then
+        falhar "$nome: $(cat "$tmp/$nome.saida" "$tmp/erro")"
+        return 1
+    fi
+    if grep -q 'Aviso: ' "$tmp/erro" || ! iconv -f UTF-8 -t UTF-8 "$tmp/erro" > /dev/null; then
+        falhar "$nome: $(cat "$tmp/erro")"
+    fi
 }
 
 # Mínimo's and Pulo's state lines are the ones kept beside their scripts, byte for byte.
 for nome in minimo pulo; do
     if exemplo "$nome"; then
-        diff -u "$raiz/examples/$nome/esperado.txt" "$tmp/$nome.saida1" ||
+        diff -u "$raiz/examples/$nome/esperado.txt" "$tmp/$nome.saida" ||
             falhar "$nome: outras linhas de estado"
     fi
 done
 if exemplo caixas; then
-    ultima="$(tail -n 1 "$tmp/caixas.saida1")"
+    ultima="$(tail -n 1 "$tmp/caixas.saida")"
     # The ball rolled right from x=2000 and the three boxes landed.
     if [[ ! "$ultima" =~ ^t=[0-9]+\ bola=([0-9]+),[0-9]+\ caixas=[0-9,\;]+\ batidas=([0-9]+)\ faiscas=[0-9]+$ ]] ||
         (( BASH_REMATCH[1] <= 3000 || BASH_REMATCH[2] < 3 )); then
-        falhar "caixas: $(cat "$tmp/caixas.saida1")"
+        falhar "caixas: $(cat "$tmp/caixas.saida")"
     fi
     # The engine's script runner repeats a run: the example's script with a state line every
     # 100 ms, played twice, prints the same lines, the sparks flying at each moment included.
