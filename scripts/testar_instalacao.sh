@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks it as its users meet it: the files in
-# place, the installed game playing a script from another folder, the example game built
-# against the installed engine alone (CMake and pkg-config) and played, and the Debian
-# packages: their files, their dependencies, lintian's verdict (no error, no warning), and the
-# game unpacked from one playing.
+# place, the installed game playing a script from another folder, a program built against the
+# installed engine alone through pkg-config, the three example games through CMake, their
+# scripts played and their state lines checked, and the Debian packages: their files, their
+# dependencies, lintian's verdict (no error, no warning), and the game unpacked from one
+# playing.
 # Usage: testar_instalacao.sh BUILD_DIR   (a display is needed: run it under xvfb-run)
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -109,35 +110,55 @@ else
     falhar "pkg-config: não compila nem liga"
 fi
 
-cmake -S "$raiz/examples/caixas" -B "$tmp/caixas" -DCMAKE_PREFIX_PATH="$prefixo" > /dev/null
-cmake --build "$tmp/caixas" -j 2 > "$tmp/caixas.log" 2>&1 || { cat "$tmp/caixas.log"; falhar "exemplo não compila"; }
-if nm --defined-only "$tmp/caixas/caixas" | grep -qi 'conteudo'; then
-    falhar "o exemplo traz o conteúdo de Zembrasca"
-fi
-if saida="$(cd "$tmp/outra" && "$tmp/caixas/caixas" -roteiro "$raiz/examples/caixas/roteiro.txt" 2> "$tmp/erro")"; then
-    ultima="$(tail -n 1 <<< "$saida")"
+# Each example built against the install alone and its script played from another folder, its
+# state lines in $tmp/NOME.saida. It makes no mistake the engine would warn of, and what it
+# writes for a person is UTF-8.
+exemplo() { # NOME
+    local nome="$1"
+    cmake -S "$raiz/examples/$nome" -B "$tmp/exemplos/$nome" -DCMAKE_PREFIX_PATH="$prefixo" > /dev/null
+    if ! cmake --build "$tmp/exemplos/$nome" -j 2 > "$tmp/$nome.log" 2>&1; then
+        cat "$tmp/$nome.log"
+        falhar "$nome não compila"
+        return 1
+    fi
+    if nm --defined-only "$tmp/exemplos/$nome/$nome" | grep -qi 'conteudo'; then
+        falhar "$nome traz o conteúdo de Zembrasca"
+    fi
+    if ! (cd "$tmp/outra" && timeout -s KILL 120 "$tmp/exemplos/$nome/$nome" -semLimite \
+            -roteiro "$raiz/examples/$nome/roteiro.txt" > "$tmp/$nome.saida" 2> "$tmp/erro"); then
+        falhar "$nome: $(cat "$tmp/$nome.saida" "$tmp/erro")"
+        return 1
+    fi
+    if grep -q 'Aviso: ' "$tmp/erro" || ! iconv -f UTF-8 -t UTF-8 "$tmp/erro" > /dev/null; then
+        falhar "$nome: $(cat "$tmp/erro")"
+    fi
+}
+
+# Mínimo's and Pulo's state lines are the ones kept beside their scripts, byte for byte.
+for nome in minimo pulo; do
+    if exemplo "$nome"; then
+        diff -u "$raiz/examples/$nome/esperado.txt" "$tmp/$nome.saida" ||
+            falhar "$nome: outras linhas de estado"
+    fi
+done
+if exemplo caixas; then
+    ultima="$(tail -n 1 "$tmp/caixas.saida")"
     # The ball rolled right from x=2000 and the three boxes landed.
     if [[ ! "$ultima" =~ ^t=[0-9]+\ bola=([0-9]+),[0-9]+\ caixas=[0-9,\;]+\ batidas=([0-9]+)\ faiscas=[0-9]+$ ]] ||
         (( BASH_REMATCH[1] <= 3000 || BASH_REMATCH[2] < 3 )); then
-        falhar "exemplo: $saida"
-    fi
-    # It makes no mistake the engine would warn of, and what it writes for a person is UTF-8.
-    if grep -q 'Aviso: ' "$tmp/erro" || ! iconv -f UTF-8 -t UTF-8 "$tmp/erro" > /dev/null; then
-        falhar "exemplo: $(cat "$tmp/erro")"
+        falhar "caixas: $(cat "$tmp/caixas.saida")"
     fi
     # The engine's script runner repeats a run: the example's script with a state line every
     # 100 ms, played twice, prints the same lines, the sparks flying at each moment included.
     { grep -v ' fim$' "$raiz/examples/caixas/roteiro.txt"; seq -f '%g estado' 100 100 3000
         echo '3000 fim'; } | grep '^[0-9]' | sort -s -n -k1,1 > "$tmp/outra/denso.txt"
     for rodada in 1 2; do
-        (cd "$tmp/outra" && "$tmp/caixas/caixas" -semLimite -roteiro denso.txt > "denso$rodada.txt" 2> "$tmp/erro") ||
-            falhar "exemplo, roteiro denso: $(cat "$tmp/erro")"
+        (cd "$tmp/outra" && "$tmp/exemplos/caixas/caixas" -semLimite -roteiro denso.txt > "denso$rodada.txt" 2> "$tmp/erro") ||
+            falhar "caixas, roteiro denso: $(cat "$tmp/erro")"
     done
     cmp -s "$tmp/outra/denso1.txt" "$tmp/outra/denso2.txt" ||
-        falhar "exemplo: duas rodadas do mesmo roteiro diferem: $(diff "$tmp/outra/denso1.txt" "$tmp/outra/denso2.txt")"
-    grep -q 'faiscas=[1-9]' "$tmp/outra/denso1.txt" || falhar "exemplo: nenhuma faísca: $(cat "$tmp/outra/denso1.txt")"
-else
-    falhar "exemplo: $saida $(cat "$tmp/erro")"
+        falhar "caixas: duas rodadas do mesmo roteiro diferem: $(diff "$tmp/outra/denso1.txt" "$tmp/outra/denso2.txt")"
+    grep -q 'faiscas=[1-9]' "$tmp/outra/denso1.txt" || falhar "caixas: nenhuma faísca: $(cat "$tmp/outra/denso1.txt")"
 fi
 
 # --- Debian packages ---
