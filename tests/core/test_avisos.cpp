@@ -283,6 +283,9 @@ class AvisosMembros : public ::testing::Test {
         arquivo_iniciar('N');
         video_iniciar('N', 'N', 'S', nullptr);
         ASSERT_EQ(audio_iniciar('N'), 1);
+        // The platform's own loaders, whatever a test before served.
+        video.carregar = nullptr;
+        AUDIO_mudarCarregador(nullptr);
         std::string imagem = teste_video::png(teste_video::lisa(8, 4, sf::Color::Red));
         std::string letra =
             teste_video::lerArquivo("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
