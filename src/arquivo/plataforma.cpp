@@ -44,8 +44,9 @@ static const char NOME_RECUSADO[] = "Nome de recurso recusado na pasta: ";
 static const char RECURSO_MUDOU[] = "Recurso mudou na pasta: ";
 static const char PLATAFORMA_INICIADA[] = "M\xf3"
                                           "dulo de plataforma iniciado com sucesso";
-// The same, for the player without -log: UTF-8, as every line the game prints.
-static const char RECURSO_DANIFICADO_AVISO[] = "zembrasca: recurso danificado no arquivo: %s\n";
+// The same, for the player without -log, after the game's name: UTF-8, as every line the game
+// prints.
+static const char RECURSO_DANIFICADO_AVISO[] = "%s: recurso danificado no arquivo: %s\n";
 static const char* ARQUIVO_RECURSOS = "recursos.dad";
 static const char* PASTA_DADOS = "zembrasca";
 static const char* VARIAVEL_CHAVE = "ZEMBRASCA_CHAVE";
@@ -596,7 +597,7 @@ static void PLATAFORMA_danificado(const std::string& nome) {
     if (plataforma.log == 'S')
         PLATAFORMA_logar((RECURSO_DANIFICADO + escapado).c_str(), -1);
     else
-        fprintf(stderr, RECURSO_DANIFICADO_AVISO, escapado.c_str());
+        fprintf(stderr, RECURSO_DANIFICADO_AVISO, engine_pegarNome(), escapado.c_str());
 }
 
 Recurso::Recurso(const char* nome) : arquivo(nullptr), nome(nome ? nome : "") {
@@ -611,8 +612,23 @@ Recurso::Recurso(const char* nome) : arquivo(nullptr), nome(nome ? nome : "") {
     } else {
         return;
     }
-    if (!arquivo && plataforma.log == 'S')
+    ausente = !arquivo;
+    if (ausente && plataforma.log == 'S')
         PLATAFORMA_logar((std::string(RECURSO_INEXISTENTE) + (nome ? nome : "")).c_str(), -1);
+}
+
+std::string Recurso::ausencia() const {
+    if (!ausente) return "";
+    std::string texto = "\"" + ARQUIVO_escaparNome(nome) + "\" n\xc3\xa3o existe ";
+    if (plataforma.pasta.empty()) return texto + "no arquivo de recursos";
+    texto += "na pasta " + engine_utf8(plataforma.pasta.c_str());
+    std::string recusa = ARQUIVO_nomeRecusado(nome);
+    return recusa.empty() ? texto : texto + " (nome recusado: " + recusa + ")";
+}
+
+std::string plataforma_ausencia(sf::InputStream* recurso) {
+    Recurso* r = dynamic_cast<Recurso*>(recurso);
+    return r ? r->ausencia() : "";
 }
 
 Recurso::~Recurso() {

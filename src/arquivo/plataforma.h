@@ -23,6 +23,11 @@ class Recurso : public sf::InputStream {
     sf::Int64 seek(sf::Int64 posicao) override;
     sf::Int64 tell() override;
     sf::Int64 getSize() override;
+    // When no member of this name was there, what a warning says of it, in UTF-8:
+    // "\"NOME\" não existe no arquivo de recursos", or "... na pasta PASTA" reading from a
+    // folder (with why the folder refuses the name, if it does); else "". A member found
+    // damaged or refused by the integrity list is not missing: those are said on their own.
+    std::string ausencia() const;
 
   private:
     void falhar();
@@ -30,7 +35,11 @@ class Recurso : public sf::InputStream {
     _arquivo* arquivo;
     std::string nome;
     bool erro = false;
+    bool ausente = false;
 };
+
+// The same for any stream a module opened a member through: "" when it is not a Recurso.
+std::string plataforma_ausencia(sf::InputStream* recurso);
 
 // Which archive a game opens (call before plataforma_iniciar): its file name (null or "":
 // "recursos.dad") and its data folder's name under share/ in an install (null: "zembrasca",

@@ -27,9 +27,10 @@ static char SEM_ITENS[] = "Adicione um item antes de pular";
 static char PULOS_INVALIDOS[] = "Numero de pulos invalido";
 static char CANAL_INVALIDO[] = "Canal invalido";
 static const char AUDIO_SEM_DISPOSITIVO[] = "Nenhum dispositivo de som: o jogo segue em sil\xeancio";
-// The same for the player without -log, in UTF-8 as every line the game prints.
+// The same for the player without -log, after the game's name, in UTF-8 as every line the
+// game prints.
 static const char AUDIO_SEM_DISPOSITIVO_AVISO[] =
-    "zembrasca: nenhum dispositivo de som: o jogo segue em sil\xc3\xaancio\n";
+    "%s: nenhum dispositivo de som: o jogo segue em sil\xc3\xaancio\n";
 
 // One slot of the lists vector; plain data, since the engine frees it.
 struct _audio_lista {
@@ -304,7 +305,7 @@ int audio_iniciar(char log) {
     if (!audio.comSom && audio.log == 'S')
         AUDIO_logar(AUDIO_SEM_DISPOSITIVO, -1);
     else if (!audio.comSom && !audio.forcarSemSom)
-        fputs(AUDIO_SEM_DISPOSITIVO_AVISO, stderr);
+        fprintf(stderr, AUDIO_SEM_DISPOSITIVO_AVISO, engine_pegarNome());
     audio.listas = engine_criarVetorPersistente(AUDIO_MODULO);
     AUDIO_registrar();
     AUDIO_logar("M\xf3"
@@ -423,7 +424,10 @@ unsigned audio_lista_adicionarItem(unsigned lista, const char* nome, longo inici
     }
     sf::InputStream* sonda = nome ? audio.carregador(nome) : nullptr;
     sf::Int64 tamanho = sonda ? sonda->getSize() : 0;
+    std::string ausencia = tamanho <= 0 ? plataforma_ausencia(sonda) : "";
     delete sonda;
+    if (!ausencia.empty())
+        engine_avisar(audio.log, AUDIO_FORMATO, "audio_lista_adicionarItem: %s", ausencia.c_str());
     if (tamanho <= 0) {
         AUDIO_logar("Erro: Som inexistente", -1);
         return 0;

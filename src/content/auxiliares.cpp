@@ -92,9 +92,10 @@ unsigned CONTEUDO_entreZeroEDois(unsigned a) {
 
 unsigned CONTEUDO_animacao(const char* imagem, unsigned quadrosX, unsigned quadrosY,
                            unsigned entidade, longo camada, longo x, longo y) {
-    CONTEUDO_recurso(imagem);
-    // A picture that did not open was named where it failed: it costs only itself.
-    unsigned textura = video_abrirImagem(imagem, quadrosX, quadrosY);
+    // A picture that cannot be used was named here: it costs only itself, and the engine is not
+    // asked for it to say so again.
+    unsigned textura =
+        CONTEUDO_recurso(imagem) ? video_abrirImagem(imagem, quadrosX, quadrosY) : 0;
     unsigned a = textura ? video_criarAnimacao(textura) : 0;
     if (!a) return 0;
     if (entidade) CONTEUDO_mudarImpressao(a, VIDEO_IMPRESSAO_ENTIDADE, (longo)entidade);
@@ -174,9 +175,9 @@ unsigned CONTEUDO_configCorpo(unsigned propriedade, longo valor, longo duracao) 
 }
 
 unsigned CONTEUDO_somEmLaco(const char* nome, longo volume) {
-    CONTEUDO_recurso(nome);
+    bool usavel = CONTEUDO_recurso(nome);
     unsigned lista = audio_criarLista();
-    audio_lista_adicionarItem(lista, nome, 0, 0);
+    if (usavel) audio_lista_adicionarItem(lista, nome, 0, 0);
     audio_lista_pularPara(lista, 0, -1);
     engine_propriedade_mudarValor(AUDIO_MODULO, AUDIO_MODELO_LISTA, AUDIO_LISTA_VOLUME, lista,
                                   volume);

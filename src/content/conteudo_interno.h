@@ -131,7 +131,8 @@ void CONTEUDO_destruirConfig(unsigned modulo, unsigned modelo, unsigned dono, co
 unsigned CONTEUDO_configImpressao(unsigned propriedade, longo valor, longo duracao);
 unsigned CONTEUDO_configCorpo(unsigned propriedade, longo valor, longo duracao);
 // Whether the archive member nome can be used. One that cannot (missing, or refused by the
-// integrity list) costs only its picture or sound: it is named once on standard error.
+// integrity list) costs only its picture or sound: it is named once on standard error, and the
+// engine is not asked for it (it would name it again).
 bool CONTEUDO_recurso(const char* nome);
 // A looping sound list of one archive member, started at a volume.
 unsigned CONTEUDO_somEmLaco(const char* nome, longo volume);

@@ -63,8 +63,7 @@ CONTEUDO_FUNCAO(morte, caiu) {
     // One list per landing; the previous one has long finished.
     if (longo anterior = CONTEUDO_var(m, "som")) audio_destruirLista((unsigned)anterior);
     unsigned som = audio_criarLista();
-    CONTEUDO_recurso("quebrou.ogg");
-    audio_lista_adicionarItem(som, "quebrou.ogg", 0, 0);
+    if (CONTEUDO_recurso("quebrou.ogg")) audio_lista_adicionarItem(som, "quebrou.ogg", 0, 0);
     audio_lista_reproduzir(som);
     CONTEUDO_mudarVar(m, "som", som);
 

@@ -163,6 +163,12 @@ char* engine_config_configurar(unsigned modulo, unsigned modelo, ulongo agora, i
 
 // --- Log ---
 
+// The running game's name, which starts the engine's own lines for a player ("NOME: ...");
+// "zembrasca" until a game gives its own (null or "" gives that back). Set it before the
+// modules start: lines may be written from their threads.
+void engine_mudarNome(const char* nome);
+const char* engine_pegarNome();
+
 // Writes one log line: the tag format filled with the message, "; Valor: %d" unless
 // valor is -1, a newline; flushed at once, in UTF-8 (see engine_utf8). Nothing when log is
 // not 'S'.

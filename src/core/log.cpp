@@ -7,6 +7,9 @@
 #include <string>
 #include <unordered_map>
 
+static const char NOME_PADRAO[] = "zembrasca";
+static std::string nomeDoJogo = NOME_PADRAO;
+
 // Length of the valid UTF-8 sequence of two to four bytes at s, or 0.
 static int LOG_sequencia(const unsigned char* s) {
     unsigned char c = s[0];
@@ -41,6 +44,14 @@ std::string engine_utf8(const char* texto) {
         }
     }
     return saida;
+}
+
+void engine_mudarNome(const char* nome) {
+    nomeDoJogo = nome && *nome ? engine_utf8(nome) : NOME_PADRAO;
+}
+
+const char* engine_pegarNome() {
+    return nomeDoJogo.c_str();
 }
 
 static std::string LOG_linha(const char* formato, const char* mensagem, int valor) {

@@ -55,6 +55,13 @@ sf::InputStream* VIDEO_abrirRecurso(const char* nome) {
     return plataforma_pegarRecurso(nome);
 }
 
+bool VIDEO_avisarAusente(const char* chamada, sf::InputStream* recurso) {
+    std::string ausencia = plataforma_ausencia(recurso);
+    if (ausencia.empty()) return false;
+    VIDEO_avisar("%s: %s", chamada, ausencia.c_str());
+    return true;
+}
+
 _video_impressao* VIDEO_pegarImpressao(unsigned id) {
     return (_video_impressao*)engine_vetorPersistente_pegarPonteiro(VIDEO_MODULO, video.impressoes,
                                                                     id);
@@ -320,6 +327,7 @@ char* video_iniciar(char log, char telaCheia, char vsync, sf::RenderWindow* jane
     video.telaCheia = telaCheia;
     video.titulo.clear();
     video.icone = sf::Image();
+    video.imagemAusente = video.fonteAusente = false;
     video.vsync = vsync;
     video.limitar = 'N';
     video.frequencia = VIDEO_FREQUENCIA_PADRAO;
@@ -478,6 +486,7 @@ const char* video_mudarIcone(const char* caminho) {
     video.icone = sf::Image();
     if (!caminho) return nullptr;
     sf::InputStream* recurso = VIDEO_abrirRecurso(caminho);
+    VIDEO_avisarAusente("video_mudarIcone", recurso);
     bool lido = recurso && recurso->getSize() > 0 && video.icone.loadFromStream(*recurso);
     delete recurso;
     sf::Vector2u t = video.icone.getSize();
@@ -649,6 +658,7 @@ unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quad
     }
     sf::InputStream* recurso = caminho ? VIDEO_abrirRecurso(caminho) : nullptr;
     if (!recurso || recurso->getSize() <= 0) {
+        if (VIDEO_avisarAusente("video_abrirImagem", recurso)) video.imagemAusente = true;
         VIDEO_logar(VIDEO_IMAGEM_INVALIDA, -1);
         delete recurso;
         return 0;
@@ -715,6 +725,7 @@ unsigned video_abrirFonte(const char* caminho) {
     }
     sf::InputStream* recurso = caminho ? VIDEO_abrirRecurso(caminho) : nullptr;
     if (!recurso || recurso->getSize() <= 0) {
+        if (VIDEO_avisarAusente("video_abrirFonte", recurso)) video.fonteAusente = true;
         VIDEO_logar(VIDEO_FONTE_CAMINHO, -1);
         delete recurso;
         return 0;

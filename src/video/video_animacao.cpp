@@ -48,7 +48,8 @@ static sf::Vector2f VIDEO_girar(sf::Vector2f p, double cosseno, double seno) {
 unsigned video_criarAnimacao(unsigned textura) {
     _video_textura* t = VIDEO_pegarTextura(textura);
     if (!t) {
-        VIDEO_avisar("video_criarAnimacao: a textura %u não existe", textura);
+        if (textura || !video.imagemAusente)
+            VIDEO_avisar("video_criarAnimacao: a textura %u não existe", textura);
         return 0;
     }
     auto* animacao = (_video_animacao*)calloc(1, sizeof(_video_animacao));

@@ -228,6 +228,9 @@ struct VIDEO_estado {
     std::vector<_video_camera*> listaA, listaB;
     // Where images and fonts come from; the archive unless a test serves its own.
     VIDEO_carregador carregar;
+    // A picture or a font was asked for from a member that is not there, and that was said:
+    // the id 0 the call gave is not said again where it is used.
+    bool imagemAusente, fonteAusente;
     // Changes of the platform's files taken so far (plataforma_mudancas).
     unsigned mudancas;
     // Particles' animations on their way to the window (VIDEO_desenharParticulas).
@@ -345,6 +348,8 @@ char* VIDEO_impressao_mudarCamada(unsigned impressao, longo camada);
 
 // A stream over an archive member (or what a test serves), the caller deletes it.
 sf::InputStream* VIDEO_abrirRecurso(const char* nome);
+// Warns, naming the call, when recurso (opened for it) found no member; whether it did.
+bool VIDEO_avisarAusente(const char* chamada, sf::InputStream* recurso);
 
 // The size a PNG's header gives, the stream back at its start; false for anything else.
 bool VIDEO_lerCabecalho(sf::InputStream* recurso, unsigned* largura, unsigned* altura);

@@ -64,7 +64,8 @@ static char* VIDEO_reconstruir(_video_impressao* impressao, _video_escritura* es
 // Texts are copied: the caller's may be a literal, or a buffer it goes on using.
 unsigned video_criarEscritura(unsigned fonte, const char* texto, unsigned tamanho) {
     if (!VIDEO_pegarFonte(fonte)) {
-        VIDEO_avisar("video_criarEscritura: a fonte %u não existe", fonte);
+        if (fonte || !video.fonteAusente)
+            VIDEO_avisar("video_criarEscritura: a fonte %u não existe", fonte);
         return 0;
     }
     if (!VIDEO_tamanhoValido(tamanho)) return 0;

@@ -420,6 +420,30 @@ TEST_F(Pasta, DecodificadoresDesistemDeRecursoDanificado) {
     sf::err().rdbuf(erros);
 }
 
+// The line for the player names the running game: the one it set, or the engine's default.
+TEST_F(Pasta, RecursoDanificadoComONomeDoJogo) {
+    Bytes comprimido = conteudoComprimido({{"a.ogg", aleatorios(200000, 5)}});
+    for (size_t k = 0; k < 16; k++) comprimido[k] ^= 0x5a; // the first chunk's block header
+    gravar("recursos.dad", emAES(comprimido, plataforma_chaveRecursos()));
+    const struct {
+        const char* nome;
+        std::string linha;
+    } casos[] = {{"caixas", "caixas: recurso danificado no arquivo: a.ogg\n"},
+                 {"pulo", "pulo: recurso danificado no arquivo: a.ogg\n"},
+                 {nullptr, "zembrasca: recurso danificado no arquivo: a.ogg\n"}};
+    for (const auto& c : casos) {
+        // Started again: a member is said damaged once a start.
+        ASSERT_EQ(plataforma_iniciar('N'), nullptr);
+        engine_mudarNome(c.nome);
+        testing::internal::CaptureStderr();
+        Recurso r("a.ogg");
+        char b[100];
+        r.read(b, sizeof b);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.linha);
+    }
+    EXPECT_STREQ(engine_pegarNome(), "zembrasca");
+}
+
 TEST(Plataforma, AChaveNuncaVaiParaOLog) {
     engine_iniciar(true);
     testing::internal::CaptureStderr();

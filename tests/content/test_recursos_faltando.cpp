@@ -105,27 +105,44 @@ TEST_F(RecursosFaltando, SemAFiguraDoPersonagemOJogoNaoComeca) {
     }
 }
 
-// The death picture refused: it is named once, and the game plays on to the very same states
-// (the death used to be read from that picture's transparency: morreu=S from the start).
+// The death picture refused or not there: it is named once, by the game alone (the engine is not
+// asked for it, to name it again), and the game plays on to the very same states (the death used
+// to be read from that picture's transparency: morreu=S from the start).
 TEST_F(RecursosFaltando, SemAFiguraDaMorteOJogoSegueIgual) {
-    teste::PastaTemporaria pasta;
-    ASSERT_NO_FATAL_FAILURE(montar(
-        pasta, {}, [](std::vector<ARQUIVO_entradaLista>* l) { mudarResumo(l, "morreu.png"); }));
-    std::string roteiro = teste::conteudo(jogo::roteiroGuardado("morte_beco.txt"));
-    Processo p = jogar(pasta, roteiro, "ZEMBRASCA_VERIFICAR=1", true);
-    ASSERT_EQ(p.status, 0) << p.erro;
-    const std::string aviso = "zembrasca: recurso inutilizável, o jogo segue sem ele: morreu.png "
-                              "(Membro difere da lista de integridade)\n";
-    EXPECT_NE(p.erro.find(aviso), std::string::npos) << p.erro;
-    size_t avisos = 0;
-    for (size_t i = p.erro.find("recurso inutiliz"); i != std::string::npos;
-         i = p.erro.find("recurso inutiliz", i + 1))
-        avisos++;
-    EXPECT_EQ(avisos, 1u) << "named once, and nothing else: " << p.erro;
+    std::set<std::string> semAFigura;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(MOTOR_DIR_BUILD) + "/recursos"))
+        if (e.path().filename() != "morreu.png") semAFigura.insert(e.path().filename().string());
+    const struct {
+        const char* nome;
+        std::set<std::string> membros;
+        std::function<void(std::vector<ARQUIVO_entradaLista>*)> mudar;
+        const char *ambiente, *porque;
+    } casos[] = {
+        {"recusada pela lista",
+         {},
+         [](std::vector<ARQUIVO_entradaLista>* l) { mudarResumo(l, "morreu.png"); },
+         "ZEMBRASCA_VERIFICAR=1",
+         "Membro difere da lista de integridade"},
+        {"ausente", semAFigura, [](std::vector<ARQUIVO_entradaLista>*) {}, "",
+         "Membro não encontrado no arquivo"},
+    };
     jogo::Partida normal = jogo::jogarArquivo("morte_beco.txt");
     ASSERT_EQ(normal.status, 0) << normal.erro;
-    EXPECT_EQ(p.saida, normal.saida);
-    EXPECT_NE(p.saida.find("morreu=S"), std::string::npos);
+    EXPECT_NE(normal.saida.find("morreu=S"), std::string::npos);
+    std::string roteiro = teste::conteudo(jogo::roteiroGuardado("morte_beco.txt"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        teste::PastaTemporaria pasta;
+        ASSERT_NO_FATAL_FAILURE(montar(pasta, c.membros, c.mudar));
+        Processo p = jogar(pasta, roteiro, c.ambiente, true);
+        ASSERT_EQ(p.status, 0) << p.erro;
+        EXPECT_EQ(p.erro, std::string("zembrasca: recurso inutilizável, o jogo segue sem ele: "
+                                      "morreu.png (") +
+                              c.porque + ")\n")
+            << "named once, and nothing else";
+        EXPECT_EQ(p.saida, normal.saida);
+    }
 }
 
 } // namespace

@@ -6,9 +6,14 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 
+#include "arquivo/arquivo_fixture.h"
+#include "arquivo/pasta_teste.h"
 #include "audio/audio.h"
+#include "audio/audio_interno.h"
+#include "audio/sons.h"
 #include "core/entidades.h"
 #include "core/entidades_interno.h"
 #include "core/tempo.h"
@@ -18,6 +23,7 @@
 #include "physics/fisica_interno.h"
 #include "video/video.h"
 #include "video/video_interno.h"
+#include "video/video_teste.h"
 
 namespace {
 
@@ -244,6 +250,143 @@ TEST(AvisosAudio, DestruirListaQueNaoExiste) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "AUDIO - Aviso: audio_destruirLista: a lista 42 não existe\n");
     audio_finalizar();
+}
+
+// Members asked for by a game: a picture, a font, a sound and an icon, each of a name that is
+// there and of the same name misspelt.
+class AvisosMembros : public ::testing::Test {
+  protected:
+    struct Chamada {
+        const char* nome; // of the call
+        const char* tag;  // of its module's lines
+        const char *certo, *errado;
+        std::function<bool(const char* membro)> abrir; // whether it opened
+    };
+    const std::vector<Chamada> chamadas = {
+        {"video_abrirImagem", "VIDEO", "bola.png", "bola.pngg",
+         [](const char* m) { return video_abrirImagem(m, 1, 1) != 0; }},
+        {"video_abrirFonte", "VIDEO", "letra.ttf", "letra.tff",
+         [](const char* m) { return video_abrirFonte(m) != 0; }},
+        {"audio_lista_adicionarItem", "AUDIO", "sons/pulo.wav", "sons/plo.wav",
+         [](const char* m) {
+             // The first item's number is 0, as is a failure's: the list tells.
+             unsigned lista = audio_criarLista();
+             audio_lista_adicionarItem(lista, m, 0, 0);
+             bool aberto = AUDIO_pegarLista(lista)->pegarQuantidadeItens() == 1;
+             audio_destruirLista(lista);
+             return aberto;
+         }},
+        {"video_mudarIcone", "VIDEO", "icone.png", "icon.png",
+         [](const char* m) { return video_mudarIcone(m) == nullptr; }},
+    };
+
+    void SetUp() override {
+        engine_iniciar(true);
+        arquivo_iniciar('N');
+        video_iniciar('N', 'N', 'S', nullptr);
+        ASSERT_EQ(audio_iniciar('N'), 1);
+        // The platform's own loaders, whatever a test before served.
+        video.carregar = nullptr;
+        AUDIO_mudarCarregador(nullptr);
+        std::string imagem = teste_video::png(teste_video::lisa(8, 4, sf::Color::Red));
+        std::string letra =
+            teste_video::lerArquivo("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        std::vector<char> som = sons::codificar(sons::rampa(300, 1), 1000, 1, "wav");
+        membros = {{"bola.png", teste::bytes(imagem)},
+                   {"icone.png", teste::bytes(imagem)},
+                   {"letra.ttf", teste::bytes(letra)},
+                   {"sons/pulo.wav", teste::bytes(som)}};
+        ASSERT_FALSE(letra.empty());
+    }
+    void TearDown() override {
+        video_finalizar();
+        audio_finalizar();
+    }
+
+    // Each call, given the misspelt name, fails with its one warning (the rest of the line after
+    // the name in onde), and given the right name, opens and says nothing.
+    void conferir(const std::string& onde) {
+        for (const Chamada& c : chamadas) {
+            SCOPED_TRACE(c.nome);
+            bool aberto = true;
+            EXPECT_EQ(avisosDe([&] { aberto = c.abrir(c.errado); }),
+                      std::string(c.tag) + " - Aviso: " + c.nome + ": \"" + c.errado +
+                          "\" não existe " + onde + "\n");
+            EXPECT_FALSE(aberto);
+            EXPECT_EQ(avisosDe([&] { aberto = c.abrir(c.certo); }), "");
+            EXPECT_TRUE(aberto);
+        }
+    }
+
+    teste::Membros membros;
+};
+
+// A misspelt member name used to cost its picture with nothing said but in the log, or its sound
+// with nothing said at all: now the call says it once, with the name and where it was looked for.
+TEST_F(AvisosMembros, MembroQueNaoExisteNoArquivo) {
+    teste::PastaDeRecursos recursos;
+    ASSERT_NO_FATAL_FAILURE(recursos.abrir(membros));
+    conferir("no arquivo de recursos");
+}
+
+TEST_F(AvisosMembros, MembroQueNaoExisteNaPasta) {
+    teste::PastaDeMembros pasta;
+    for (const auto& [nome, bytes] : membros)
+        pasta.gravar(nome, std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(pasta.iniciar(), nullptr);
+    conferir("na pasta " + pasta.caminho);
+    // A name the folder cannot hold says why.
+    EXPECT_EQ(avisosDe([] { EXPECT_EQ(video_abrirImagem("../membros/bola.png", 1, 1), 0u); }),
+              "VIDEO - Aviso: video_abrirImagem: \"../membros/bola.png\" não existe na pasta " +
+                  pasta.caminho + " (nome recusado: componente '..' no caminho)\n");
+}
+
+// The 0 a failed open gave is not said again where it is used: the open named the member. A 0
+// that no open explains still is. With the log on, so that a line said a moment ago comes again.
+TEST_F(AvisosMembros, OZeroDeUmMembroQueFaltaNaoEDitoDeNovo) {
+    teste::PastaDeRecursos recursos;
+    ASSERT_NO_FATAL_FAILURE(recursos.abrir(membros));
+    video_iniciar('S', 'N', 'S', nullptr);
+    auto avisosComLog = [](const std::function<void()>& f) {
+        std::istringstream linhas(avisosDe(f));
+        std::string avisos;
+        for (std::string l; std::getline(linhas, l);)
+            if (l.find(" - Aviso: ") != std::string::npos) avisos += l + "\n";
+        return avisos;
+    };
+    const std::string semTextura = "VIDEO - Aviso: video_criarAnimacao: a textura 0 não existe\n",
+                      semFonte = "VIDEO - Aviso: video_criarEscritura: a fonte 0 não existe\n";
+    EXPECT_EQ(avisosComLog([] { EXPECT_EQ(video_criarAnimacao(0), 0u); }), semTextura);
+    EXPECT_EQ(avisosComLog([] { EXPECT_EQ(video_criarEscritura(0, "a", 10), 0u); }), semFonte);
+    EXPECT_EQ(avisosComLog([] {
+                  EXPECT_EQ(video_criarAnimacao(video_abrirImagem("bol.png", 1, 1)), 0u);
+                  EXPECT_EQ(video_criarEscritura(0, "a", 10), 0u);
+              }),
+              "VIDEO - Aviso: video_abrirImagem: \"bol.png\" não existe no arquivo de recursos\n" +
+                  semFonte);
+    EXPECT_EQ(avisosComLog([] {
+                  EXPECT_EQ(video_criarEscritura(video_abrirFonte("letr.ttf"), "a", 10), 0u);
+              }),
+              "VIDEO - Aviso: video_abrirFonte: \"letr.ttf\" não existe no arquivo de recursos\n");
+    // Ids that name nothing other than 0 are said as ever.
+    EXPECT_EQ(avisosComLog([] { video_criarAnimacao(986); }),
+              "VIDEO - Aviso: video_criarAnimacao: a textura 986 não existe\n");
+}
+
+// Without a sound device the module says so in one line that names the running game.
+TEST(AvisosNome, SemDispositivoDeSomComONomeDoJogo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In a process of its own: the device is tried once a run.
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "nenhum", 1);
+            engine_iniciar(true);
+            engine_mudarNome("caixas");
+            audio_iniciar('N');
+            exit(audio_pegarSom() == 'N' ? 0 : 1);
+        },
+        testing::ExitedWithCode(0),
+        "^caixas: nenhum dispositivo de som: o jogo segue em silêncio\n$");
 }
 
 // Log lines come out UTF-8 whatever the message was written in: the engine's Latin-1 texts

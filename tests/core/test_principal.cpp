@@ -271,8 +271,11 @@ TEST_F(ComArquivo, MembroAusenteOuDanificadoNaoParaOJogo) {
     fclose(f);
     teste::Processo p = jogar("-log -roteiro fim.txt");
     EXPECT_EQ(p.status, 0) << p.erro.substr(0, 2000);
-    EXPECT_NE(p.erro.find("PLATAFORMA - Recurso não encontrado no arquivo: fundo.png\n"),
+    // Named by the game, which then does not ask the engine for it.
+    EXPECT_NE(p.erro.find("zembrasca: recurso inutilizável, o jogo segue sem ele: fundo.png "
+                          "(Membro não encontrado no arquivo)\n"),
               std::string::npos);
+    EXPECT_EQ(p.erro.find("fundo.png\" não existe"), std::string::npos);
     EXPECT_NE(p.erro.find("ARQUIVO - Leitura interrompida: pedaço compactado danificado; "
                           "Valor: 0\n"),
               std::string::npos);

@@ -43,5 +43,8 @@ TEST_F(VideoRecursosTeste, ImagensVemDoArquivoDeRecursos) {
     video.log = 'S';
     testing::internal::CaptureStderr();
     EXPECT_EQ(0u, video_abrirImagem("nao-esta.png", 1, 1));
-    EXPECT_EQ("VIDEO - Caminho para imagem inválido.\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("VIDEO - Aviso: video_abrirImagem: \"nao-esta.png\" não existe no arquivo de "
+              "recursos\n"
+              "VIDEO - Caminho para imagem inválido.\n",
+              testing::internal::GetCapturedStderr());
 }
