@@ -63,11 +63,12 @@ struct _roteiro_acao {
 };
 
 static struct {
-    std::string nome = "jogo", titulo = "Jogo";
+    std::string titulo = "Jogo";
     bool ativo, fixo;
     void (*estado)(std::string*);
     std::vector<_roteiro_acao> acoes;
-    size_t proxima;      // the next action to take
+    size_t proxima;      // the next state line, picture or end to take
+    size_t proximaEntrada; // the next key, button or axis to hand over
     FILE* gravacao;      // recording, when not null
     std::string caminhoGravacao;
     bool falhou;         // a picture, a state line or the recording could not be written
@@ -275,7 +276,7 @@ static void ROTEIRO_escrever(const char* formato, ...) {
     bool escrito = vfprintf(roteiro.gravacao, formato, argumentos) >= 0;
     va_end(argumentos);
     if (escrito && fflush(roteiro.gravacao) == 0) return;
-    fprintf(stderr, "%s: %s: nao foi possivel gravar: %s\n", roteiro.nome.c_str(),
+    fprintf(stderr, "%s: %s: nao foi possivel gravar: %s\n", engine_pegarNome(),
             roteiro.caminhoGravacao.c_str(), strerror(errno));
     roteiro.falhou = true;
 }
@@ -298,7 +299,7 @@ const char* ROTEIRO_gravar(const char* caminho) {
     // Past a file-size limit a write fails instead of killing the game.
     signal(SIGXFSZ, SIG_IGN);
     ROTEIRO_escrever("# %s: jogo gravado; repita com %s -roteiro\n", roteiro.titulo.c_str(),
-                     roteiro.nome.c_str());
+                     engine_pegarNome());
     if (!roteiro.gravacao || roteiro.falhou) {
         if (roteiro.gravacao) fclose(roteiro.gravacao);
         roteiro.gravacao = nullptr;
@@ -316,16 +317,20 @@ const char* ROTEIRO_gravar(const char* caminho) {
 
 // --- Input ---
 
+static bool ROTEIRO_entrada(const _roteiro_acao& a) {
+    return a.tipo == APERTA || a.tipo == SOLTA || a.tipo == EIXO;
+}
+
 // A script's input: the window is drained for its close request only, then the key, button
-// and axis actions due by this frame's time are handed over in order.
+// and axis actions due by this frame's time are handed over in order. A state line or a
+// picture due in the same frame is taken after it, and holds back no input.
 static bool ROTEIRO_fonteRoteiro(sf::Event* evento) {
     while (roteiro.janela && roteiro.janela->pollEvent(*evento))
         if (evento->type == sf::Event::Closed) return true;
-    if (roteiro.proxima == roteiro.acoes.size()) return false;
-    const _roteiro_acao& a = roteiro.acoes[roteiro.proxima];
-    if (a.tempo > ROTEIRO_tempo() || (a.tipo != APERTA && a.tipo != SOLTA && a.tipo != EIXO))
-        return false;
-    roteiro.proxima++;
+    size_t& i = roteiro.proximaEntrada;
+    while (i < roteiro.acoes.size() && !ROTEIRO_entrada(roteiro.acoes[i])) i++;
+    if (i == roteiro.acoes.size() || roteiro.acoes[i].tempo > ROTEIRO_tempo()) return false;
+    const _roteiro_acao& a = roteiro.acoes[i++];
     if (a.tipo == EIXO) {
         evento->type = sf::Event::JoystickMoved;
         evento->joystickMove = {(unsigned)a.joystick, (sf::Joystick::Axis)a.tecla, (float)a.valor};
@@ -409,7 +414,7 @@ void ROTEIRO_pausaSemTecla() {
 // --- The run ---
 
 void ROTEIRO_mudarNome(const char* nome, const char* titulo) {
-    roteiro.nome = nome;
+    engine_mudarNome(nome);
     roteiro.titulo = titulo;
 }
 
@@ -428,7 +433,7 @@ void ROTEIRO_iniciar(sf::RenderWindow* janela, bool passoFixo, void (*estado)(st
     roteiro.janela = janela;
     roteiro.relogio = 0;
     roteiro.quadros = 0;
-    roteiro.proxima = 0;
+    roteiro.proxima = roteiro.proximaEntrada = 0;
     roteiro.inicioReal = std::chrono::steady_clock::now();
     if (!roteiro.fixo) return;
     TEMPO_mudarRelogio(ROTEIRO_agora, ROTEIRO_dormirAte);
@@ -462,7 +467,7 @@ static bool ROTEIRO_estado() {
         !ferror(stdout))
         return true;
     fprintf(stderr, "%s: nao foi possivel escrever o estado na saida padrao: %s\n",
-            roteiro.nome.c_str(), strerror(errno ? errno : EIO));
+            engine_pegarNome(), strerror(errno ? errno : EIO));
     roteiro.falhou = true;
     return false;
 }
@@ -473,15 +478,15 @@ bool ROTEIRO_depoisDoQuadro() {
     unsigned long agora = ROTEIRO_tempo();
     while (roteiro.proxima < roteiro.acoes.size()) {
         const _roteiro_acao& a = roteiro.acoes[roteiro.proxima];
-        // Input due now waits for the next frame's input.
-        if (a.tempo > agora || a.tipo == APERTA || a.tipo == SOLTA || a.tipo == EIXO) return true;
+        if (a.tempo > agora) return true;
         roteiro.proxima++;
+        if (ROTEIRO_entrada(a)) continue; // handed over before the frame
         if (a.tipo == FIM) return false;
         if (a.tipo == ESTADO) {
             if (!ROTEIRO_estado()) return false;
         } else if (char* erro = video_salvarTela(a.caminho.c_str())) {
             // A run for automation: a picture that is not there is a failed run.
-            fprintf(stderr, "%s: %s: %s\n", roteiro.nome.c_str(), a.caminho.c_str(),
+            fprintf(stderr, "%s: %s: %s\n", engine_pegarNome(), a.caminho.c_str(),
                     engine_utf8(erro).c_str());
             roteiro.falhou = true;
             return false;
@@ -500,7 +505,7 @@ void ROTEIRO_finalizar(bool jogou) {
             ROTEIRO_escrever("%lu estado\n%lu fim\n", t, t);
         }
         if (fclose(roteiro.gravacao) != 0 && !roteiro.falhou) {
-            fprintf(stderr, "%s: %s: nao foi possivel gravar: %s\n", roteiro.nome.c_str(),
+            fprintf(stderr, "%s: %s: nao foi possivel gravar: %s\n", engine_pegarNome(),
                     roteiro.caminhoGravacao.c_str(), strerror(errno));
             roteiro.falhou = true;
         }
@@ -512,7 +517,7 @@ void ROTEIRO_finalizar(bool jogou) {
     }
     roteiro.ativo = roteiro.fixo = false;
     roteiro.acoes.clear();
-    roteiro.proxima = 0;
+    roteiro.proxima = roteiro.proximaEntrada = 0;
     roteiro.janela = nullptr;
 }
 

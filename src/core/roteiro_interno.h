@@ -12,8 +12,8 @@ class RenderWindow;
 // input (/dev/zero, a pipe that never ends) must stop somewhere.
 const unsigned long ROTEIRO_TAMANHO_MAXIMO = 16ul << 20;
 
-// The program's name, which prefixes its messages, and the game's title, which heads a
-// recording.
+// The program's name (given to the engine, which starts every module's lines for a player with
+// it) and the game's title, which heads a recording.
 void ROTEIRO_mudarNome(const char* nome, const char* titulo);
 // Reads and checks a script (whole lines of any length; a NUL byte or a file over
 // ROTEIRO_TAMANHO_MAXIMO is refused); null, or a message naming the file and the line.

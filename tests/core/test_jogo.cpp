@@ -173,6 +173,18 @@ TEST_F(MotorJogo, RoteiroAvancaUmPassoFixoPorQuadro) {
               esperado);
 }
 
+// A key is handed over in the frame it falls due, whether or not a state line falls due in the
+// same frame before it: asking for a state changes nothing of the run.
+TEST_F(MotorJogo, EstadoNoMesmoQuadroNaoAtrasaATecla) {
+    Rodada sem = rodarRoteiro("100 aperta Escape\n112 estado\n112 fim\n");
+    Rodada com = rodarRoteiro("97 estado\n100 aperta Escape\n112 estado\n112 fim\n");
+    ASSERT_EQ(sem.status, 0) << sem.erro;
+    ASSERT_EQ(com.status, 0) << com.erro;
+    EXPECT_NE(sem.saida.find("escapes=1"), std::string::npos) << sem.saida;
+    // Both of the second run's lines are taken after frame 112, the key's frame.
+    EXPECT_EQ(com.saida, sem.saida + sem.saida);
+}
+
 // Paused, the game's clock, its timed events and the frames' steps stand still while the
 // script's time goes on; resumed, they go on from where they stood.
 TEST_F(MotorJogo, PausaParaORelogioDoJogoMasNaoODoRoteiro) {
