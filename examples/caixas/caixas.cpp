@@ -26,37 +26,17 @@ const longo MUNDO_LARGURA = 30000, CHAO_Y = 6000, CHAO_ALTURA = 1000, PAREDE = 2
 const longo CAIXA = 600, RAIO_BOLA = 250, EMPURRAO = 400, PULO = 3000;
 const int CAIXAS = 3;
 
-// --- Small helpers over the registry ---
-
-longo corpo(unsigned id, unsigned propriedade) {
-    return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, id,
-                                         nullptr);
-}
-
-void mudarCorpo(unsigned id, unsigned propriedade, longo valor) {
-    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, id, valor);
-}
-
-longo impressao(unsigned id, unsigned propriedade) {
-    return engine_propriedade_pegarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, id,
-                                         nullptr);
-}
-
-void mudarImpressao(unsigned id, unsigned propriedade, longo valor) {
-    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, id, valor);
-}
-
 // A picture of the archive drawn at (x, y) from the entity's body (0: on the screen), largura x
 // altura tenths of a pixel, in a layer (higher ones are drawn over lower ones).
 unsigned desenho(const char* imagem, unsigned entidade, longo camada, longo x, longo y,
                  longo largura, longo altura) {
     unsigned a = video_criarAnimacao(video_abrirImagem(imagem, 1, 1));
-    mudarImpressao(a, VIDEO_IMPRESSAO_ENTIDADE, (longo)entidade);
-    mudarImpressao(a, VIDEO_IMPRESSAO_CAMADA, camada);
-    mudarImpressao(a, VIDEO_IMPRESSAO_X, x);
-    mudarImpressao(a, VIDEO_IMPRESSAO_Y, y);
-    mudarImpressao(a, VIDEO_IMPRESSAO_LARGURA, largura);
-    mudarImpressao(a, VIDEO_IMPRESSAO_ALTURA, altura);
+    video_impressao_mudar(a, VIDEO_IMPRESSAO_ENTIDADE, (longo)entidade);
+    video_impressao_mudar(a, VIDEO_IMPRESSAO_CAMADA, camada);
+    video_impressao_mudar(a, VIDEO_IMPRESSAO_X, x);
+    video_impressao_mudar(a, VIDEO_IMPRESSAO_Y, y);
+    video_impressao_mudar(a, VIDEO_IMPRESSAO_LARGURA, largura);
+    video_impressao_mudar(a, VIDEO_IMPRESSAO_ALTURA, altura);
     return a;
 }
 
@@ -64,7 +44,7 @@ unsigned desenho(const char* imagem, unsigned entidade, longo camada, longo x, l
 
 void* BOLA_construir(unsigned id) {
     fisica_anexarFigura(id, fisica_criarCirculo((unsigned)RAIO_BOLA), -RAIO_BOLA, -RAIO_BOLA);
-    mudarCorpo(id, FISICA_CORPO_DINAMICO, SIM);
+    fisica_corpo_mudar(id, FISICA_CORPO_DINAMICO, SIM);
     desenho("bola.png", id, 20, -RAIO_BOLA, -RAIO_BOLA, 2 * RAIO_BOLA, 2 * RAIO_BOLA);
     entrada_criarEventoPressionar(id, "pressionar");
     entrada_criarEventoSoltar(id, "soltar");
@@ -81,13 +61,13 @@ void* BOLA_construir(unsigned id) {
 void BOLA_empurrar(unsigned id) {
     longo direcao = (entrada_pegarBotaoPressionado(ENTRADA_TECLADO, ENTRADA_TECLA_DIREITA) == 'S') -
                     (entrada_pegarBotaoPressionado(ENTRADA_TECLADO, ENTRADA_TECLA_ESQUERDA) == 'S');
-    mudarCorpo(id, FISICA_CORPO_FORCA_X, direcao * EMPURRAO);
+    fisica_corpo_mudar(id, FISICA_CORPO_FORCA_X, direcao * EMPURRAO);
 }
 
 void* BOLA_pressionar(unsigned id) {
     if (entrada_pegarDispositivo() != ENTRADA_TECLADO) return nullptr;
     if (entrada_pegarElemento() == ENTRADA_TECLA_ESPACO)
-        mudarCorpo(id, FISICA_CORPO_IMPULSO_Y, -PULO);
+        fisica_corpo_mudar(id, FISICA_CORPO_IMPULSO_Y, -PULO);
     BOLA_empurrar(id);
     return nullptr;
 }
@@ -101,10 +81,9 @@ void* BOLA_soltar(unsigned id) {
 
 void* CAIXA_construir(unsigned id) {
     unsigned figura = fisica_criarRetangulo(CAIXA, CAIXA);
-    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_FIGURA, FISICA_FIGURA_ATRITO, figura,
-                                  600);
+    fisica_figura_mudar(figura, FISICA_FIGURA_ATRITO, 600);
     fisica_anexarFigura(id, figura, -CAIXA / 2, -CAIXA / 2);
-    mudarCorpo(id, FISICA_CORPO_DINAMICO, SIM);
+    fisica_corpo_mudar(id, FISICA_CORPO_DINAMICO, SIM);
     desenho("caixa.png", id, 10, -CAIXA / 2, -CAIXA / 2, CAIXA, CAIXA);
     fisica_tratarColisoes(id, id, "colisao");
 
@@ -112,19 +91,20 @@ void* CAIXA_construir(unsigned id) {
     // The system emits only while a burst lasts.
     unsigned faisca = desenho("faisca.png", 0, 15, 0, 0, 80, 80);
     unsigned sistema = video_criarParticulas(faisca);
-    mudarImpressao(sistema, VIDEO_IMPRESSAO_ENTIDADE, (longo)id);
-    mudarImpressao(sistema, VIDEO_IMPRESSAO_CAMADA, 15);
-    mudarImpressao(sistema, VIDEO_IMPRESSAO_LARGURA, CAIXA);
-    mudarImpressao(sistema, VIDEO_IMPRESSAO_ALTURA, 100);
-    mudarImpressao(sistema, VIDEO_PARTICULAS_VELOCIDADE_Y, -20000);
-    mudarImpressao(sistema, VIDEO_PARTICULAS_MARGEM_X, 40000);
-    mudarImpressao(sistema, VIDEO_PARTICULAS_MARGEM_Y, 20000);
-    mudarImpressao(sistema, VIDEO_PARTICULAS_ACELERACAO_Y, 60000);
+    video_impressao_mudar(sistema, VIDEO_IMPRESSAO_ENTIDADE, (longo)id);
+    video_impressao_mudar(sistema, VIDEO_IMPRESSAO_CAMADA, 15);
+    video_impressao_mudar(sistema, VIDEO_IMPRESSAO_LARGURA, CAIXA);
+    video_impressao_mudar(sistema, VIDEO_IMPRESSAO_ALTURA, 100);
+    video_impressao_mudar(sistema, VIDEO_PARTICULAS_VELOCIDADE_Y, -20000);
+    video_impressao_mudar(sistema, VIDEO_PARTICULAS_MARGEM_X, 40000);
+    video_impressao_mudar(sistema, VIDEO_PARTICULAS_MARGEM_Y, 20000);
+    video_impressao_mudar(sistema, VIDEO_PARTICULAS_ACELERACAO_Y, 60000);
     unsigned apagar = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(apagar, 500);
     video_configuracao_impressao_mudarTransparencia(apagar, 1000);
     video_configuracao_impressao_destruirImpressao(apagar);
-    mudarImpressao(sistema, VIDEO_PARTICULAS_CONFIGURACAO, (longo)apagar); // given to each new one
+    video_impressao_mudar(sistema, VIDEO_PARTICULAS_CONFIGURACAO,
+                          (longo)apagar); // given to each new one
     dados_mudarVariavel(id, "faiscas", (longo)sistema, 0);
     return nullptr;
 }
@@ -137,13 +117,14 @@ void* CAIXA_colisao(unsigned id) {
     audio_lista_reproduzir((unsigned)dados_pegarVariavel(0, "batida", 0));
     dados_mudarVariavel(0, "batidas", dados_pegarVariavel(0, "batidas", 0) + 1, 0);
     unsigned sistema = (unsigned)dados_pegarVariavel(id, "faiscas", 0);
-    mudarImpressao(sistema, VIDEO_PARTICULAS_FREQUENCIA, 400000); // 400 a second...
-    tempo_criarEvento(id, "apagar", 60);                    // ...for 60 ms
+    video_impressao_mudar(sistema, VIDEO_PARTICULAS_FREQUENCIA, 400000); // 400 a second...
+    tempo_criarEvento(id, "apagar", 60);                                 // ...for 60 ms
     return nullptr;
 }
 
 void* CAIXA_apagar(unsigned id) {
-    mudarImpressao((unsigned)dados_pegarVariavel(id, "faiscas", 0), VIDEO_PARTICULAS_FREQUENCIA, 0);
+    video_impressao_mudar((unsigned)dados_pegarVariavel(id, "faiscas", 0),
+                          VIDEO_PARTICULAS_FREQUENCIA, 0);
     return nullptr;
 }
 
@@ -163,9 +144,9 @@ void* MUNDO_construir(unsigned id) {
             video_pegarAlturaInterna() * 10);
     unsigned titulo = video_criarEscritura(video_abrirFonte("fonte.ttf"),
                                            "Caixas: setas empurram, Espaco pula", 36);
-    mudarImpressao(titulo, VIDEO_IMPRESSAO_CAMADA, 30);
-    mudarImpressao(titulo, VIDEO_IMPRESSAO_X, 400);
-    mudarImpressao(titulo, VIDEO_IMPRESSAO_Y, 300);
+    video_impressao_mudar(titulo, VIDEO_IMPRESSAO_CAMADA, 30);
+    video_impressao_mudar(titulo, VIDEO_IMPRESSAO_X, 400);
+    video_impressao_mudar(titulo, VIDEO_IMPRESSAO_Y, 300);
 
     unsigned batida = audio_criarLista();
     audio_lista_adicionarItem(batida, "batida.ogg", 0, 0);
@@ -199,15 +180,15 @@ char* registrar() {
 
 void estado(std::string* campos) {
     unsigned bola = (unsigned)dados_pegarVariavel(0, "bola", 0);
-    *campos = "bola=" + std::to_string(corpo(bola, FISICA_CORPO_X)) + "," +
-              std::to_string(corpo(bola, FISICA_CORPO_Y)) + " caixas=";
+    *campos = "bola=" + std::to_string(fisica_corpo_pegar(bola, FISICA_CORPO_X)) + "," +
+              std::to_string(fisica_corpo_pegar(bola, FISICA_CORPO_Y)) + " caixas=";
     longo faiscas = 0;
     for (unsigned i = 1; i <= CAIXAS; i++) {
         unsigned caixa = (unsigned)dados_pegarVariavel(0, "caixas", 1, i);
-        *campos += (i > 1 ? ";" : "") + std::to_string(corpo(caixa, FISICA_CORPO_X)) + "," +
-                   std::to_string(corpo(caixa, FISICA_CORPO_Y));
-        faiscas +=
-            impressao((unsigned)dados_pegarVariavel(caixa, "faiscas", 0), VIDEO_PARTICULAS_QUANTAS);
+        *campos += (i > 1 ? ";" : "") + std::to_string(fisica_corpo_pegar(caixa, FISICA_CORPO_X)) +
+                   "," + std::to_string(fisica_corpo_pegar(caixa, FISICA_CORPO_Y));
+        faiscas += video_impressao_pegar((unsigned)dados_pegarVariavel(caixa, "faiscas", 0),
+                                         VIDEO_PARTICULAS_QUANTAS);
     }
     *campos += " batidas=" + std::to_string(dados_pegarVariavel(0, "batidas", 0)) +
                " faiscas=" + std::to_string(faiscas);

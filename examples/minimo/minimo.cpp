@@ -5,38 +5,34 @@
 #include "video/video.h"
 
 static unsigned bola, batida;
-static longo x = 6000; // in tenths of a pixel, as every length: the screen is 12800 x 7200
+static longo x = 6000; // tenths of a pixel, as every length: the screen is 12800 x 7200
 static bool espaco;    // Space held in the last frame
 
-// A property of the ball's drawable, by its name.
-static void mudar(unsigned propriedade, longo valor) {
-    engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, bola, valor);
+static bool tecla(int t) {
+    return entrada_pegarBotaoPressionado(ENTRADA_TECLADO, t) == 'S';
 }
 
-// Run once at start-up, where a game makes its pictures, sounds and entities.
+// Once, at start-up: the game's pictures, sounds and entities.
 static char* registrar() {
     bola = video_criarAnimacao(video_abrirImagem("bola.png", 1, 1)); // a member of minimo.dad
-    mudar(VIDEO_IMPRESSAO_X, x);
-    mudar(VIDEO_IMPRESSAO_Y, 3200);
+    video_impressao_mudar(bola, VIDEO_IMPRESSAO_X, x);
+    video_impressao_mudar(bola, VIDEO_IMPRESSAO_Y, 3200);
     batida = audio_criarLista();
     audio_lista_adicionarItem(batida, "batida.ogg", 0, 0);
     return nullptr;
 }
 
-static bool tecla(unsigned t) {
-    return entrada_pegarBotaoPressionado(ENTRADA_TECLADO, t) == 'S';
-}
-
-// After every frame, with its milliseconds: a held arrow moves the ball 300 pixels a second.
+// After every frame, with its milliseconds: an arrow held moves the ball 300 pixels a second.
 static void quadro(int ms) {
     x += 3 * ms * (tecla(ENTRADA_TECLA_DIREITA) - tecla(ENTRADA_TECLA_ESQUERDA));
-    mudar(VIDEO_IMPRESSAO_X, x);
+    video_impressao_mudar(bola, VIDEO_IMPRESSAO_X, x);
     if (tecla(ENTRADA_TECLA_ESPACO) && !espaco) audio_lista_reproduzir(batida);
     espaco = tecla(ENTRADA_TECLA_ESPACO);
 }
 
+// What a script's "estado" line shows.
 static void estado(std::string* campos) {
-    *campos += "x=" + std::to_string(x);
+    *campos = "x=" + std::to_string(x);
 }
 
 int main(int argc, char** argv) {

@@ -22,25 +22,13 @@ static struct {
     longo pulos, recusados;
 } pulo;
 
-void mudarCorpo(unsigned id, unsigned propriedade, longo valor) {
-    engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, id, valor);
-}
-
-longo corpo(unsigned id, unsigned propriedade) {
-    return engine_propriedade_pegarValor(FISICA_MODULO, FISICA_MODELO_CORPO, propriedade, id,
-                                         nullptr);
-}
-
 // A figure that never bounces: with the default a landing would bounce and start and end its
 // contact several times. Friction in thousandths: the player's figures have none, or it would
 // hang on a wall it walks into while in the air.
 unsigned figura(longo largura, longo altura, longo atrito) {
     unsigned f = fisica_criarRetangulo(largura, altura);
-    auto mudar = [f](unsigned propriedade, longo valor) {
-        engine_propriedade_mudarValor(FISICA_MODULO, FISICA_MODELO_FIGURA, propriedade, f, valor);
-    };
-    mudar(FISICA_FIGURA_AMORTECIMENTO_QUIQUE, 1000);
-    mudar(FISICA_FIGURA_ATRITO, atrito);
+    fisica_figura_mudar(f, FISICA_FIGURA_AMORTECIMENTO_QUIQUE, 1000);
+    fisica_figura_mudar(f, FISICA_FIGURA_ATRITO, atrito);
     return f;
 }
 
@@ -48,13 +36,10 @@ unsigned figura(longo largura, longo altura, longo atrito) {
 // at the given size, in a layer (higher ones are drawn over lower ones).
 void desenho(const char* imagem, unsigned entidade, longo camada, longo largura, longo altura) {
     unsigned d = video_criarAnimacao(video_abrirImagem(imagem, 1, 1));
-    auto mudar = [d](unsigned propriedade, longo valor) {
-        engine_propriedade_mudarValor(VIDEO_MODULO, VIDEO_MODELO_IMPRESSAO, propriedade, d, valor);
-    };
-    mudar(VIDEO_IMPRESSAO_ENTIDADE, (longo)entidade);
-    mudar(VIDEO_IMPRESSAO_CAMADA, camada);
-    mudar(VIDEO_IMPRESSAO_LARGURA, largura);
-    mudar(VIDEO_IMPRESSAO_ALTURA, altura);
+    video_impressao_mudar(d, VIDEO_IMPRESSAO_ENTIDADE, (longo)entidade);
+    video_impressao_mudar(d, VIDEO_IMPRESSAO_CAMADA, camada);
+    video_impressao_mudar(d, VIDEO_IMPRESSAO_LARGURA, largura);
+    video_impressao_mudar(d, VIDEO_IMPRESSAO_ALTURA, altura);
 }
 
 // --- The player ---
@@ -64,8 +49,8 @@ void* JOGADOR_construir(unsigned id) {
     fisica_anexarFigura(id, figura(LARGURA, ALTURA - PES, 0), 0, 0);
     pulo.pes = figura(LARGURA - 100, PES, 0);
     fisica_anexarFigura(id, pulo.pes, 50, ALTURA - PES);
-    mudarCorpo(id, FISICA_CORPO_PODE_RODAR, 'N');
-    mudarCorpo(id, FISICA_CORPO_DINAMICO, 'S');
+    fisica_corpo_mudar(id, FISICA_CORPO_PODE_RODAR, 'N');
+    fisica_corpo_mudar(id, FISICA_CORPO_DINAMICO, 'S');
     desenho("jogador.png", id, 20, LARGURA, ALTURA);
     pulo.somPulo = audio_criarLista();
     audio_lista_adicionarItem(pulo.somPulo, "pulo.ogg", 0, 0);
@@ -91,7 +76,7 @@ void* JOGADOR_tecla(unsigned id) {
         pulo.recusados++;
         return nullptr;
     }
-    mudarCorpo(id, FISICA_CORPO_VELOCIDADE_Y, -PULO);
+    fisica_corpo_mudar(id, FISICA_CORPO_VELOCIDADE_Y, -PULO);
     audio_lista_reproduzir(pulo.somPulo);
     pulo.pulos++;
     return nullptr;
@@ -104,7 +89,7 @@ bool apertada(unsigned tecla) {
 // Every frame the arrows held set the walking speed, in the air too.
 void quadro(int) {
     longo direcao = apertada(ENTRADA_TECLA_DIREITA) - apertada(ENTRADA_TECLA_ESQUERDA);
-    mudarCorpo(pulo.jogador, FISICA_CORPO_VELOCIDADE_X, direcao * ANDAR);
+    fisica_corpo_mudar(pulo.jogador, FISICA_CORPO_VELOCIDADE_X, direcao * ANDAR);
 }
 
 // --- The level: the sky, the floor and two platforms ---
@@ -129,9 +114,9 @@ char* registrar() {
 }
 
 void estado(std::string* campos) {
-    *campos += "x=" + std::to_string(corpo(pulo.jogador, FISICA_CORPO_X)) +
-               " y=" + std::to_string(corpo(pulo.jogador, FISICA_CORPO_Y)) +
-               " vy=" + std::to_string(corpo(pulo.jogador, FISICA_CORPO_VELOCIDADE_Y)) +
+    *campos += "x=" + std::to_string(fisica_corpo_pegar(pulo.jogador, FISICA_CORPO_X)) +
+               " y=" + std::to_string(fisica_corpo_pegar(pulo.jogador, FISICA_CORPO_Y)) + " vy=" +
+               std::to_string(fisica_corpo_pegar(pulo.jogador, FISICA_CORPO_VELOCIDADE_Y)) +
                " chao=" + std::to_string(pulo.noChao) + " pulos=" + std::to_string(pulo.pulos) +
                " recusados=" + std::to_string(pulo.recusados);
 }
