@@ -34,8 +34,8 @@ void cenaModulo(int n) {
         fisica_criarCorpo(id, 500 + i * ESPACO, 850);
         fisica_anexarFigura(id, retangulo, 0, 0);
         fisica_anexarFigura(id, circulo, 0, 50);
-        engine_propriedade_mudarValor(FISICA_MODULO, 1, 17, id, 'N');
-        engine_propriedade_mudarValor(FISICA_MODULO, 1, 16, id, 'S');
+        fisica_corpo_mudar(id, FISICA_CORPO_PODE_RODAR, 'N');
+        fisica_corpo_mudar(id, FISICA_CORPO_DINAMICO, 'S');
     }
     for (int i = 0; i < ASSENTAR; i++) fisica_atualizar(QUADRO);
 }

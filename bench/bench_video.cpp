@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/fisica_tabela.h"
 #include "video/video_interno.h"
 #include "../tests/leitor_memoria.h"
 
@@ -27,10 +28,13 @@ template <int campo> char* mudarCorpo(unsigned id, longo valor) {
 // Stands in for the physics module: only its registry properties are read.
 void registrarFisica() {
     engine_registrarModulo(FISICA_MODULO);
-    engine_registrarModelo(FISICA_MODULO, 1);
-    engine_registrarPropriedade(FISICA_MODULO, 1, 1, pegarCorpo<0>, mudarCorpo<0>, 'N');
-    engine_registrarPropriedade(FISICA_MODULO, 1, 2, pegarCorpo<1>, mudarCorpo<1>, 'N');
-    engine_registrarPropriedade(FISICA_MODULO, 1, 3, pegarCorpo<2>, mudarCorpo<2>, 'N');
+    engine_registrarModelo(FISICA_MODULO, FISICA_MODELO_CORPO);
+    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_X, pegarCorpo<0>,
+                                mudarCorpo<0>, 'N');
+    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_Y, pegarCorpo<1>,
+                                mudarCorpo<1>, 'N');
+    engine_registrarPropriedade(FISICA_MODULO, FISICA_MODELO_CORPO, FISICA_CORPO_ROTACAO,
+                                pegarCorpo<2>, mudarCorpo<2>, 'N');
 }
 
 // A 10 x 2 sprite sheet as an uncompressed 32-bit TGA.

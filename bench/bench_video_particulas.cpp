@@ -46,26 +46,27 @@ void BM_Particulas(benchmark::State& estado) {
     fisica_criarCorpo(2, 6400, 3600);
     unsigned base = video_criarAnimacao(video_abrirImagem("p.tga", 1, 1));
     unsigned sistema = video_criarParticulas(base);
-    auto mudar = [sistema](unsigned p, longo v) {
-        engine_propriedade_mudarValor(VIDEO_MODULO, 1, p, sistema, v);
+    auto mudar = [sistema](VideoImpressao propriedade, longo v) {
+        video_impressao_mudar(sistema, propriedade, v);
     };
     VIDEO_pegarImpressao(sistema)->largura = 4000;
     VIDEO_pegarImpressao(sistema)->altura = 2000;
-    mudar(26, 2);
-    mudar(16, 3000), mudar(18, 4000), mudar(19, 4000), mudar(22, 2000);
-    mudar(23, (longo)estado.range(0) * 1000);
+    mudar(VIDEO_IMPRESSAO_ENTIDADE, 2);
+    mudar(VIDEO_PARTICULAS_VELOCIDADE_X, 3000), mudar(VIDEO_PARTICULAS_MARGEM_X, 4000);
+    mudar(VIDEO_PARTICULAS_MARGEM_Y, 4000), mudar(VIDEO_PARTICULAS_ACELERACAO_Y, 2000);
+    mudar(VIDEO_PARTICULAS_FREQUENCIA, (longo)estado.range(0) * 1000);
     unsigned vida = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(vida, 1000);
     video_configuracao_impressao_mudarTransparencia(vida, 1000);
     video_configuracao_impressao_destruirImpressao(vida);
-    mudar(11, (longo)vida);
+    mudar(VIDEO_PARTICULAS_CONFIGURACAO, (longo)vida);
     for (int q = 0; q < 80; q++) video_atualizar(16); // reach the steady state
     longo x = 6400;
     double vivas = 0;
     for (auto _ : estado) {
-        engine_propriedade_mudarValor(FISICA_MODULO, 1, 1, 2, x = x == 6400 ? 6500 : 6400);
+        fisica_corpo_mudar(2, FISICA_CORPO_X, x = x == 6400 ? 6500 : 6400);
         video_atualizar(16);
-        vivas += engine_propriedade_pegarValor(VIDEO_MODULO, 1, 25, sistema, nullptr);
+        vivas += video_impressao_pegar(sistema, VIDEO_PARTICULAS_QUANTAS);
     }
     estado.counters["vivas"] = vivas / (double)estado.iterations();
     // Seconds of CPU per live particle per frame.
@@ -100,10 +101,9 @@ void BM_ParticulasVertices(benchmark::State& estado) {
         for (; acumulado >= 1; acumulado--) {
             double a = uniforme() * 6.283185307179586, r = std::sqrt(uniforme());
             double b = uniforme() * 6.283185307179586, s = std::sqrt(uniforme());
-            particulas.push_back({(float)(X + 200 * r * std::cos(a)),
-                                  (float)(Y + 100 * r * std::sin(a)), 0,
-                                  (int)(3000 + 2000 * s * std::cos(b)),
-                                  (int)(2000 * s * std::sin(b)), 0});
+            particulas.push_back(
+                {(float)(X + 200 * r * std::cos(a)), (float)(Y + 100 * r * std::sin(a)), 0,
+                 (int)(3000 + 2000 * s * std::cos(b)), (int)(2000 * s * std::sin(b)), 0});
         }
         size_t vivas = 0;
         for (Particula p : particulas) {
@@ -156,7 +156,7 @@ void BM_Ligacao(benchmark::State& estado) {
     video_atualizar(16);
     longo y = 5000;
     for (auto _ : estado) {
-        engine_propriedade_mudarValor(FISICA_MODULO, 1, 2, 3, y = y == 5000 ? 5010 : 5000);
+        fisica_corpo_mudar(3, FISICA_CORPO_Y, y = y == 5000 ? 5010 : 5000);
         video_atualizar(16);
     }
     estado.counters["pecas"] =

@@ -227,7 +227,7 @@ std::vector<Achado> achar(const std::string& texto, const Assinaturas& visiveis,
 
 std::vector<fs::path> fontes() {
     std::vector<fs::path> r;
-    for (const char* pasta : {"src", "tests", "examples", "tools"}) {
+    for (const char* pasta : {"src", "tests", "examples", "tools", "bench"}) {
         if (!fs::exists(FONTES / pasta)) continue;
         for (const auto& e : fs::recursive_directory_iterator(FONTES / pasta)) {
             std::string ext = e.path().extension().string();
