@@ -209,6 +209,7 @@ int jogo_rodar(const _jogo* jogo, int argc, char** argv) {
     _jogo_opcoes opcoes;
     int status = jogo_lerOpcoes(jogo, argc, argv, &opcoes);
     if (status >= 0) return status;
+    if (jogo->preparar) jogo->preparar(&opcoes);
     // A failed start (a missing or unreadable archive) is exit status 1, not 0.
     if (char* erro = jogo_iniciar(jogo, &opcoes)) {
         fprintf(stderr, "%s\n", engine_utf8(erro).c_str());

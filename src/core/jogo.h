@@ -59,6 +59,9 @@ struct _jogo {
     const char* uso;       // lines added to --help (the game's keys), or null
     // Builds the entity models and first entities (entidades_mudarRegistro).
     char* (*registrar)();
+    // Optional, for jogo_rodar: after the command line is read, before anything starts; the
+    // game may change the options (full screen from its own settings file, say).
+    void (*preparar)(_jogo_opcoes* opcoes);
     // Optional: after every module started, before the entities: null, or a message that fails
     // the start with exit status 1 (a required member missing, say).
     char* (*iniciar)();

@@ -234,6 +234,34 @@ TEST_F(MotorJogo, FotoSalvaOQuadroOuFalha) {
     EXPECT_EQ(mini.quadros, 4u);
 }
 
+// jogo_rodar reads the command line, lets the game change the options before anything starts,
+// and runs: here the game asks for a fixed step and no window.
+TEST_F(MotorJogo, RodarDeixaOJogoPrepararAsOpcoes) {
+    static unsigned preparadas;
+    static bool comJanela;
+    preparadas = 0;
+    comJanela = true;
+    mini.sairEm = 10;
+    _jogo jogo = miniJogo();
+    jogo.preparar = [](_jogo_opcoes* o) {
+        preparadas++;
+        o->passoFixo = o->semJanela = 'S';
+    };
+    jogo.quadro = [](int passados) {
+        comJanela = comJanela && jogo_janela();
+        quadro(passados);
+    };
+    char programa[] = "mini", semLimite[] = "-semLimite";
+    char* argv[] = {programa, semLimite, nullptr};
+    testing::internal::CaptureStderr();
+    int status = jogo_rodar(&jogo, 2, argv);
+    std::string erro = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << erro;
+    EXPECT_EQ(preparadas, 1u);
+    EXPECT_FALSE(comJanela);
+    EXPECT_EQ(mini.passados, 160u);
+}
+
 // A fixed step without a script: the same clock, nothing read from a script, and the run ends
 // only when the game says so.
 TEST_F(MotorJogo, PassoFixoSemRoteiro) {
