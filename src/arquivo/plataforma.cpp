@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <deque>
 #include <locale>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -381,9 +383,71 @@ static PLATAFORMA_assinatura PLATAFORMA_assinar(const struct stat* info) {
     return a;
 }
 
-// The file of member nome under the folder, for reading, and what it is in *info; null when the
-// name is refused or no regular file of that name is there. The open does not wait: a FIFO put
-// there would hold the game until something wrote to it.
+// --- Members read from the folder: a copy taken whole when opened, so that a file saved in
+// place while its sound plays or its picture decodes leaves the game the bytes it had ---
+
+struct _plataforma_copia {
+    std::shared_ptr<const std::string> bytes; // shared by the streams made from one another
+    uint32_t posicao;
+};
+
+static _plataforma_copia* PLATAFORMA_copia(_arquivo* a) {
+    return (_plataforma_copia*)a->estado;
+}
+
+static uint32_t PLATAFORMA_copia_ler(_arquivo* a, void* destino, uint32_t quantidade) {
+    _plataforma_copia* c = PLATAFORMA_copia(a);
+    uint32_t n = (uint32_t)std::min<size_t>(quantidade, c->bytes->size() - c->posicao);
+    memcpy(destino, c->bytes->data() + c->posicao, n);
+    c->posicao += n;
+    return n;
+}
+
+static uint32_t PLATAFORMA_copia_escrever(_arquivo*, const void*, uint32_t) {
+    return 0;
+}
+
+static uint32_t PLATAFORMA_copia_posicao(_arquivo* a) {
+    return PLATAFORMA_copia(a)->posicao;
+}
+
+static void PLATAFORMA_copia_irPara(_arquivo* a, uint32_t posicao) {
+    _plataforma_copia* c = PLATAFORMA_copia(a);
+    c->posicao = (uint32_t)std::min<size_t>(posicao, c->bytes->size());
+}
+
+static uint32_t PLATAFORMA_copia_tamanho(_arquivo* a) {
+    return (uint32_t)PLATAFORMA_copia(a)->bytes->size();
+}
+
+static void PLATAFORMA_copia_fechar(_arquivo* a) {
+    delete PLATAFORMA_copia(a);
+    free(a);
+}
+
+static _arquivo* PLATAFORMA_copia_nova(std::shared_ptr<const std::string> bytes);
+
+static _arquivo* PLATAFORMA_copia_criar(_arquivo* a) {
+    return PLATAFORMA_copia_nova(PLATAFORMA_copia(a)->bytes);
+}
+
+static const _arquivo PLATAFORMA_COPIA_OPERACOES = {
+    PLATAFORMA_copia_ler,     PLATAFORMA_copia_escrever,
+    PLATAFORMA_copia_posicao, PLATAFORMA_copia_irPara,
+    PLATAFORMA_copia_tamanho, PLATAFORMA_copia_fechar,
+    PLATAFORMA_copia_criar,   nullptr};
+
+static _arquivo* PLATAFORMA_copia_nova(std::shared_ptr<const std::string> bytes) {
+    _plataforma_copia* c = new _plataforma_copia{std::move(bytes), 0};
+    _arquivo* a = ARQUIVO_novoArquivo(PLATAFORMA_COPIA_OPERACOES, c);
+    if (!a) delete c;
+    return a;
+}
+
+// The file of member nome under the folder, read whole, and what it is in *info; null when the
+// name is refused, no regular file of that name is there, or it does not read (members are
+// limited to 32-bit sizes, as in the archive). The open does not wait: a FIFO put there would
+// hold the game until something wrote to it.
 static _arquivo* PLATAFORMA_abrirNaPasta(const std::string& nome, struct stat* info) {
     std::string recusa = ARQUIVO_nomeRecusado(nome);
     if (!recusa.empty()) {
@@ -395,14 +459,18 @@ static _arquivo* PLATAFORMA_abrirNaPasta(const std::string& nome, struct stat* i
     std::string caminho = plataforma.pasta + "/" + nome;
     int fd = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    FILE* f = nullptr;
-    if (fstat(fd, info) == 0 && S_ISREG(info->st_mode) && fcntl(fd, F_SETFL, 0) == 0)
-        f = fdopen(fd, "rb");
-    if (!f) {
-        close(fd);
-        return nullptr;
+    auto bytes = std::make_shared<std::string>();
+    bool lido = fstat(fd, info) == 0 && S_ISREG(info->st_mode) && fcntl(fd, F_SETFL, 0) == 0 &&
+                (unsigned long long)info->st_size <= UINT32_MAX;
+    // Read to the end rather than to the size seen: the file may grow or shrink meanwhile.
+    char bloco[65536];
+    for (ssize_t n; lido && (n = read(fd, bloco, sizeof bloco)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        lido = n > 0 && bytes->size() + (size_t)n <= UINT32_MAX;
+        if (lido) bytes->append(bloco, (size_t)n);
     }
-    return PLATAFORMA_embrulhar(f, caminho.c_str(), 'S');
+    close(fd);
+    return lido ? PLATAFORMA_copia_nova(std::move(bytes)) : nullptr;
 }
 
 // Watches a file just opened from the folder. One watched already keeps what was read first,

@@ -73,6 +73,22 @@ TEST_F(PastaDeMembrosTeste, MembrosSaoOsArquivosDaPasta) {
     EXPECT_EQ(plataforma_pegarPasta(), nullptr);
 }
 
+// A member open while its file is saved again in place (cut short, then rewritten) keeps the
+// bytes it was opened with: a sound playing goes on as it was until it is read again.
+TEST_F(PastaDeMembrosTeste, MembroAbertoGuardaOQueTinha) {
+    pasta.gravar("sons/pulo.ogg", "pulo antigo");
+    ASSERT_EQ(texto(pasta.iniciar()), "(nulo)");
+    std::unique_ptr<Recurso> r(plataforma_pegarRecurso("sons/pulo.ogg"));
+    char c[5] = {};
+    ASSERT_EQ(r->read(c, 5), 5);
+    pasta.gravar("sons/pulo.ogg", "x");
+    EXPECT_EQ(r->getSize(), 11);
+    char resto[6] = {};
+    EXPECT_EQ(r->read(resto, 6), 6);
+    EXPECT_EQ(std::string(resto, 6), "antigo");
+    EXPECT_EQ(lerRecurso("sons/pulo.ogg"), "x");
+}
+
 TEST_F(PastaDeMembrosTeste, AVariavelDeAmbienteVenceAChamada) {
     pasta.gravar("a.txt", "da pasta");
     std::string outra = pasta.raiz + "/outra";
