@@ -86,8 +86,9 @@ char* jogo_iniciar(const _jogo* jogo, const _jogo_opcoes* opcoes);
 bool jogo_quadro();
 // Stops the entities and every module, in the reverse order.
 void jogo_finalizar();
-// All of the above: the exit status (1 when the start failed or a picture, state line or
-// recording could not be written).
+// All of the above, with the game's preparar between reading the switches and the start: the
+// exit status (1 when the start failed or a picture, state line or recording could not be
+// written).
 int jogo_rodar(const _jogo* jogo, int argc, char** argv);
 
 // Pauses (true) or resumes: the clock, timed events, physics, configurations and sound stand
