@@ -63,7 +63,8 @@ enum : unsigned {
     P(IMPRESSAO, ENTIDADE, 26, "entity id", 0, 0, ENGINE_SEM_FAIXA, "le",                          \
       "The entity whose body the drawable follows (turning with it), through the cameras; 0 "      \
       "(at creation): fixed on the screen. Destroying the entity leaves the drawable (a particle " \
-      "system goes on emitting) for the next entity given that id: video_destruirImpressao first.")\
+      "system goes on emitting) for the next entity given that id: video_destruirImpressao "       \
+      "first.")                                                                                    \
     P(IMPRESSAO, CAMADA, 27, "layer", 0, 65535, ENGINE_FAIXA_RECUSADA, "le",                       \
       "Layer (10000 at creation): higher layers are drawn over lower ones.")                       \
     P(IMPRESSAO, X, 28, "1/10 px", 0, 0, ENGINE_SEM_FAIXA, "le",                                   \
