@@ -35,8 +35,10 @@ jogar_roteiros() {
 if [[ "${1:-}" == "sanitize" ]]; then
     build="$raiz/build-sanitize"
     opcoes=(-DMOTOR_SANITIZE=ON)
-    # Any report fails the run.
-    export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+    # Any report fails the run. The leak check does not follow the dynamic TLS of the graphics
+    # driver's threads: it reads it wrong for the libraries the driver loads itself, and its
+    # tracer dies on that (at random, as the memory lies).
+    export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp"
 fi
